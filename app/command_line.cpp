@@ -1,0 +1,183 @@
+#include "app/command_line.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/random.h"
+#include "core/io_error.h"
+
+namespace drizel {
+
+int32_t frameWidth = 640;
+int32_t frameHeight = 480;
+int32_t frameRate = 25;
+int16_t columnCount = 30;
+double minScrollSpeed = 10.0;
+double scrollSpeedRange = 10.0;
+
+constexpr int32_t kDefaultWidth = 640;
+constexpr int32_t kDefaultHeight = 480;
+constexpr int32_t kDefaultRate = 25;
+constexpr double kDefaultMinScrollSpeed = 10.0;
+constexpr double kScrollSpeedRange = 10.0;
+constexpr int32_t kColumnSpacing = 21;
+constexpr int16_t kMaxColumns = 60;
+constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
+
+constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
+
+// Value of one digit character in any base up to 16, or 16 when it is no digit.
+static int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return 16;
+}
+
+static int BaseOfPrefix(char c) {
+  switch (c) {
+    case '$':
+      return 16;
+    case '%':
+      return 2;
+    case '&':
+      return 8;
+    default:
+      return 10;
+  }
+}
+
+int32_t ReadInteger(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  const int base = i < text.size() ? BaseOfPrefix(text[i]) : 10;
+  if (base != 10) ++i;
+  if (i == text.size()) return 0;
+  int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = DigitValue(text[i]);
+    if (digit >= base) return 0;
+    magnitude = magnitude * base + digit;
+    if (magnitude > int64_t{INT32_MAX} + 1) return 0;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT32_MAX || value < INT32_MIN) return 0;
+  return static_cast<int32_t>(value);
+}
+
+// One syntax line: the command padded so that its "-->" starts in column 47.
+static std::string SyntaxLine(const std::string& command, const std::string& meaning) {
+  std::string line = command;
+  line.resize(46, ' ');
+  return line + "--> " + meaning + "\n";
+}
+
+std::string UsageText() {
+  return "Drizel/2 - OS/2 ZOLT-Demo 2.1 2003-06-16\n"
+         "ZOLT-Version : 2.0\n"
+         "\n"
+         "usage\n"
+         "\n" +
+         SyntaxLine("DRIZEL [FILENAME]", "loading parameter from file") + std::string(50, ' ') +
+         "(see readme)\n" + SyntaxLine("DRIZEL [XSIZE] [YSIZE]", "using XSIZE x YSIZE screen") +
+         "\n" + SyntaxLine("DRIZEL [XSIZE] [YSIZE] [MAXSPEED]", "set max scrolling speed") + "\n" +
+         SyntaxLine("DRIZEL [XSIZE] [YSIZE] [MAXSPEED] [MINSPEED]", "set min scrolling speed") +
+         "\n\n" + SyntaxLine("DRIZEL [h] / [/h] / [?] / [/?] / [help]", "this screen");
+}
+
+void ShowUsage() {
+  const std::string usage = UsageText();
+  if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() ||
+      std::fflush(stdout) != 0) {
+    zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
+  }
+  std::exit(0);
+}
+
+static bool IsHelpWord(const std::string& argument) {
+  for (const char* word : kHelpWords) {
+    if (argument == word) return true;
+  }
+  return false;
+}
+
+// The file's text with every "#" comment removed up to its line's end.
+static std::string WithoutComments(std::istream& in) {
+  std::string text;
+  std::string line;
+  while (std::getline(in, line)) {
+    text += line.substr(0, line.find('#'));
+    text += '\n';
+  }
+  return text;
+}
+
+void LoadParameterFile(const std::string& fileName) {
+  std::ifstream file(fileName);
+  if (!file) {
+    std::fprintf(stderr, "drizel: cannot read the parameter file \"%s\"; using the defaults\n",
+                 fileName.c_str());
+    return;
+  }
+  std::istringstream values(WithoutComments(file));
+  std::string word;
+  int32_t* const targets[] = {&frameWidth, &frameHeight, &frameRate};
+  for (int32_t* target : targets) {
+    if (!(values >> word)) return;
+    *target = ReadInteger(word);
+  }
+  if (values >> word) minScrollSpeed = ReadInteger(word);
+}
+
+void ReadCommandLine(const std::vector<std::string>& arguments) {
+  frameWidth = kDefaultWidth;
+  frameHeight = kDefaultHeight;
+  frameRate = kDefaultRate;
+  minScrollSpeed = kDefaultMinScrollSpeed;
+  scrollSpeedRange = kScrollSpeedRange;
+  if (arguments.size() == 1) {
+    if (IsHelpWord(arguments[0])) ShowUsage();
+    LoadParameterFile(arguments[0]);
+  }
+  if (arguments.size() >= 2) {
+    frameWidth = ReadInteger(arguments[0]);
+    frameHeight = ReadInteger(arguments[1]);
+  }
+  if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
+  if (arguments.size() >= 4) minScrollSpeed = ReadInteger(arguments[3]);
+  columnCount = static_cast<int16_t>(frameWidth / kColumnSpacing);
+  if (columnCount > kMaxColumns) columnCount = kMaxColumns;
+}
+
+[[noreturn]] static void Refuse(const char* what, int64_t value, const char* limit) {
+  std::fprintf(stderr, "drizel: %s %lld %s\n", what, static_cast<long long>(value), limit);
+  std::fputs(UsageText().c_str(), stderr);
+  std::exit(kUsageExitCode);
+}
+
+void RefuseUnusableValues() {
+  if (frameWidth < kColumnSpacing) Refuse("frame width", frameWidth, "is below the least width 21");
+  if (frameHeight < 1) Refuse("frame height", frameHeight, "is below the least height 1");
+  if (frameRate < 0) Refuse("frame rate", frameRate, "is below 0");
+  if (frameRate > kMaxRate) Refuse("frame rate", frameRate, "is above the largest rate 1000");
+  if (minScrollSpeed < 1) {
+    Refuse("minimum scroll speed", static_cast<int64_t>(minScrollSpeed), "is below 1");
+  }
+  const int64_t bytes = int64_t{frameWidth} * frameHeight * 2;
+  if (bytes > INT32_MAX) {
+    Refuse("frame byte size", bytes, "does not fit 32 bits (largest 2147483647)");
+  }
+}
+
+void ParseCommandLine(const std::vector<std::string>& arguments) {
+  SeedRandom();
+  ReadCommandLine(arguments);
+  RefuseUnusableValues();
+}
+
+}  // namespace drizel

@@ -1,0 +1,42 @@
+// The rain program's command line, its parameter file and the usage screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace drizel {
+
+extern int32_t frameWidth;       // 640 unless given
+extern int32_t frameHeight;      // 480 unless given
+extern int32_t frameRate;        // frames per second, 25 unless given
+extern int16_t columnCount;      // frameWidth div 21, at most 60
+extern double minScrollSpeed;    // lowest column speed in pixels per frame, 10 unless given
+extern double scrollSpeedRange;  // speeds lie in [min, min + range)
+
+// Seeds the random generator, reads the arguments (program name excluded) into the values
+// above and refuses values the program cannot run with. Does not return after the usage
+// screen or a refusal.
+void ParseCommandLine(const std::vector<std::string>& arguments);
+// The reading part of ParseCommandLine, without the refusal of unusable values.
+void ReadCommandLine(const std::vector<std::string>& arguments);
+// Ends the run with a message and the usage screen when a value cannot be used.
+void RefuseUnusableValues();
+
+// Reads up to four values (XSIZE YSIZE MAXSPEED MINSPEED) from a text file; "#" starts a
+// comment. Values not in the file keep what they were.
+void LoadParameterFile(const std::string& fileName);
+
+// Reads a signed 32-bit integer: blanks and tabs, a sign, "$" hex, "%" binary, "&" octal, then
+// digits. Anything else, an overflow or an empty text gives 0.
+int32_t ReadInteger(const std::string& text);
+
+// The usage screen, line by line.
+std::string UsageText();
+// Writes the usage screen to standard output and ends the run with exit code 0.
+[[noreturn]] void ShowUsage();
+
+// Exit code of a run refused for an unusable value.
+constexpr int kUsageExitCode = 2;
+
+}  // namespace drizel

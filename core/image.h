@@ -1,0 +1,70 @@
+// The Image record of 16-bit RGB565 pixels, its set-up, release, fills and the whole-screen
+// copy and fill, and the screen geometry of the frame being shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zolt {
+
+// Pixels lie row by row from the top, rows back to back: pixel (x, y) is the word at byte
+// offset y * pitch + 2 * x. RGB565: red in bits 15-11, green 10-5, blue 4-0.
+struct Image {
+  uint16_t* pixels = nullptr;
+  int32_t byteSize = 0;  // width * height * 2
+  int32_t width = 0;
+  int32_t maxX = 0;       // width - 1
+  int32_t halfWidth = 0;  // width >> 1
+  int32_t widthOdd = 0;   // width mod 2
+  int32_t pitch = 0;      // width * 2
+  int32_t height = 0;
+  int32_t halfHeight = 0;  // height >> 1
+  int32_t maxY = 0;        // height - 1
+  bool allocated = false;  // the pixel memory belongs to this record
+  std::string name;        // the file it was loaded from
+};
+
+// Sets byteSize to maxY from width and height; pixels, allocated and name stay.
+void InitImageGeometry(Image& image, int32_t width, int32_t height);
+// Sets the geometry and gives the image a new counted block of byteSize bytes, black when
+// clear is set. When no memory can be had, pixels stays null (the failure is logged).
+void CreateImage(Image& image, int32_t width, int32_t height, bool clear);
+// Releases the pixel memory when the image owns it; otherwise does nothing.
+void FreeImage(Image& image);
+// Gives every pixel the colour.
+void FillImage(const Image& image, uint16_t colour);
+// Fills with (r << 11) + (g << 5) + b taken in 16 bits, so an oversized channel carries.
+void FillImageRGB(const Image& image, uint16_t r, uint16_t g, uint16_t b);
+// Fills screenByteSize bytes at pixels in whole 256-byte blocks; the rest is left alone.
+void FillScreenBuffer(uint16_t* pixels, uint16_t colour);
+// Copies screenByteSize bytes in whole 256-byte blocks; the last screenByteSize mod 256
+// bytes of the destination are not written.
+void CopyScreenBuffer(const uint16_t* source, uint16_t* destination);
+// Sets the thirteen screen geometry values for a frame of width x height.
+void SetScreenGeometry(int32_t width, int32_t height);
+
+extern int32_t screenWidth;
+extern int32_t screenHeight;
+extern int32_t screenMaxX;
+extern int32_t screenMaxY;
+extern int32_t screenHalfWidth;
+extern int32_t screenHalfHeight;
+extern int32_t screenHalfWidthMinus1;
+extern int32_t screenHalfHeightMinus1;
+extern int32_t screenOneMinusHalfWidth;
+extern int32_t screenOneMinusHalfHeight;
+extern int32_t screenNegHalfWidth;
+extern int32_t screenNegHalfHeight;
+extern int32_t screenByteSize;
+// A screen-sized pixel memory for PresentScreenBuffer; null until a program sets it.
+extern uint16_t* screenBuffer;
+
+// Size of one block of the whole-screen copy and fill.
+constexpr int32_t kScreenBlockBytes = 256;
+
+// 32-bit products that wrap instead of overflowing, as the geometry is documented to.
+constexpr int32_t WrapMultiply(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+}  // namespace zolt

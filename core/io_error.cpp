@@ -1,0 +1,31 @@
+#include "core/io_error.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zolt {
+
+static const char* DescribeIoError(int32_t code) {
+  switch (code) {
+    case kDiskReadError:
+      return "disk read error";
+    case kDiskWriteError:
+      return "disk write error";
+    case kFileNotOpen:
+      return "file not open";
+    case kNoMessageQueue:
+      return "no message queue";
+    default:
+      return "I/O error";
+  }
+}
+
+void EndRunWithIoError(int32_t code, const std::string& fileName) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "zolt: %s on \"%s\" (exit code %d)\n", DescribeIoError(code),
+               fileName.c_str(), static_cast<int>(code));
+  std::fflush(stderr);
+  std::exit(code);
+}
+
+}  // namespace zolt

@@ -1,0 +1,19 @@
+// The one way the library ends a run on an I/O failure that nobody catches.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zolt {
+
+// Exit codes of uncaught run-time failures.
+constexpr int32_t kDiskReadError = 100;
+constexpr int32_t kDiskWriteError = 101;
+constexpr int32_t kFileNotOpen = 103;
+constexpr int32_t kNoMessageQueue = 254;
+
+// Writes one line to standard error naming the failure and the file, then ends the run with
+// `code` as the exit code.
+[[noreturn]] void EndRunWithIoError(int32_t code, const std::string& fileName);
+
+}  // namespace zolt

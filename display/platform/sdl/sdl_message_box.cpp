@@ -1,0 +1,91 @@
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "display/platform/message_box.h"
+
+namespace zolt::platform {
+
+namespace {
+
+struct ButtonSet {
+  std::vector<SDL_MessageBoxButtonData> buttons;
+};
+
+// SDL lists buttons in the order given; the first is the Return default, the last the
+// Escape one, as a user of the box expects.
+ButtonSet ButtonsFor(uint32_t style) {
+  auto button = [](int id, const char* label) { return SDL_MessageBoxButtonData{0, id, label}; };
+  ButtonSet set;
+  switch (style & MB_BUTTON_MASK) {
+    case MB_OKCANCEL:
+      set.buttons = {button(MBID_OK, "OK"), button(MBID_CANCEL, "Cancel")};
+      break;
+    case MB_RETRYCANCEL:
+      set.buttons = {button(MBID_RETRY, "Retry"), button(MBID_CANCEL, "Cancel")};
+      break;
+    case MB_ABORTRETRYIGNORE:
+      set.buttons = {button(MBID_ABORT, "Abort"), button(MBID_RETRY, "Retry"),
+                     button(MBID_IGNORE, "Ignore")};
+      break;
+    case MB_YESNO:
+      set.buttons = {button(MBID_YES, "Yes"), button(MBID_NO, "No")};
+      break;
+    case MB_YESNOCANCEL:
+      set.buttons = {button(MBID_YES, "Yes"), button(MBID_NO, "No"), button(MBID_CANCEL, "Cancel")};
+      break;
+    case MB_CANCEL:
+      set.buttons = {button(MBID_CANCEL, "Cancel")};
+      break;
+    case MB_ENTER:
+      set.buttons = {button(MBID_ENTER, "Enter")};
+      break;
+    case MB_ENTERCANCEL:
+      set.buttons = {button(MBID_ENTER, "Enter"), button(MBID_CANCEL, "Cancel")};
+      break;
+    default:
+      set.buttons = {button(MBID_OK, "OK")};
+      break;
+  }
+  set.buttons.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  set.buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  return set;
+}
+
+Uint32 IconFlags(uint32_t style) {
+  switch (style & MB_ICON_MASK) {
+    case MB_WARNING:
+      return SDL_MESSAGEBOX_WARNING;
+    case MB_ERROR:
+      return SDL_MESSAGEBOX_ERROR;
+    default:
+      return SDL_MESSAGEBOX_INFORMATION;
+  }
+}
+
+// SDL breaks lines at LF only; the library's texts separate lines with a bare CR.
+std::string WithLineFeeds(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+uint32_t PlatformMessageBox(const std::string& text, const std::string& caption, uint32_t style) {
+  const ButtonSet set = ButtonsFor(style);
+  const std::string lines = WithLineFeeds(text);
+  SDL_MessageBoxData box{};
+  box.flags = IconFlags(style);
+  box.title = caption.c_str();
+  box.message = lines.c_str();
+  box.numbuttons = static_cast<int>(set.buttons.size());
+  box.buttons = set.buttons.data();
+  int answer = 0;
+  if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0) return MBID_ERROR;
+  return static_cast<uint32_t>(answer);
+}
+
+}  // namespace zolt::platform

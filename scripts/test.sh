@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the format check, the unit tests in an optimised
+# build with warnings as errors, and the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Fails when any step fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+
+step() { printf '\n==> %s\n' "$*"; }
+
+step "format check"
+scripts/check-format.sh
+
+jobs=$(nproc)
+for preset in ci sanitize; do
+  step "build and unit tests ($preset)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+step "all tests passed"

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/random.h"
+#include "support/temp_dir.h"
+
+namespace drizel {
+namespace {
+
+TEST(ReadInteger, ReadsSignsBasesAndSpoilsOnAnyStrayCharacter) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"800", 800},
+      {"  \t800", 800},
+      {"640x", 0},
+      {"$280", 640},
+      {"$1E0", 480},
+      {"$1e0", 480},
+      {"%101", 5},
+      {"&17", 15},
+      {"-12", -12},
+      {"+12", 12},
+      {"-$10", -16},
+      {"", 0},
+      {"   ", 0},
+      {"-", 0},
+      {"$", 0},
+      {"800 ", 0},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", 0},
+      {"99999999999", 0},
+      {"$FFFFFFFF", 0},
+      {"%2", 0},
+      {"&8", 0},
+      {"$G", 0},
+      {"1.5", 0},
+      {"--1", 0},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ReadInteger(text), value) << '"' << text << '"';
+}
+
+TEST(ReadCommandLine, PositionalArgumentsAndTheColumnCount) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int32_t width, height, rate;
+    int16_t columns;
+    double minSpeed;
+  };
+  const Case cases[] = {
+      {{}, 640, 480, 25, 30, 10.0},
+      {{"800", "600"}, 800, 600, 25, 38, 10.0},
+      {{"1280", "1024", "50"}, 1280, 1024, 50, 60, 10.0},
+      {{"2000", "1000"}, 2000, 1000, 25, 60, 10.0},
+      {{"640", "480", "30", "5"}, 640, 480, 30, 30, 5.0},
+      {{"640x", "480"}, 0, 480, 25, 0, 10.0},
+      {{"  800", "600"}, 800, 600, 25, 38, 10.0},
+      {{"$280", "$1E0"}, 640, 480, 25, 30, 10.0},
+      {{"h", "480"}, 0, 480, 25, 0, 10.0},
+      {{"640", "480", "30", "5", "99"}, 640, 480, 30, 30, 5.0},
+  };
+  for (const Case& c : cases) {
+    ReadCommandLine(c.arguments);
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    EXPECT_EQ(frameWidth, c.width);
+    EXPECT_EQ(frameHeight, c.height);
+    EXPECT_EQ(frameRate, c.rate);
+    EXPECT_EQ(columnCount, c.columns);
+    EXPECT_EQ(minScrollSpeed, c.minSpeed);
+    EXPECT_EQ(scrollSpeedRange, 10.0);
+  }
+}
+
+TEST(UsageText, IsTheUsageScreenByteForByte) {
+  const std::string arrow = "--> ";
+  const std::string expected =
+      "Drizel/2 - OS/2 ZOLT-Demo 2.1 2003-06-16\n"
+      "ZOLT-Version : 2.0\n"
+      "\n"
+      "usage\n"
+      "\n"
+      "DRIZEL [FILENAME]                             --> loading parameter from file\n"
+      "                                                  (see readme)\n"
+      "DRIZEL [XSIZE] [YSIZE]                        --> using XSIZE x YSIZE screen\n"
+      "\n"
+      "DRIZEL [XSIZE] [YSIZE] [MAXSPEED]             --> set max scrolling speed\n"
+      "\n"
+      "DRIZEL [XSIZE] [YSIZE] [MAXSPEED] [MINSPEED]  --> set min scrolling speed\n"
+      "\n"
+      "\n"
+      "DRIZEL [h] / [/h] / [?] / [/?] / [help]       --> this screen\n";
+  EXPECT_EQ(UsageText(), expected);
+}
+
+TEST(ParseCommandLineDeathTest, EveryHelpWordShowsTheUsageAndExitsZero) {
+  for (const char* word : {"?", "h", "help", "/h", "/?", "/help"}) {
+    EXPECT_EXIT(ParseCommandLine({word}), ::testing::ExitedWithCode(0), "") << word;
+  }
+}
+
+using ParameterFileTest = zolt::test::InTempDir;
+
+TEST_F(ParameterFileTest, OtherCaseOrPrefixIsAFileNameAndMissingFilesKeepTheDefaults) {
+  for (const char* word : {"HELP", "-h", "800"}) {
+    ::testing::internal::CaptureStderr();
+    ReadCommandLine({word});
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frameWidth, 640);
+    EXPECT_EQ(frameHeight, 480);
+    EXPECT_EQ(frameRate, 25);
+    EXPECT_NE(error.find(word), std::string::npos) << error;
+  }
+}
+
+TEST_F(ParameterFileTest, ReadsUpToFourValuesWithComments) {
+  zolt::test::WriteWholeFile("rain.txt",
+                             "# a big slow rain\n800 600   # the frame\n\t$1E # rate\n3\n7\n");
+  ReadCommandLine({"rain.txt"});
+  EXPECT_EQ(frameWidth, 800);
+  EXPECT_EQ(frameHeight, 600);
+  EXPECT_EQ(frameRate, 30);
+  EXPECT_EQ(minScrollSpeed, 3.0);
+  EXPECT_EQ(columnCount, 38);
+
+  zolt::test::WriteWholeFile("short.txt", "1024\n");
+  ReadCommandLine({"short.txt"});
+  EXPECT_EQ(frameWidth, 1024);
+  EXPECT_EQ(frameHeight, 480);
+  EXPECT_EQ(frameRate, 25);
+  EXPECT_EQ(minScrollSpeed, 10.0);
+}
+
+TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"20", "480"}, "frame width 20 .*21"},
+      {{"h", "480"}, "frame width 0 .*21"},
+      {{"640", "0"}, "frame height 0 .*1"},
+      {{"640", "480", "-1"}, "frame rate -1 .*0"},
+      {{"640", "480", "1001"}, "frame rate 1001 .*1000"},
+      {{"640", "480", "25", "0"}, "minimum scroll speed 0 .*1"},
+      {{"65536", "32768"}, "frame byte size 4294967296 .*32 bits"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(ParseCommandLine(c.arguments), ::testing::ExitedWithCode(kUsageExitCode),
+                c.message);
+  }
+}
+
+TEST(ParseCommandLine, UsableValuesAtTheLimitsPass) {
+  ParseCommandLine({"21", "1", "1000", "1"});
+  EXPECT_EQ(columnCount, 1);
+  ParseCommandLine({"640", "480", "0"});
+  EXPECT_EQ(frameRate, 0);
+}
+
+TEST(Random, RealsLieInUnitIntervalAndIntegersAreTheirScaledIntegerPart) {
+  SeedRandom(12345);
+  for (int i = 0; i < 10000; ++i) {
+    const double r = RandomReal();
+    ASSERT_GE(r, 0.0);
+    ASSERT_LT(r, 1.0);
+  }
+  SeedRandom(99);
+  const double first = RandomReal();
+  SeedRandom(99);
+  EXPECT_EQ(RandomInteger(100), static_cast<int32_t>(first * 100));
+  int counts[4] = {};
+  for (int i = 0; i < 40000; ++i) ++counts[RandomInteger(4)];
+  for (int count : counts) EXPECT_NEAR(count, 10000, 600);
+}
+
+}  // namespace
+}  // namespace drizel

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/image.h"
+#include "core/memory.h"
+#include "support/temp_dir.h"
+
+namespace zolt {
+namespace {
+
+TEST(InitImageGeometry, DerivesEveryFieldFromWidthAndHeight) {
+  struct Case {
+    int32_t width, height;
+    int32_t byteSize, maxX, halfWidth, widthOdd, pitch, halfHeight, maxY;
+  };
+  const Case cases[] = {
+      {7, 3, 42, 6, 3, 1, 14, 1, 2},
+      {640, 480, 614400, 639, 320, 0, 1280, 240, 479},
+      {1, 1, 2, 0, 0, 1, 2, 0, 0},
+      {0, 0, 0, -1, 0, 0, 0, 0, -1},
+      {-3, 2, -12, -4, -2, -1, -6, 1, 1},  // arithmetic shift, remainder of signed division
+      {65536, 32768, 0, 65535, 32768, 0, 131072, 16384, 32767},  // byteSize wraps in 32 bits
+  };
+  for (const Case& c : cases) {
+    Image image;
+    image.pixels = reinterpret_cast<uint16_t*>(0x1000);
+    image.name = "kept";
+    InitImageGeometry(image, c.width, c.height);
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    EXPECT_EQ(image.byteSize, c.byteSize);
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.maxX, c.maxX);
+    EXPECT_EQ(image.halfWidth, c.halfWidth);
+    EXPECT_EQ(image.widthOdd, c.widthOdd);
+    EXPECT_EQ(image.pitch, c.pitch);
+    EXPECT_EQ(image.height, c.height);
+    EXPECT_EQ(image.halfHeight, c.halfHeight);
+    EXPECT_EQ(image.maxY, c.maxY);
+    EXPECT_EQ(image.pixels, reinterpret_cast<uint16_t*>(0x1000));
+    EXPECT_FALSE(image.allocated);
+    EXPECT_EQ(image.name, "kept");
+  }
+}
+
+TEST(CreateImage, ClearedImageIsBlackOwnedAndCounted) {
+  const int32_t before = allocatedMemory;
+  Image image;
+  image.name = "frame";
+  CreateImage(image, 5, 3, true);
+  ASSERT_NE(image.pixels, nullptr);
+  EXPECT_TRUE(image.allocated);
+  EXPECT_EQ(image.name, "frame");
+  EXPECT_EQ(allocatedMemory - before, BlockSize(image.pixels));
+  EXPECT_GE(BlockSize(image.pixels), 30);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(image.pixels[i], 0);
+  FreeImage(image);
+  EXPECT_EQ(allocatedMemory, before);
+  EXPECT_EQ(image.pixels, nullptr);
+  EXPECT_FALSE(image.allocated);
+  EXPECT_EQ(image.width, 5);  // geometry is kept
+}
+
+TEST(FreeImage, ReleasesOnlyOwnedMemoryAndOnlyOnce) {
+  uint16_t borrowed[4] = {};
+  Image view;
+  InitImageGeometry(view, 2, 2);
+  view.pixels = borrowed;
+  const int32_t before = allocatedMemory;
+  FreeImage(view);
+  EXPECT_EQ(view.pixels, borrowed);
+  EXPECT_EQ(allocatedMemory, before);
+
+  Image owned;
+  CreateImage(owned, 4, 4, false);
+  FreeImage(owned);
+  FreeImage(owned);
+  EXPECT_EQ(allocatedMemory, before);
+}
+
+void* FailingReallocate(void*, std::size_t) {
+  return nullptr;
+}
+
+using CreateImageWithoutMemory = test::InTempDir;
+
+TEST_F(CreateImageWithoutMemory, LeavesNullPixelsButAllocatedSet) {
+  const ReallocateFunction previous = SetReallocateFunction(FailingReallocate);
+  Image image;
+  CreateImage(image, 8, 8, true);  // the clear is skipped: nothing to fill
+  SetReallocateFunction(previous);
+  EXPECT_EQ(image.pixels, nullptr);
+  EXPECT_TRUE(image.allocated);
+  const int32_t before = allocatedMemory;
+  FreeImage(image);
+  EXPECT_FALSE(image.allocated);
+  EXPECT_EQ(allocatedMemory, before);
+}
+
+TEST(FillImage, FillsEveryPixelWhateverTheGroupRemainder) {
+  for (int32_t width : {1, 3, 4, 5, 7, 8, 9}) {
+    // One guard word beyond the image shows that nothing past byteSize is written.
+    std::vector<uint16_t> memory(static_cast<std::size_t>(width) + 1, 0xAAAA);
+    Image image;
+    InitImageGeometry(image, width, 1);
+    image.pixels = memory.data();
+    FillImage(image, 0x1234);
+    for (int32_t x = 0; x < width; ++x) EXPECT_EQ(memory[x], 0x1234) << "width " << width;
+    EXPECT_EQ(memory[width], 0xAAAA) << "width " << width;
+  }
+}
+
+TEST(FillImageRGB, AddsShiftedChannelsSoOverflowCarries) {
+  struct Case {
+    uint16_t r, g, b, colour;
+  };
+  const Case cases[] = {
+      {31, 63, 31, 0xFFFF}, {0, 64, 0, 0x0800}, {0, 0, 32, 0x0020},
+      {1, 2, 3, 0x0843},    {32, 0, 0, 0x0000},  // bit 16 falls out of the 16-bit sum
+  };
+  for (const Case& c : cases) {
+    uint16_t pixels[3] = {};
+    Image image;
+    InitImageGeometry(image, 3, 1);
+    image.pixels = pixels;
+    FillImageRGB(image, c.r, c.g, c.b);
+    EXPECT_EQ(pixels[2], c.colour) << c.r << " " << c.g << " " << c.b;
+  }
+}
+
+class ScreenBufferTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetScreenGeometry(0, 0); }
+};
+
+TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
+  struct Case {
+    int32_t width, height, copiedBytes;
+  };
+  // 640 x 480 is exactly 2400 blocks; 100 x 75 is 58 blocks and 152 bytes left; 127 pixels
+  // are less than one block.
+  const Case cases[] = {{640, 480, 614400}, {100, 75, 14848}, {127, 1, 0}, {128, 1, 256}};
+  for (const Case& c : cases) {
+    SetScreenGeometry(c.width, c.height);
+    const std::size_t words = static_cast<std::size_t>(screenByteSize) / 2;
+    std::vector<uint16_t> source(words), destination(words, 0xBEEF);
+    for (std::size_t i = 0; i < words; ++i) source[i] = static_cast<uint16_t>(i * 7 + 1);
+    CopyScreenBuffer(source.data(), destination.data());
+    const std::size_t copiedWords = static_cast<std::size_t>(c.copiedBytes) / 2;
+    for (std::size_t i = 0; i < words; ++i) {
+      ASSERT_EQ(destination[i], i < copiedWords ? source[i] : 0xBEEF)
+          << c.width << " x " << c.height << " word " << i;
+    }
+  }
+}
+
+TEST_F(ScreenBufferTest, FillStoresWholeBlocksAndLeavesTheRemainder) {
+  SetScreenGeometry(100, 75);
+  std::vector<uint16_t> pixels(7500, 0xBEEF);
+  FillScreenBuffer(pixels.data(), 0x1234);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    ASSERT_EQ(pixels[i], i < 7424 ? 0x1234 : 0xBEEF) << "word " << i;
+  }
+  SetScreenGeometry(10, 10);  // 200 bytes: not one block
+  std::vector<uint16_t> small(100, 0xBEEF);
+  FillScreenBuffer(small.data(), 0);
+  for (uint16_t word : small) EXPECT_EQ(word, 0xBEEF);
+}
+
+TEST_F(ScreenBufferTest, SetScreenGeometrySetsAllThirteenValues) {
+  SetScreenGeometry(641, 481);
+  EXPECT_EQ(screenWidth, 641);
+  EXPECT_EQ(screenHeight, 481);
+  EXPECT_EQ(screenMaxX, 640);
+  EXPECT_EQ(screenMaxY, 480);
+  EXPECT_EQ(screenHalfWidth, 320);
+  EXPECT_EQ(screenHalfHeight, 240);
+  EXPECT_EQ(screenHalfWidthMinus1, 319);
+  EXPECT_EQ(screenHalfHeightMinus1, 239);
+  EXPECT_EQ(screenOneMinusHalfWidth, -319);
+  EXPECT_EQ(screenOneMinusHalfHeight, -239);
+  EXPECT_EQ(screenNegHalfWidth, -320);
+  EXPECT_EQ(screenNegHalfHeight, -240);
+  EXPECT_EQ(screenByteSize, 616642);
+}
+
+}  // namespace
+}  // namespace zolt

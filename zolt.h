@@ -1,0 +1,18 @@
+// The zolt library: include this one header to use all of it.
+#pragma once
+
+#include "core/dialogs.h"
+#include "core/image.h"
+#include "core/io_error.h"
+#include "core/log.h"
+#include "core/memory.h"
+#include "core/pointer_state.h"
+#include "core/startup.h"
+#include "core/strings.h"
+
+namespace zolt {
+
+// Runs every module's start-up in order. Call it once, first thing in main.
+void StartLibrary();
+
+}  // namespace zolt
