@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "core/memory.h"
 
 namespace zolt {
@@ -65,15 +69,50 @@ void FillImageRGB(const Image& image, uint16_t r, uint16_t g, uint16_t b) {
   FillImage(image, static_cast<uint16_t>((r << 11) + (g << 5) + b));
 }
 
-void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
-  constexpr std::size_t kPixelsPerBlock = kScreenBlockBytes / 2;
-  uint16_t pattern[kPixelsPerBlock];
-  std::fill_n(pattern, kPixelsPerBlock, colour);
-  auto* destination = reinterpret_cast<unsigned char*>(pixels);
-  for (std::size_t block = ScreenBlockCount(); block > 0; --block) {
-    std::memcpy(destination, pattern, kScreenBlockBytes);
-    destination += kScreenBlockBytes;
+// Fills whole 256-byte blocks with the colour: 16-byte stores everywhere on x86-64, 32-byte
+// stores where the processor has AVX2, word stores elsewhere.
+#if defined(__x86_64__) && defined(__GNUC__)
+static void FillBlocksSse2(uint16_t* pixels, std::size_t blocks, uint16_t colour) {
+  const __m128i pattern = _mm_set1_epi16(static_cast<short>(colour));
+  auto* out = reinterpret_cast<__m128i*>(pixels);
+  for (std::size_t i = 0; i < blocks * (kScreenBlockBytes / 16); i += 4) {
+    _mm_storeu_si128(out + i, pattern);
+    _mm_storeu_si128(out + i + 1, pattern);
+    _mm_storeu_si128(out + i + 2, pattern);
+    _mm_storeu_si128(out + i + 3, pattern);
   }
+}
+
+__attribute__((target("avx2"))) static void FillBlocksAvx2(uint16_t* pixels, std::size_t blocks,
+                                                           uint16_t colour) {
+  const __m256i pattern = _mm256_set1_epi16(static_cast<short>(colour));
+  auto* out = reinterpret_cast<__m256i*>(pixels);
+  for (std::size_t i = 0; i < blocks * (kScreenBlockBytes / 32); i += 4) {
+    _mm256_storeu_si256(out + i, pattern);
+    _mm256_storeu_si256(out + i + 1, pattern);
+    _mm256_storeu_si256(out + i + 2, pattern);
+    _mm256_storeu_si256(out + i + 3, pattern);
+  }
+}
+
+using FillBlocksFunction = void (*)(uint16_t*, std::size_t, uint16_t);
+
+static FillBlocksFunction ChooseFillBlocks() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? FillBlocksAvx2 : FillBlocksSse2;
+}
+
+static const FillBlocksFunction fillBlocks = ChooseFillBlocks();
+#else
+static void FillBlocksPlain(uint16_t* pixels, std::size_t blocks, uint16_t colour) {
+  std::fill_n(pixels, blocks * (kScreenBlockBytes / 2), colour);
+}
+
+static auto* const fillBlocks = FillBlocksPlain;
+#endif
+
+void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
+  fillBlocks(pixels, ScreenBlockCount(), colour);
 }
 
 void CopyScreenBuffer(const uint16_t* source, uint16_t* destination) {

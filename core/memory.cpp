@@ -31,19 +31,20 @@ int32_t BlockSize(const void* block) {
   return static_cast<int32_t>(malloc_usable_size(const_cast<void*>(block)));
 }
 
-// A negative size cannot be satisfied; it is handed on as the impossible request it is.
-static std::size_t RequestSize(int32_t size) {
-  return size < 0 ? SIZE_MAX : static_cast<std::size_t>(size);
+// Asks the allocator for a new block or a resize; a negative size cannot be satisfied.
+static void* Reallocate(void* block, int32_t size) {
+  if (size < 0) return nullptr;
+  return reallocateFunction(block, static_cast<std::size_t>(size));
 }
 
 void MemAlloc(void*& handle, int32_t size) {
   void* block = nullptr;
   if (handle == nullptr) {
-    block = reallocateFunction(nullptr, RequestSize(size));
+    block = Reallocate(nullptr, size);
   } else {
     allocatedMemory -= BlockSize(handle);
     // A resize to 0 keeps a smallest block rather than releasing it behind the handle.
-    block = reallocateFunction(handle, size == 0 ? 1 : RequestSize(size));
+    block = Reallocate(handle, size == 0 ? 1 : size);
     // A failed resize leaves the old block with the allocator; release it so nothing leaks.
     if (block == nullptr) std::free(handle);
   }
