@@ -5,6 +5,7 @@
 namespace zolt {
 
 void StartLibrary() {
+  StartArchiveReader();
   StartCore();
 }
 

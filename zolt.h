@@ -9,6 +9,9 @@
 #include "core/pointer_state.h"
 #include "core/startup.h"
 #include "core/strings.h"
+#include "files/bigfile.h"
+#include "files/io_messages.h"
+#include "files/load_file.h"
 
 namespace zolt {
 

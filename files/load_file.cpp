@@ -1,0 +1,63 @@
+#include "files/load_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "core/io_error.h"
+#include "core/log.h"
+#include "core/memory.h"
+#include "core/strings.h"
+#include "files/io_messages.h"
+#include "files/read_only_file.h"
+
+namespace zolt {
+
+constexpr int32_t kTrailerSize = 4;
+
+// Logs the file that cannot be opened and ends the run: the caller never regains control.
+[[noreturn]] static void EndRunOnFailedOpen(const std::string& fileName) {
+  LogError(ioErrorTitle, CutText(readAccessText + "\r\rFile : " + fileName));
+  EndRunWithIoError(kFileNotOpen, fileName);
+}
+
+// Loads the file into a new block, keeping its last bytes apart when trailer is given.
+static int32_t LoadDiskFile(const std::string& fileName, void*& block, uint8_t* trailer) {
+  block = nullptr;
+  const std::string name = CutText(fileName);
+  std::FILE* file = OpenForReading(name);
+  if (file == nullptr) EndRunOnFailedOpen(name);
+  const int64_t size = ReadOnlyFileSize(file);
+  // A block and its size are 32-bit: a larger file cannot be read whole.
+  if (size < 0 || size > std::numeric_limits<int32_t>::max()) {
+    std::fclose(file);
+    EndRunWithIoError(kDiskReadError, name);
+  }
+  const auto fileSize = static_cast<int32_t>(size);
+  const int32_t trailerSize = trailer != nullptr ? std::min(fileSize, kTrailerSize) : 0;
+  const int32_t bodySize = fileSize - trailerSize;
+  MemAlloc(block, bodySize);
+  // The memory error is logged; there is nowhere to read to, so the caller sees no bytes.
+  if (block == nullptr) {
+    std::fclose(file);
+    return 0;
+  }
+  uint8_t last[kTrailerSize] = {};
+  const bool read = ReadAt(file, 0, block, static_cast<std::size_t>(bodySize)) &&
+                    ReadAt(file, bodySize, last, static_cast<std::size_t>(trailerSize));
+  const bool closed = std::fclose(file) == 0;
+  if (!read || !closed) EndRunWithIoError(kDiskReadError, name);
+  if (trailer != nullptr) std::memcpy(trailer, last, kTrailerSize);
+  return fileSize;
+}
+
+int32_t LoadFile(const std::string& fileName, void*& block) {
+  return LoadDiskFile(fileName, block, nullptr);
+}
+
+int32_t LoadFileWithTrailer(const std::string& fileName, void*& block, uint8_t (&trailer)[4]) {
+  return LoadDiskFile(fileName, block, trailer);
+}
+
+}  // namespace zolt
