@@ -7,6 +7,7 @@ namespace zolt {
 void StartLibrary() {
   StartArchiveReader();
   StartCore();
+  StartText();
 }
 
 }  // namespace zolt

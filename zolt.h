@@ -9,9 +9,17 @@
 #include "core/pointer_state.h"
 #include "core/startup.h"
 #include "core/strings.h"
+#include "draw/line_walk.h"
+#include "draw/lines.h"
+#include "draw/pixels.h"
+#include "draw/shapes.h"
+#include "draw/spans.h"
 #include "files/bigfile.h"
 #include "files/io_messages.h"
 #include "files/load_file.h"
+#include "text/font.h"
+#include "text/text_drawing.h"
+#include "text/text_settings.h"
 
 namespace zolt {
 
