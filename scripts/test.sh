@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the unit tests in an optimised
 # build with warnings as errors, and the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Fails when any step fails.
+# UndefinedBehaviorSanitizer, and a program built against the installed package. Fails when
+# any step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,10 @@ for preset in ci sanitize; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = ci ]; then
+    step "the installed package builds a program on the library"
+    scripts/check-install.sh build/ci
+  fi
 done
 
 step "all tests passed"
