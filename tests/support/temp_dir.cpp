@@ -1,9 +1,14 @@
 #include "support/temp_dir.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace zolt::test {
 
@@ -15,9 +20,27 @@ static std::filesystem::path NewDirectoryName() {
   return std::filesystem::temp_directory_path() / name.str();
 }
 
+// Directories made by this process, removed when it exits. A death test's child exits
+// inside the test, before TearDown; a forked child shares the parent's list but not its
+// process id, so it leaves the parent's directories alone.
+static std::vector<std::pair<pid_t, std::filesystem::path>>& DirectoriesToRemove() {
+  static auto* directories = new std::vector<std::pair<pid_t, std::filesystem::path>>;
+  return *directories;
+}
+
+static void RemoveOwnDirectories() {
+  for (const auto& [owner, path] : DirectoriesToRemove()) {
+    std::error_code ignored;
+    if (owner == getpid()) std::filesystem::remove_all(path, ignored);
+  }
+}
+
 void InTempDir::SetUp() {
+  static const bool registered = std::atexit(RemoveOwnDirectories) == 0;
+  (void)registered;
   previous_ = std::filesystem::current_path();
   directory_ = NewDirectoryName();
+  DirectoriesToRemove().emplace_back(getpid(), directory_);
   std::filesystem::create_directories(directory_);
   std::filesystem::current_path(directory_);
 }
