@@ -8,6 +8,7 @@ void StartLibrary() {
   StartArchiveReader();
   StartCore();
   StartText();
+  StartFrameTimer();
 }
 
 }  // namespace zolt

@@ -2,11 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/drizel.h"
 #include "zolt.h"
 
 int main(int argc, char** argv) {
   zolt::StartLibrary();
-  drizel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  return 0;
+  return drizel::RunDrizel(std::vector<std::string>(argv + 1, argv + argc));
 }

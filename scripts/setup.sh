@@ -9,8 +9,14 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   # end-to-end tests of the program in a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick xfonts-base openbox wmctrl
+  # PCX files written by real tools for the picture tests, and the PCX benchmark's peer
+  netpbm libsdl2-image-dev
+  # zlib reads back the asset preview's PNG in its tests
+  zlib1g-dev
   # memory checking
   valgrind
+  # the library peers the blit benchmark measures against
+  libpixman-1-dev
 )
 
 missing=()

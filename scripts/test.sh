@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the unit tests in an optimised
 # build with warnings as errors, and the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a program built against the installed package. Fails when
-# any step fails.
+# UndefinedBehaviorSanitizer, a program built against the installed package, and the display
+# and the rain program end to end in an X server of their own. Fails when any step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +22,10 @@ for preset in ci sanitize; do
   if [ "$preset" = ci ]; then
     step "the installed package builds a program on the library"
     scripts/check-install.sh build/ci
+    step "the display on SDL under Xvfb"
+    scripts/test-display-e2e.sh build/ci
+    step "the rain program under Xvfb"
+    scripts/test-drizel-e2e.sh build/ci
   fi
 done
 

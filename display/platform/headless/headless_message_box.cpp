@@ -1,5 +1,6 @@
 #include <deque>
 
+#include "display/platform/headless/reset.h"
 #include "display/platform/headless/script.h"
 #include "display/platform/message_box.h"
 
@@ -19,6 +20,10 @@ const std::vector<ShownBox>& ShownBoxes() {
 void ClearShownBoxes() {
   shownBoxes.clear();
   queuedAnswers.clear();
+}
+
+void ResetBoxScript() {
+  ClearShownBoxes();
 }
 
 static uint32_t FirstButtonAnswer(uint32_t style) {

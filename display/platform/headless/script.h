@@ -1,11 +1,21 @@
-// What tests script and read back of the headless back end.
+// What tests script and read back of the headless back end: it has no window, keeps frames
+// in memory, takes messages, box answers and overlay return codes from the test, records
+// every call a test may want to see, and runs the clock and the timer in real time.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "display/platform/overlay.h"
+#include "display/platform/window.h"
+
 namespace zolt::headless {
+
+// Puts everything below back to its state at start: boxes, window, overlay and clock.
+void ResetScript();
+
+// ---- Message boxes ----
 
 // One message box as it was shown.
 struct ShownBox {
@@ -21,5 +31,110 @@ void QueueBoxAnswer(uint32_t answer);
 const std::vector<ShownBox>& ShownBoxes();
 // Forgets the boxes shown and the answers still queued.
 void ClearShownBoxes();
+
+// ---- Window system ----
+
+// The frame and client window that CreateFrameWindow gives while window creation works.
+constexpr platform::WindowHandle kFrameWindow = 1;
+constexpr platform::WindowHandle kClientWindow = 2;
+
+// Makes StartMessageQueue, or CreateFrameWindow, fail from now on (true) or work again.
+void FailMessageQueue(bool fail);
+void FailWindowCreation(bool fail);
+// The text WindowSystemError gives.
+constexpr const char* kWindowSystemError = "headless window system scripted to fail";
+
+struct CreatedWindow {
+  std::string className;
+  std::string title;
+  bool fillScreen = false;
+};
+// Every frame window created, oldest first.
+const std::vector<CreatedWindow>& CreatedWindows();
+
+// The screen is 1024 x 768 unless set.
+void SetScreenSize(int32_t width, int32_t height);
+// The client area is the whole screen for a window that fills it and empty at the lower left
+// corner otherwise, until SetFrameWindowPosition gives it the frame's area (there are no
+// borders) or a test sets it.
+void SetClientRect(const platform::Rect& client);
+
+struct WindowPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t cx = 0;
+  int32_t cy = 0;
+};
+// Every SetFrameWindowPosition, oldest first.
+const std::vector<WindowPosition>& WindowPositions();
+// The colour of every PaintClientArea, oldest first.
+const std::vector<uint32_t>& PaintedColours();
+// Codes of the messages that reached DefaultWindowProcedure, oldest first; it returns
+// `result` (0 unless set).
+const std::vector<uint32_t>& DefaultProcessedMessages();
+void SetDefaultWindowResult(uint32_t result);
+
+// Queue messages for the client window, behind those already waiting.
+void QueueKey(uint8_t scanCode, bool keyUp, bool repeat = false);
+void QueueClose();
+void QueueQuit();
+// Sets the client area, then queues WM_MOVE or WM_SIZE.
+void QueueWindowMoved(const platform::Rect& client);
+void QueueWindowSized(const platform::Rect& client);
+std::size_t WaitingMessageCount();
+
+// ---- Overlay ----
+
+enum class OverlayCall { kInit, kCaps, kSetup, kBeginUpdate, kEndUpdate };
+
+// The next call of that kind returns `code` instead of its own result. A buffer exists only
+// after a valid set-up whose call returned HWVIDEO_DONE; a begin that does not return
+// HWVIDEO_DONE gives none.
+void QueueOverlayResult(OverlayCall call, uint32_t code);
+// What QueryOverlayCaps reports; by default a "BGR4" screen, alignment 3, formats {"R565"}.
+// It returns HWVIDEO_ERROR_PARAMETER unless the record's list has room for all formats.
+void SetOverlayCaps(uint32_t screenFormat, uint32_t scanLineAlignment,
+                    const std::vector<uint32_t>& formats);
+// The records as they were passed in, oldest first.
+const std::vector<platform::OverlayCaps>& CapsRequests();
+const std::vector<platform::OverlaySetup>& SetupRequests();
+int32_t BeginUpdateCount();
+int32_t EndUpdateCount();
+// Frames shown: updates that began and ended with HWVIDEO_DONE.
+int32_t PresentedFrameCount();
+// The buffer's bytes at the end of the last frame shown, rows sourcePitch apart. A buffer
+// that a set-up made new holds kUnwrittenByte everywhere.
+const std::vector<uint8_t>& LastPresentedFrame();
+constexpr uint8_t kUnwrittenByte = 0xA5;
+
+// ---- Operating system ----
+
+// Makes the millisecond counter unreadable (true) or readable again.
+void FailMillisecondCounter(bool fail);
+// Holds the millisecond counter at `value` until ReleaseMillisecondCounter; it runs with
+// real time otherwise. Nothing may wait for a deadline while it is held.
+void HoldMillisecondCounter(uint32_t value);
+void ReleaseMillisecondCounter();
+
+enum class TimerOperation { kCreate, kClose, kStart, kStop, kWait, kReset };
+struct TimerCall {
+  TimerOperation operation;
+  int32_t period = 0;  // for kStart
+  bool operator==(const TimerCall&) const = default;
+};
+// Every call of the periodic timer's operations, oldest first. The timer posts its event in
+// real time; a wait that nothing could ever end fails at once.
+const std::vector<TimerCall>& TimerCalls();
+// Calls of SleepMilliseconds and the milliseconds asked for in all of them.
+int32_t SleepCount();
+uint64_t SleptMilliseconds();
+
+struct Tone {
+  uint32_t frequency = 0;
+  uint32_t duration = 0;
+  bool operator==(const Tone&) const = default;
+};
+const std::vector<Tone>& Beeps();
+bool IdlePriorityRequested();
 
 }  // namespace zolt::headless

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ std::string WithLineFeeds(std::string text) {
   return text;
 }
 
+// Where no box can be shown (no display, no message system), the user still gets to read it.
+void WriteBoxToStandardError(const std::string& caption, const std::string& lines) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), lines.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 uint32_t PlatformMessageBox(const std::string& text, const std::string& caption, uint32_t style) {
@@ -84,7 +92,12 @@ uint32_t PlatformMessageBox(const std::string& text, const std::string& caption,
   box.numbuttons = static_cast<int>(set.buttons.size());
   box.buttons = set.buttons.data();
   int answer = 0;
-  if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0) return MBID_ERROR;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    WriteBoxToStandardError(caption, lines);
+    return MBID_ERROR;
+  }
+  // A box closed without a button (by its window's close button) answers as Escape does.
+  if (answer < 0) answer = set.buttons.back().buttonid;
   return static_cast<uint32_t>(answer);
 }
 

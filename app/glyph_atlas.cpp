@@ -1,0 +1,42 @@
+#include "app/glyph_atlas.h"
+
+#include "zolt.h"
+
+namespace drizel {
+
+zolt::Image glyphs[kAtlasCells][kAtlasCells];
+
+constexpr int32_t kGlyphMargin = 2;
+constexpr int32_t kGridStep = 20;
+
+void LoadGlyphAtlas(const std::string& fileName) {
+  zolt::Image sheet;
+  zolt::LoadPcx(fileName, "", sheet);
+  const int16_t cellWidth = static_cast<int16_t>(sheet.width / kAtlasCells);
+  const int16_t cellHeight = static_cast<int16_t>(sheet.height / kAtlasCells);
+  for (int column = 0; column < kAtlasCells; ++column) {
+    for (int row = 0; row < kAtlasCells; ++row) {
+      zolt::Image& glyph = glyphs[column][row];
+      zolt::CreateImage(glyph, cellWidth - kGlyphMargin, cellHeight - kGlyphMargin, true);
+      zolt::GetSprite(sheet, glyph, column * cellWidth, row * cellHeight);
+    }
+  }
+  zolt::FreeImage(sheet);
+}
+
+void FreeGlyphAtlas() {
+  for (auto& column : glyphs) {
+    for (zolt::Image& glyph : column) zolt::FreeImage(glyph);
+  }
+}
+
+void DrawGlyphGrid(const zolt::Image& target, int16_t x, int16_t y) {
+  for (int column = 0; column < kAtlasCells; ++column) {
+    for (int row = 0; row < kAtlasCells; ++row) {
+      zolt::PutSpriteKeyClip(target, glyphs[column][row], x + column * kGridStep,
+                             y + row * kGridStep, 0);
+    }
+  }
+}
+
+}  // namespace drizel

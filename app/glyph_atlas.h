@@ -1,0 +1,24 @@
+// The 100 glyph images of the rain, cut from a 10 x 10 sheet picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/image.h"
+
+namespace drizel {
+
+constexpr int kAtlasCells = 10;  // cells per row and per column of the sheet
+
+// Indexed by the cell's column in the sheet, then by its row.
+extern zolt::Image glyphs[kAtlasCells][kAtlasCells];
+
+// Loads the sheet from disk and cuts every cell (less its two right columns and two bottom
+// rows of margin) into its own image; the sheet is released again.
+void LoadGlyphAtlas(const std::string& fileName);
+// Releases all 100 glyphs, column by column.
+void FreeGlyphAtlas();
+// Draws every glyph with a black key at (x + 20 * column, y + 20 * row).
+void DrawGlyphGrid(const zolt::Image& target, int16_t x, int16_t y);
+
+}  // namespace drizel

@@ -1,0 +1,29 @@
+// The key table that the window procedure keeps up to date from key messages and that the
+// main loop reads.
+#pragma once
+
+#include <cstdint>
+
+#include "display/platform/window.h"
+
+namespace zolt {
+
+// 1 for a key pressed since its entry was last cleared, indexed by key code. All 0 at start.
+extern uint8_t KeyTable[256];
+// Set by every key press; cleared only by ClearKeyTable.
+extern bool anyKeyPressed;
+// Key code of the most recent key press; 0 at start.
+extern uint16_t lastKeyCode;
+// Key code of each PC scan code (set 1) below 0x70; later scan codes give key code 0.
+// Letters and digits give their upper-case character codes, Escape 27.
+extern const uint8_t scanCodeTable[112];
+
+// Applies one key message: a press sets its key's entry, anyKeyPressed and lastKeyCode; a
+// release clears the entry of the most recently pressed key, whichever key was released.
+void HandleKeyMessage(platform::MessageParam first, platform::MessageParam second);
+// Clears every entry and anyKeyPressed.
+void ClearKeyTable();
+// True when anyKeyPressed is set or any entry is non-zero.
+bool AnyKeyDown();
+
+}  // namespace zolt

@@ -1,0 +1,163 @@
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "display/platform/headless/reset.h"
+#include "display/platform/headless/script.h"
+#include "display/platform/overlay.h"
+#include "display/platform/short_address.h"
+
+namespace zolt::headless {
+
+namespace {
+
+constexpr std::size_t kCallKinds = 5;
+
+struct OverlayState {
+  std::array<std::deque<uint32_t>, kCallKinds> queuedResults;
+  uint32_t screenFormat = platform::FourCc('B', 'G', 'R', '4');
+  uint32_t scanLineAlignment = 3;
+  std::vector<uint32_t> formats = {platform::FOURCC_R565};
+  std::vector<platform::OverlayCaps> capsRequests;
+  std::vector<platform::OverlaySetup> setupRequests;
+  // The buffer of the last set-up that succeeded, empty when there is none.
+  std::vector<uint8_t> buffer;
+  uint32_t bufferPitch = 0;
+  bool updating = false;
+  int32_t begins = 0;
+  int32_t ends = 0;
+  int32_t presented = 0;
+  std::vector<uint8_t> lastFrame;
+};
+
+OverlayState state;
+
+// The scripted code for this call when one is queued, else the call's own result.
+uint32_t Outcome(OverlayCall call, uint32_t ownResult) {
+  auto& queued = state.queuedResults[static_cast<std::size_t>(call)];
+  if (queued.empty()) return ownResult;
+  const uint32_t code = queued.front();
+  queued.pop_front();
+  return code;
+}
+
+// Rows of the set-up's source, or 0 when the set-up cannot be shown.
+int64_t RowsOfValidSetup(const platform::OverlaySetup& setup) {
+  const int64_t width = int64_t{setup.source.right} - setup.source.left;
+  const int64_t height = int64_t{setup.source.bottom} - setup.source.top;
+  const bool valid = setup.length == sizeof(platform::OverlaySetup) &&
+                     setup.sourceFormat == platform::FOURCC_R565 && width > 0 && height > 0 &&
+                     setup.sourcePitch >= width * 2;
+  return valid ? height : 0;
+}
+
+}  // namespace
+
+void ResetOverlayScript() {
+  state = OverlayState{};
+}
+
+void QueueOverlayResult(OverlayCall call, uint32_t code) {
+  state.queuedResults[static_cast<std::size_t>(call)].push_back(code);
+}
+
+void SetOverlayCaps(uint32_t screenFormat, uint32_t scanLineAlignment,
+                    const std::vector<uint32_t>& formats) {
+  state.screenFormat = screenFormat;
+  state.scanLineAlignment = scanLineAlignment;
+  state.formats = formats;
+}
+
+const std::vector<platform::OverlayCaps>& CapsRequests() {
+  return state.capsRequests;
+}
+
+const std::vector<platform::OverlaySetup>& SetupRequests() {
+  return state.setupRequests;
+}
+
+int32_t BeginUpdateCount() {
+  return state.begins;
+}
+
+int32_t EndUpdateCount() {
+  return state.ends;
+}
+
+int32_t PresentedFrameCount() {
+  return state.presented;
+}
+
+const std::vector<uint8_t>& LastPresentedFrame() {
+  return state.lastFrame;
+}
+
+}  // namespace zolt::headless
+
+namespace zolt::platform {
+
+using headless::OverlayCall;
+using headless::state;
+
+uint32_t InitOverlay() {
+  return headless::Outcome(OverlayCall::kInit, HWVIDEO_DONE);
+}
+
+uint32_t QueryOverlayCaps(OverlayCaps& caps) {
+  state.capsRequests.push_back(caps);
+  const auto count = static_cast<uint32_t>(state.formats.size());
+  auto* list = static_cast<uint32_t*>(BlockAtShortAddress(caps.sourceFormatList));
+  const bool roomForAll = list != nullptr && caps.sourceFormatCount >= count;
+  caps.screenColourFormat = state.screenFormat;
+  caps.scanLineAlignment = state.scanLineAlignment;
+  caps.sourceFormatCount = count;
+  if (roomForAll) std::copy(state.formats.begin(), state.formats.end(), list);
+  return headless::Outcome(OverlayCall::kCaps, roomForAll ? HWVIDEO_DONE : HWVIDEO_ERROR_PARAMETER);
+}
+
+uint32_t ConfigureOverlay(const OverlaySetup& setup) {
+  state.setupRequests.push_back(setup);
+  const int64_t rows = headless::RowsOfValidSetup(setup);
+  const uint32_t result =
+      headless::Outcome(OverlayCall::kSetup, rows > 0 ? HWVIDEO_DONE : HWVIDEO_ERROR_PARAMETER);
+  if (result != HWVIDEO_DONE || rows == 0) {
+    state.buffer.clear();
+    return result;
+  }
+  const auto size = static_cast<std::size_t>(rows * setup.sourcePitch);
+  if (state.buffer.size() != size || state.bufferPitch != setup.sourcePitch) {
+    state.buffer.assign(size, headless::kUnwrittenByte);
+    state.bufferPitch = setup.sourcePitch;
+  }
+  return result;
+}
+
+uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
+  ++state.begins;
+  const uint32_t own = state.buffer.empty() ? HWVIDEO_ERROR : HWVIDEO_DONE;
+  uint32_t result = headless::Outcome(OverlayCall::kBeginUpdate, own);
+  if (result == HWVIDEO_DONE) result = own;  // without a buffer there is nothing to give
+  state.updating = result == HWVIDEO_DONE;
+  buffer = state.updating ? state.buffer.data() : nullptr;
+  return result;
+}
+
+uint32_t EndOverlayUpdate() {
+  ++state.ends;
+  const bool wasUpdating = state.updating;
+  state.updating = false;
+  const uint32_t result =
+      headless::Outcome(OverlayCall::kEndUpdate, wasUpdating ? HWVIDEO_DONE : HWVIDEO_ERROR);
+  if (wasUpdating && result == HWVIDEO_DONE) {
+    state.lastFrame = state.buffer;
+    ++state.presented;
+  }
+  return result;
+}
+
+void CloseOverlay() {
+  state.buffer.clear();
+  state.updating = false;
+}
+
+}  // namespace zolt::platform

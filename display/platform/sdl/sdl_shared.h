@@ -1,0 +1,20 @@
+// What the SDL window system and the SDL overlay share: the one frame window, the screen's
+// height for turning desktop coordinates (y up) into SDL's (y down), and the redraw.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace zolt::platform::sdl {
+
+// The frame window, null when there is none.
+SDL_Window* FrameSdlWindow();
+// Height of the screen the window is on.
+int32_t DesktopHeight();
+// Makes 0xRRGGBB the colour of the window where the overlay does not cover it, and redraws.
+void PaintOverlayBackground(uint32_t rgb);
+// Draws the background and the last frame shown at the overlay's destination, and presents.
+void RedrawOverlay();
+
+}  // namespace zolt::platform::sdl

@@ -1,0 +1,246 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <sstream>
+
+#include "display/platform/overlay.h"
+#include "display/platform/sdl/sdl_scan_codes.h"
+#include "display/platform/sdl/sdl_shared.h"
+#include "display/platform/window.h"
+
+namespace zolt::platform::sdl {
+
+namespace {
+
+constexpr WindowHandle kFrame = 1;
+constexpr WindowHandle kClient = 2;
+// A windowed frame starts at this size and is placed and sized by SetFrameWindowPosition.
+constexpr int kFirstWidth = 640;
+constexpr int kFirstHeight = 480;
+constexpr int kBorderAttempts = 20;
+constexpr Uint32 kBorderWaitMilliseconds = 10;
+
+struct WindowState {
+  bool videoStarted = false;
+  std::map<std::string, WindowProcedureFunction> classes;
+  SDL_Window* window = nullptr;
+  WindowProcedureFunction clientProcedure = nullptr;
+  std::deque<Message> queue;
+};
+
+WindowState state;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// True when the user asked SDL for this video driver (SDL's hint or environment variable,
+// a comma-separated list).
+bool DriverChosenByUser(const std::string& driver) {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (chosen == nullptr) return false;
+  std::stringstream list(chosen);
+  std::string name;
+  while (std::getline(list, name, ',')) {
+    if (Lower(name) == Lower(driver)) return true;
+  }
+  return false;
+}
+
+// SDL falls back to drivers that draw nowhere when no display is reachable; such a window
+// counts as none unless the user chose that driver.
+bool VideoDriverShowsNothing() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current == nullptr) return true;
+  const std::string driver = current;
+  const bool invisible = driver == "offscreen" || driver.rfind("dummy", 0) == 0;
+  if (invisible && !DriverChosenByUser(driver)) {
+    SDL_SetError("no display is reachable (SDL fell back to its \"%s\" video driver)", current);
+    return true;
+  }
+  return false;
+}
+
+// The frame's borders as the window manager drew them. A window manager adds them a moment
+// after the window appears, so this waits for them a little; without one there are none.
+void QueryBorders(SDL_Window* window, int& top, int& left, int& bottom, int& right) {
+  for (int attempt = 0; attempt < kBorderAttempts; ++attempt) {
+    top = left = bottom = right = 0;
+    const bool known = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
+    if (known && (top | left | bottom | right) != 0) return;
+    SDL_PumpEvents();
+    SDL_Delay(kBorderWaitMilliseconds);
+  }
+  top = left = bottom = right = 0;
+}
+
+void QueueForClient(uint32_t code, MessageParam first = 0, MessageParam second = 0) {
+  state.queue.push_back({kClient, code, first, second});
+}
+
+MessageParam PackSize(int width, int height) {
+  return static_cast<uint16_t>(width) | static_cast<uint32_t>(static_cast<uint16_t>(height)) << 16;
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_MOVED:
+      QueueForClient(WM_MOVE);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      QueueForClient(WM_SIZE, 0, PackSize(event.data1, event.data2));
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      QueueForClient(WM_ERASEBACKGROUND);
+      QueueForClient(WM_PAINT);
+      break;
+    default:
+      break;
+  }
+}
+
+// Turns SDL's events into the window's messages. SDL_QUIT stands for the close request: SDL
+// sends it when the window's close button is used (and on an interrupt signal).
+void TranslateEvent(const SDL_Event& event) {
+  if (state.window == nullptr) return;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      state.queue.push_back(KeyMessage(kClient, PcScanCode(event.key.keysym.scancode),
+                                       event.type == SDL_KEYUP, event.key.repeat != 0));
+      break;
+    case SDL_QUIT:
+      QueueForClient(WM_CLOSE);
+      break;
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(event.window);
+      break;
+    default:
+      break;
+  }
+}
+
+void TakeSdlEvents() {
+  if (!state.videoStarted) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
+}
+
+}  // namespace
+
+SDL_Window* FrameSdlWindow() {
+  return state.window;
+}
+
+int32_t DesktopHeight() {
+  return QueryScreenSize().height;
+}
+
+}  // namespace zolt::platform::sdl
+
+namespace zolt::platform {
+
+using sdl::state;
+
+bool StartMessageQueue() {
+  if (state.videoStarted) return true;
+  state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (state.videoStarted) std::atexit(SDL_Quit);  // gives the screen back as the run ends
+  return state.videoStarted;
+}
+
+std::string WindowSystemError() {
+  const char* error = SDL_GetError();
+  return error != nullptr && error[0] != '\0' ? error : "unknown SDL error";
+}
+
+void RegisterWindowClass(const std::string& className, WindowProcedureFunction procedure) {
+  state.classes[className] = procedure;
+}
+
+FrameWindow CreateFrameWindow(const std::string& className, const std::string& title,
+                              bool fillScreen) {
+  const auto found = state.classes.find(className);
+  if (!state.videoStarted || found == state.classes.end()) return {};
+  if (sdl::VideoDriverShowsNothing()) return {};
+  if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
+
+  const Uint32 flags =
+      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  sdl::kFirstWidth, sdl::kFirstHeight, flags);
+  if (state.window == nullptr) return {};
+  SDL_StopTextInput();  // keys only; no text composition
+  state.clientProcedure = found->second;
+  state.clientProcedure(sdl::kClient, WM_CREATE, 0, 0);
+  return {sdl::kFrame, sdl::kClient};
+}
+
+void DestroyFrameWindow(WindowHandle frame) {
+  if (frame != sdl::kFrame || state.window == nullptr) return;
+  CloseOverlay();
+  SDL_DestroyWindow(state.window);
+  state.window = nullptr;
+  state.clientProcedure = nullptr;
+  state.queue.clear();
+}
+
+bool PeekMessage(Message& message) {
+  sdl::TakeSdlEvents();
+  if (state.queue.empty()) return false;
+  message = state.queue.front();
+  state.queue.pop_front();
+  return true;
+}
+
+uint32_t DispatchMessage(const Message& message) {
+  if (message.window != sdl::kClient || state.clientProcedure == nullptr) return 0;
+  return state.clientProcedure(message.window, message.code, message.first, message.second);
+}
+
+void PostMessage(WindowHandle window, uint32_t code, MessageParam first, MessageParam second) {
+  state.queue.push_back({window, code, first, second});
+}
+
+uint32_t DefaultWindowProcedure(WindowHandle /*window*/, uint32_t code, MessageParam /*first*/,
+                                MessageParam /*second*/) {
+  if (code == WM_PAINT) sdl::RedrawOverlay();
+  return 0;
+}
+
+ScreenSize QueryScreenSize() {
+  const int display = state.window != nullptr ? SDL_GetWindowDisplayIndex(state.window) : 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(std::max(display, 0), &mode) != 0) return {};
+  return {mode.w, mode.h};
+}
+
+void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx, int32_t cy) {
+  if (frame != sdl::kFrame || state.window == nullptr) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  sdl::QueryBorders(state.window, top, left, bottom, right);
+  SDL_SetWindowSize(state.window, std::max(1, cx - left - right), std::max(1, cy - top - bottom));
+  const int frameTop = sdl::DesktopHeight() - (y + cy);  // SDL counts y downwards
+  SDL_SetWindowPosition(state.window, x + left, frameTop + top);
+  SDL_RaiseWindow(state.window);
+}
+
+Rect ClientRectOnDesktop(WindowHandle client) {
+  if (client != sdl::kClient || state.window == nullptr) return {};
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(state.window, &x, &y);
+  SDL_GetWindowSize(state.window, &width, &height);
+  const int32_t screenHeight = sdl::DesktopHeight();
+  return {x, screenHeight - y - height, x + width - 1, screenHeight - 1 - y};
+}
+
+void PaintClientArea(WindowHandle client, uint32_t rgb) {
+  if (client == sdl::kClient) sdl::PaintOverlayBackground(rgb);
+}
+
+}  // namespace zolt::platform

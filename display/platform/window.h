@@ -1,0 +1,103 @@
+// The window system as the display needs it: the program's message queue, one frame window
+// with a client window whose procedure receives the messages below, the screen size, the
+// client area's place on the desktop and a fill of the client area. A back end supplies the
+// operations at the end; the message codes and parameters are the ones the display expects.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zolt::platform {
+
+// A window of the window system; 0 is no window.
+using WindowHandle = std::uintptr_t;
+// The two 32-bit parameters that come with a message.
+using MessageParam = uint32_t;
+// The procedure of the client window: window, message code, first and second parameter.
+using WindowProcedureFunction = uint32_t (*)(WindowHandle, uint32_t, MessageParam, MessageParam);
+
+// Message codes.
+constexpr uint32_t WM_CREATE = 0x0001;
+constexpr uint32_t WM_MOVE = 0x0006;
+constexpr uint32_t WM_SIZE = 0x0007;
+constexpr uint32_t WM_PAINT = 0x0023;
+constexpr uint32_t WM_CLOSE = 0x0029;
+constexpr uint32_t WM_QUIT = 0x002A;
+constexpr uint32_t WM_ERASEBACKGROUND = 0x004F;
+constexpr uint32_t WM_CHAR = 0x007A;
+
+// Flags in the low 16 bits of a WM_CHAR message's first parameter.
+constexpr uint32_t KC_SCANCODE = 0x0004;  // the scan code fields are valid
+constexpr uint32_t KC_PREVDOWN = 0x0008;  // the key was already down: an automatic repeat
+constexpr uint32_t KC_KEYUP = 0x0040;
+
+// One message taken from the queue.
+struct Message {
+  WindowHandle window = 0;
+  uint32_t code = 0;
+  MessageParam first = 0;
+  MessageParam second = 0;
+};
+
+// A rectangle of the desktop with y counted upwards from the bottom edge of the screen. All
+// four edges belong to it: a whole 1024 x 768 screen is (0, 0, 1023, 767).
+struct Rect {
+  int32_t left = 0;
+  int32_t bottom = 0;
+  int32_t right = 0;
+  int32_t top = 0;
+};
+
+// The size of the screen in pixels.
+struct ScreenSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The two windows of a frame window; both 0 when none could be created.
+struct FrameWindow {
+  WindowHandle frame = 0;
+  WindowHandle client = 0;
+};
+
+// The key message for a PC scan code (set 1): the scan code lies in bits 24 to 31 of the
+// first parameter and in bits 8 to 15 of the second, the repeat count of 1 in bits 16 to 23.
+constexpr Message KeyMessage(WindowHandle window, uint8_t scanCode, bool keyUp, bool repeat) {
+  const uint32_t flags = KC_SCANCODE | (keyUp ? KC_KEYUP : 0) | (repeat ? KC_PREVDOWN : 0);
+  return {window, WM_CHAR, flags | (1u << 16) | (uint32_t{scanCode} << 24),
+          uint32_t{scanCode} << 8};
+}
+
+// Starts the window system for the program and creates its message queue; false when no
+// queue can be had.
+bool StartMessageQueue();
+// Text of the window system's last failure, for the one line the program writes about it.
+std::string WindowSystemError();
+// Remembers the procedure of the client windows of the named class.
+void RegisterWindowClass(const std::string& className, WindowProcedureFunction procedure);
+// Creates the visible, sizeable frame window with the title and a client window of the
+// class; fillScreen makes it cover the whole screen. The client's procedure receives
+// WM_CREATE before this returns.
+FrameWindow CreateFrameWindow(const std::string& className, const std::string& title,
+                              bool fillScreen);
+// Destroys the frame window and its client.
+void DestroyFrameWindow(WindowHandle frame);
+// Takes the oldest waiting message off the queue; false when none is waiting. Never waits.
+bool PeekMessage(Message& message);
+// Hands the message to its window's procedure and returns what that returned.
+uint32_t DispatchMessage(const Message& message);
+// Puts a message at the end of the queue.
+void PostMessage(WindowHandle window, uint32_t code, MessageParam first, MessageParam second);
+// What the window system does with a message that the procedure does not handle itself.
+uint32_t DefaultWindowProcedure(WindowHandle window, uint32_t code, MessageParam first,
+                                MessageParam second);
+ScreenSize QueryScreenSize();
+// Gives the frame window its lower left corner at (x, y) on the desktop and the size
+// cx x cy, borders and title included, and puts it in front of all others.
+void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx, int32_t cy);
+// The client window's area on the desktop.
+Rect ClientRectOnDesktop(WindowHandle client);
+// Fills the client window's area with the colour 0xRRGGBB.
+void PaintClientArea(WindowHandle client, uint32_t rgb);
+
+}  // namespace zolt::platform

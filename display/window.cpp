@@ -1,0 +1,197 @@
+#include "display/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include "core/dialogs.h"
+#include "core/image.h"
+#include "core/io_error.h"
+#include "core/log.h"
+#include "display/keys.h"
+#include "display/platform/message_box.h"
+#include "display/platform/short_address.h"
+
+namespace zolt {
+
+namespace {
+
+constexpr uint32_t kCapsLength = 52;
+constexpr uint32_t kSetupLength = 56;
+// The overlay shows where the screen shows this colour (red 0, green 0, blue 8), and the
+// client area is painted with it.
+constexpr uint32_t kColourKey = 8;
+constexpr int32_t kWindowedX = 10;
+constexpr int32_t kWindowedY = 10;
+constexpr uint32_t kInformationStyle = platform::MB_OK | platform::MB_INFORMATION;
+
+// The list of source formats that the capabilities fill; it stays for the rest of the run.
+std::vector<uint32_t> sourceFormats;
+
+void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_t style) {
+  ShowMessageBox(0, text, caption, style);
+}
+
+// Without a window no key and no close request could reach the program, which would then run
+// unseen until killed from outside; so the run ends here, saying why.
+[[noreturn]] void EndRunWithoutWindow() {
+  const std::string reason = platform::WindowSystemError();
+  std::fflush(stdout);
+  std::fprintf(stderr, "zolt: no window could be created: %s\n", reason.c_str());
+  std::fflush(stderr);
+  LogError("DISPLAY ERROR !", "No window could be created: " + reason);
+  std::exit(kNoWindowExitCode);
+}
+
+// A list with room for count formats, or null when that much memory cannot be had.
+uint32_t* FormatListWithRoomFor(uint32_t count) {
+  try {
+    sourceFormats.assign(count, 0);
+  } catch (const std::exception&) {
+    sourceFormats.clear();
+    return nullptr;
+  }
+  return sourceFormats.data();
+}
+
+// Asks for the capabilities; when the first answer is a failure, the format count it left in
+// the record sizes the list for a second call.
+uint32_t QueryCapsWithFormatList() {
+  overlayCaps.length = kCapsLength;
+  overlayCaps.sourceFormatCount = 0;
+  overlayCaps.sourceFormatList = 0;
+  overlayResult = platform::QueryOverlayCaps(overlayCaps);
+  if (overlayResult != platform::HWVIDEO_DONE) {
+    uint32_t* list = FormatListWithRoomFor(overlayCaps.sourceFormatCount);
+    overlayCaps.sourceFormatList = platform::ShortAddressOf(list);
+    overlayResult = platform::QueryOverlayCaps(overlayCaps);
+  }
+  return overlayResult;
+}
+
+// Points the overlay's destination at the client window's area and hands the set-up over.
+void AimOverlayAtClient(platform::WindowHandle client) {
+  overlaySetup.destination = platform::ClientRectOnDesktop(client);
+  overlayResult = platform::ConfigureOverlay(overlaySetup);
+}
+
+}  // namespace
+
+bool fullScreenOverlay = false;
+std::string windowTitle = "HWVIDEO DEMO";
+bool running = false;
+platform::OverlayCaps overlayCaps;
+platform::OverlaySetup overlaySetup;
+platform::WindowHandle frameWindow = 0;
+platform::WindowHandle clientWindow = 0;
+uint32_t overlayResult = platform::HWVIDEO_DONE;
+const std::string windowClassName = "DARIDUREZ";
+
+void OpenDisplay(int32_t width, int32_t height) {
+  if (!platform::StartMessageQueue()) {
+    EndRunWithIoError(kNoMessageQueue, platform::WindowSystemError());
+  }
+  platform::RegisterWindowClass(windowClassName, WindowProcedure);
+  const platform::FrameWindow windows =
+      platform::CreateFrameWindow(windowClassName, windowTitle, fullScreenOverlay);
+  frameWindow = windows.frame;
+  clientWindow = windows.client;
+  if (frameWindow == 0) EndRunWithoutWindow();
+
+  overlayResult = platform::InitOverlay();
+  if (overlayResult != platform::HWVIDEO_DONE) {
+    ShowDisplayBox(HwvideoErrorName(overlayResult), "HWVIDEO Error", kInformationStyle);
+  }
+  overlayCaps = {};
+  overlaySetup = {};
+  if (QueryCapsWithFormatList() != platform::HWVIDEO_DONE) {
+    ShowDisplayBox("Can not get overlay capabilities!", "HWVIDEO Demo", kInformationStyle);
+  }
+  SetScreenGeometry(width, height);
+  SetupOverlay(width, height);
+  running = true;
+  displayActive = true;
+}
+
+void SetupOverlay(int32_t width, int32_t height) {
+  const platform::ScreenSize screen = platform::QueryScreenSize();
+  const uint32_t mask = overlayCaps.scanLineAlignment;
+  overlaySetup.length = kSetupLength;
+  overlaySetup.sourceWidth = static_cast<uint32_t>(width) + 1;
+  overlaySetup.sourceHeight = static_cast<uint32_t>(height) + 1;
+  overlaySetup.source = {0, height, width, 0};
+  overlaySetup.sourcePitch = (static_cast<uint32_t>(width) * 2 + mask) & ~mask;
+  overlaySetup.sourceFormat = platform::FOURCC_R565;
+  if (overlayCaps.screenColourFormat == platform::FOURCC_LUT8) {
+    ShowDisplayBox("Sorry, we can not handle LUT8 modes...", "Error!", platform::MB_OK);
+  } else {
+    overlaySetup.colourKey = kColourKey;
+  }
+
+  if (fullScreenOverlay) {
+    overlaySetup.destination = {0, 0, screen.width - 1, screen.height - 1};
+    overlayResult = platform::ConfigureOverlay(overlaySetup);
+  } else {
+    platform::SetFrameWindowPosition(frameWindow, kWindowedX, kWindowedY, width + 1, height + 1);
+    AimOverlayAtClient(clientWindow);
+  }
+  if (overlayResult != platform::HWVIDEO_DONE) {
+    ShowDisplayBox(HwvideoErrorName(overlayResult), "Basic BP", kInformationStyle);
+  }
+}
+
+void CloseDisplay() {
+  platform::CloseOverlay();
+  platform::DestroyFrameWindow(frameWindow);
+  frameWindow = 0;
+  clientWindow = 0;
+}
+
+uint32_t WindowProcedure(platform::WindowHandle window, uint32_t message,
+                         platform::MessageParam first, platform::MessageParam second) {
+  switch (message) {
+    case platform::WM_CREATE:
+      running = true;
+      return 0;
+    case platform::WM_MOVE:
+    case platform::WM_SIZE:
+      AimOverlayAtClient(window);  // a failure here is not shown
+      return platform::DefaultWindowProcedure(window, message, first, second);
+    case platform::WM_CLOSE:
+      platform::PostMessage(window, platform::WM_QUIT, 0, 0);
+      running = false;
+      return 0;
+    case platform::WM_ERASEBACKGROUND:
+      platform::PaintClientArea(window, overlaySetup.colourKey);
+      return 0;  // the frame does not erase the area again
+    case platform::WM_CHAR:
+      HandleKeyMessage(first, second);
+      return 0;
+    default:  // WM_PAINT among them
+      return platform::DefaultWindowProcedure(window, message, first, second);
+  }
+}
+
+std::string HwvideoErrorName(uint32_t code) {
+  switch (code) {
+    case platform::HWVIDEO_DONE:
+      return "HWVIDEO_DONE";
+    case platform::HWVIDEO_ERROR:
+      return "HWVIDEO_ERROR";
+    case platform::HWVIDEO_ERROR_BACKGROUND:
+      return "HWVIDEO_ERROR_BACKGROUND";
+    case platform::HWVIDEO_ERROR_NO_HW:
+      return "HWVIDEO_ERROR_NO_HW";
+    case platform::HWVIDEO_ERROR_PARAMETER:
+      return "HWVIDEO_ERROR_PARAMETER";
+    case platform::HWVIDEO_ERROR_LOW_VRAM:
+      return "HWVIDEO_ERROR_LOW_VRAM";
+    case platform::HWVIDEO_ERROR_USED:
+      return "HWVIDEO_ERROR_USED";
+    default:
+      return "unknown error!";
+  }
+}
+
+}  // namespace zolt

@@ -1,0 +1,55 @@
+// The frame window and the overlay that shows the frames in it: opening the display, setting
+// the overlay up for a frame size, and the client window's procedure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "display/platform/overlay.h"
+#include "display/platform/window.h"
+
+namespace zolt {
+
+// Settings read by OpenDisplay.
+// True: the overlay covers the whole screen; false: the window is placed at (10, 10) and the
+// overlay covers its client area. False at start.
+extern bool fullScreenOverlay;
+// Title of the frame window; "HWVIDEO DEMO" at start.
+extern std::string windowTitle;
+
+// True from the window's creation until it is closed or RequestStop is called.
+extern bool running;
+// The overlay's capabilities and the set-up that shows the frames.
+extern platform::OverlayCaps overlayCaps;
+extern platform::OverlaySetup overlaySetup;
+// The windows OpenDisplay created, 0 before.
+extern platform::WindowHandle frameWindow;
+extern platform::WindowHandle clientWindow;
+// Return code of the last overlay call made here.
+extern uint32_t overlayResult;
+
+// Class of the client window.
+extern const std::string windowClassName;  // "DARIDUREZ"
+// Exit code of a run that could not create its window.
+constexpr int32_t kNoWindowExitCode = 1;
+
+// Opens the window and the overlay for frames of width x height and sets the screen geometry
+// to that size. Overlay failures are shown in boxes and the rest goes on. Ends the run with
+// 254 when the window system has no message queue for the program, and with
+// kNoWindowExitCode, after a line on standard error and in the log, when no window can be
+// created.
+void OpenDisplay(int32_t width, int32_t height);
+// Fills overlaySetup for frames of width x height and hands it to the overlay; in windowed
+// mode the frame window is first placed at (10, 10) with the size width + 1 x height + 1.
+void SetupOverlay(int32_t width, int32_t height);
+// Releases the overlay and the window.
+void CloseDisplay();
+// The client window's procedure: keeps the overlay on the window as it moves or changes size,
+// paints the colour key, turns a close request into the end of the main loop and hands key
+// messages to the key table.
+uint32_t WindowProcedure(platform::WindowHandle window, uint32_t message,
+                         platform::MessageParam first, platform::MessageParam second);
+// The name of an overlay return code, "unknown error!" for codes that have none.
+std::string HwvideoErrorName(uint32_t code);
+
+}  // namespace zolt

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs bench/display_bench (frames through the SDL back end, the paced rate at 25 frames per
+# second by each method over 10 s) in an Xvfb server of its own, full screen at 1024 x 768.
+#
+#   scripts/bench-display.sh [BUILD_DIR] [benchmark flags...]     (default build/default)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build/default}" && pwd)"
+shift || true
+cmake --build "$build" --target display_bench >/dev/null
+export SDL_VIDEODRIVER=x11
+exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$build/bench/display_bench" "$@"

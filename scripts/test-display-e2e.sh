@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# End-to-end test of the display on the SDL back end, in an Xvfb server of its own with the
+# openbox window manager: window and title, the scaled frame in a screenshot, keys, the close
+# request, message boxes, the tone; then the runs that must fail without a display.
+#
+#   scripts/test-display-e2e.sh [BUILD_DIR]     (default build/ci; builds display_e2e there)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build/ci}" && pwd)"
+cmake --build "$build" --target display_e2e >/dev/null
+program="$build/tests/display/display_e2e"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+failures=0
+check() {  # check NAME EXPECTED_EXIT_CODE STDERR_PATTERN -- COMMAND...
+  local name=$1 expected=$2 pattern=$3
+  shift 4
+  local code=0
+  timeout 30 "$@" >"$work/out" 2>"$work/err" || code=$?
+  if [ "$code" -ne "$expected" ] || { [ -n "$pattern" ] && ! grep -qE "$pattern" "$work/err"; }; then
+    echo "FAILED: $name (exit code $code, wanted $expected)" >&2
+    sed 's/^/  | /' "$work/out" "$work/err" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok: $name"
+  fi
+}
+
+# The tests proper, full screen as the rain runs and then in a window. xvfb-run picks a free
+# display and stops its server when the inner script ends.
+cat >"$work/in-x.sh" <<'EOF'
+set -u
+program=$1
+openbox >/dev/null 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+status=0
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+for mode in --fullscreen --windowed; do
+  export SDL_DISKAUDIOFILE="$PWD/tone$mode.raw"
+  echo "==> display_e2e $mode"
+  timeout 120 "$program" "$mode" || status=1
+done
+kill "$openbox_pid" 2>/dev/null
+wait "$openbox_pid" 2>/dev/null
+exit $status
+EOF
+if xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/in-x.sh" "$program"; then
+  echo "ok: display tests under Xvfb"
+else
+  echo "FAILED: display tests under Xvfb" >&2
+  failures=$((failures + 1))
+fi
+
+# Without any display: SDL would fall back to a driver that shows nothing, which counts as
+# no window; with the X11 driver chosen, SDL cannot start at all (no message queue).
+check "no display reachable ends the run" 1 "^zolt: no window could be created" -- \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" --open-only
+grep -q "^Error DISPLAY ERROR ! No window could be created" ZOLT.LOG ||
+  { echo "FAILED: no log entry for the missing window" >&2; failures=$((failures + 1)); }
+check "no video system ends the run with 254" 254 "no message queue" -- \
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" --open-only
+# A driver the user chose counts as a window even though it shows nothing.
+check "a chosen dummy driver opens" 0 "" -- \
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$program" --open-only
+# A box that cannot be shown is written on standard error and answers as a failed box.
+check "a box without a display goes to standard error" 0 "^Box Test: line one$" -- \
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy PATH=/nonexistent \
+  "$program" --box-only
+grep -q "^answer 65535$" "$work/out" ||
+  { echo "FAILED: a box that could not be shown did not answer 65535" >&2; failures=$((failures + 1)); }
+
+if [ "$failures" -ne 0 ]; then
+  echo "display end-to-end: $failures failed" >&2
+  exit 1
+fi
+echo "display end-to-end: all passed"

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# End-to-end test of the rain program on the SDL back end, in an Xvfb server of its own with
+# the openbox window manager: the welcome box, green glyphs that move down, the keys Q, W and
+# E, Escape and the close button; then a folder without the pointer file.
+#
+#   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build/ci}" && pwd)"
+cmake --build "$build" --target drizel >/dev/null
+program="$build/app/drizel"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/in-x.sh" <<'INNER'
+set -u
+program=$1 assets=$2 work=$3
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+openbox >/dev/null 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+
+# A fresh folder with the program's three files, or with some of them.
+folder() {
+  local dir="$work/$1"
+  shift
+  mkdir -p "$dir"
+  for name in "$@"; do cp "$assets/$name" "$dir/"; done
+  echo "$dir"
+}
+
+# Waits for the program's window and prints its id (as xdotool finds it by its title).
+rain_window() {
+  for _ in $(seq 150); do
+    local id
+    id=$(xdotool search --name '^Brightpane Drizel$' 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for a message box with the caption $1 and prints its id (boxes are found through
+# xwininfo: xdotool's name search does not see their titles).
+box_named() {
+  for _ in $(seq 150); do
+    local id
+    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": " | head -n 1 | awk '{print $1}')
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program in folder $1 with the remaining arguments and dismisses the welcome box.
+start() {
+  local dir=$1
+  shift
+  (cd "$dir" && SDL_DISKAUDIOFILE="$dir/tone.raw" exec "$program" "$@") >"$dir/out" 2>"$dir/err" &
+  pid=$!
+  local box
+  if ! box=$(box_named Welcome); then fail "no welcome box"; return 1; fi
+  sleep 0.3
+  xdotool key --window "$box" Return
+  if ! rain=$(rain_window); then fail "no rain window"; return 1; fi
+  sleep 1
+}
+
+# Waits up to 10 s for the program to end and sets code to its exit code.
+wait_for_end() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    code=timeout
+    return
+  fi
+  code=0
+  wait "$pid" || code=$?
+}
+
+# Presses a key in the program's window and holds it for longer than a frame: a release
+# clears the entry of the last key pressed, so a press and release within one frame's
+# message pump would never reach the loop.
+press() {
+  xdotool windowfocus --sync "$rain" 2>/dev/null
+  xdotool keydown "$1"
+  sleep 0.7
+  xdotool keyup "$1"
+}
+
+# Pixels that differ between two pictures after the first is moved down by $3 pixels.
+difference_after_moving_down() {
+  convert "$1" -roll "+0+$3" "$work/rolled.png"
+  compare -metric AE -fuzz 15% "$work/rolled.png" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# 1. The rain at 2 frames a second, so that two screenshots half a second apart are one or
+#    two frames apart; then the keys and Escape.
+dir=$(folder run letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir" 640 480 2; then
+  import -window root "$work/first.png"
+  sleep 0.5
+  import -window root "$work/second.png"
+  green=$(convert "$work/second.png" -channel G -separate -format '%[fx:mean]' info:)
+  red=$(convert "$work/second.png" -channel R -separate -format '%[fx:mean]' info:)
+  if awk -v g="$green" -v r="$red" 'BEGIN { exit !(g > 0.02 && g > 3 * r) }'; then
+    ok "the screen shows green glyphs (green $green, red $red)"
+  else
+    fail "no green glyphs on the screen (green $green, red $red)"
+  fi
+  best_down=999999999
+  best_up=999999999
+  for d in 8 16 24 32 40 48 56 64 72; do
+    down=$(difference_after_moving_down "$work/first.png" "$work/second.png" "$d")
+    up=$(difference_after_moving_down "$work/first.png" "$work/second.png" "-$d")
+    [ "$down" -lt "$best_down" ] && best_down=$down
+    [ "$up" -lt "$best_up" ] && best_up=$up
+  done
+  still=$(difference_after_moving_down "$work/first.png" "$work/second.png" 0)
+  if [ "$best_down" -lt "$still" ] && [ "$best_down" -lt "$best_up" ]; then
+    ok "the glyphs move down (differences: moved down $best_down, up $best_up, still $still)"
+  else
+    fail "the glyphs do not move down (moved down $best_down, up $best_up, still $still)"
+  fi
+  for key in q w e; do press "$key"; done
+  press Escape
+  wait_for_end
+  [ "$code" = 0 ] && ok "Escape ends the run with 0" || fail "Escape: exit code $code"
+  [ -e "$dir/ZOLT.LOG" ] && fail "a log was written: $(cat "$dir/ZOLT.LOG")" || ok "no log"
+  [ -s "$dir/tone.raw" ] && ok "Q sounded the tone" || fail "no tone after Q"
+fi
+
+# 2. The close button (the window manager's close request) ends the run too.
+dir=$(folder close letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir"; then
+  wmctrl -c "Brightpane Drizel"
+  wait_for_end
+  [ "$code" = 0 ] && ok "closing the window ends the run with 0" || fail "close: exit code $code"
+fi
+
+# 3. Without the pointer file the run ends with 103 before any window, after its log entry.
+dir=$(folder no-pointer letters4.pcx Fonts.fnt)
+code=0
+(cd "$dir" && timeout 10 "$program") >/dev/null 2>"$dir/err" || code=$?
+if [ "$code" = 103 ] && grep -q "File : Arrow.spr" "$dir/ZOLT.LOG" && grep -q Arrow.spr "$dir/err"; then
+  ok "a folder without Arrow.spr ends the run with 103"
+else
+  fail "without Arrow.spr: exit code $code"
+fi
+
+kill "$openbox_pid" 2>/dev/null
+wait "$openbox_pid" 2>/dev/null
+exit $((failures != 0))
+INNER
+
+if xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/in-x.sh" "$program" \
+  "$root/assets" "$work"; then
+  echo "drizel end-to-end: all passed"
+else
+  for err in "$work"/*/err; do [ -s "$err" ] && sed "s|^|  $(basename "$(dirname "$err")") |" "$err" >&2; done
+  echo "drizel end-to-end: FAILED" >&2
+  exit 1
+fi

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/command_line.h"
+#include "app/drizel.h"
+#include "display/platform/headless/script.h"
+#include "support/temp_dir.h"
+#include "zolt.h"
+
+namespace drizel {
+namespace {
+
+namespace fs = std::filesystem;
+using zolt::headless::QueueKey;
+
+constexpr uint8_t kScanEscape = 0x01;
+constexpr uint8_t kScanQ = 0x10;
+
+// A working directory holding the program's three files, and a fresh headless back end.
+class DrizelTest : public zolt::test::InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    const char* source = std::getenv("ZOLT_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+      fs::copy_file(fs::path(source) / "assets" / name, name);
+    }
+    zolt::headless::ResetScript();
+    zolt::ClearKeyTable();
+  }
+  void TearDown() override {
+    zolt::SetFrameRate(0);
+    InTempDir::TearDown();
+  }
+};
+
+TEST_F(DrizelTest, EscapeEndsTheRunWithNothingLeftBehind) {
+  QueueKey(kScanEscape, false);
+  EXPECT_EQ(RunDrizel({}), 0);
+  ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
+  EXPECT_EQ(zolt::headless::CreatedWindows()[0].title, "Brightpane Drizel");
+  EXPECT_TRUE(zolt::headless::CreatedWindows()[0].fillScreen);
+  ASSERT_EQ(zolt::headless::ShownBoxes().size(), 1u);  // the welcome box, no leak report
+  const zolt::headless::ShownBox& welcome = zolt::headless::ShownBoxes()[0];
+  EXPECT_EQ(welcome.caption, "Welcome");
+  EXPECT_EQ(welcome.text,
+            "...to Brightpane Drizel Demo alpha 1 !!\rUsage DRIZELFS [xdim] [ydim] [speed]\r"
+            "see readme.txt ");
+  EXPECT_EQ(welcome.style, 0x4030u);
+  EXPECT_EQ(zolt::headless::PresentedFrameCount(), 1);
+  EXPECT_TRUE(zolt::headless::IdlePriorityRequested());
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+  EXPECT_FALSE(fs::exists("ZOLT.LOG"));
+  EXPECT_FALSE(zolt::pacingOn);
+  EXPECT_FALSE(zolt::pointerVisible);
+}
+
+TEST_F(DrizelTest, ClosingTheWindowEndsTheRunToo) {
+  zolt::headless::QueueClose();
+  EXPECT_EQ(RunDrizel({"320", "200", "0"}), 0);
+  EXPECT_FALSE(zolt::running);
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, FirstFramesShowGreenGlyphsThatMoveDown) {
+  StartUp({"320", "240", "0"});
+  RunFrame();
+  const std::vector<uint8_t> first = zolt::headless::LastPresentedFrame();
+  RunFrame();
+  const std::vector<uint8_t>& second = zolt::headless::LastPresentedFrame();
+  int green = 0;
+  for (std::size_t i = 0; i + 1 < second.size(); i += 2) {
+    const uint16_t pixel = static_cast<uint16_t>(second[i] | second[i + 1] << 8);
+    if (((pixel >> 5) & 63) > 20) ++green;
+  }
+  EXPECT_GT(green, 320 * 240 / 50);
+  EXPECT_NE(first, second);
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, EscapeStillLetsTheTurnHandleItsKeys) {
+  StartUp({"320", "200", "0"});
+  QueueKey(kScanQ, false);
+  QueueKey(kScanEscape, false);
+  EXPECT_FALSE(RunFrame());
+  EXPECT_EQ(zolt::headless::Beeps().size(), 1u);
+  EXPECT_EQ(zolt::headless::Beeps()[0], (zolt::headless::Tone{1440, 20}));
+  EXPECT_TRUE(zolt::pacingOn);  // Q turned pacing on
+  EXPECT_NE(zolt::KeyTable[kKeyEscape], 0);
+  ShutDown();
+}
+
+// The pacing state before the keys, the keys pending, and the state after.
+struct KeyCase {
+  const char* name;
+  bool pacingBefore, systemTimerBefore;
+  std::vector<int> keys;
+  bool pacingAfter, systemTimerAfter;
+  std::size_t beeps;
+};
+
+class KeyActionTest : public ::testing::TestWithParam<KeyCase> {
+ protected:
+  void SetUp() override { zolt::headless::ResetScript(); }
+  void TearDown() override { zolt::SetFrameRate(0); }
+};
+
+TEST_P(KeyActionTest, ActsInTheOrderQWE) {
+  const KeyCase& c = GetParam();
+  zolt::SetFrameRate(0);  // off, polling selected
+  zolt::useSystemTimer = c.systemTimerBefore;
+  if (c.pacingBefore) zolt::SetFrameRate(kKeyFrameRate);
+  for (int key : c.keys) zolt::KeyTable[key] = 1;
+  HandleKeys();
+  EXPECT_EQ(zolt::pacingOn, c.pacingAfter);
+  EXPECT_EQ(zolt::useSystemTimer, c.systemTimerAfter);
+  EXPECT_EQ(zolt::headless::Beeps().size(), c.beeps);
+  for (int key : {kKeyQ, kKeyW, kKeyE}) EXPECT_EQ(zolt::KeyTable[key], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyActionTest,
+    ::testing::Values(
+        KeyCase{"QWhileOnOnlyBeeps", true, true, {kKeyQ}, true, true, 1},
+        KeyCase{"QWhileOffPacesByTheSelectedMethod", false, false, {kKeyQ}, true, false, 1},
+        KeyCase{"WWhileOffDoesNothing", false, false, {kKeyW}, false, false, 0},
+        KeyCase{"WWhileOnTurnsOffAndSelectsPolling", true, true, {kKeyW}, false, false, 0},
+        KeyCase{"QAndWFromOffEndOff", false, false, {kKeyQ, kKeyW}, false, false, 1},
+        KeyCase{"QAndWFromOnEndOff", true, true, {kKeyQ, kKeyW}, false, false, 1},
+        KeyCase{"EFromOffPacesWithTheOtherMethod", false, false, {kKeyE}, true, true, 0},
+        KeyCase{"EFromSystemTimerSwitchesToPolling", true, true, {kKeyE}, true, false, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+TEST_F(DrizelTest, RateZeroStartsUnpacedAndQThenPacesByPolling) {
+  StartUp({"320", "200", "0"});
+  EXPECT_FALSE(zolt::pacingOn);
+  EXPECT_FALSE(zolt::useSystemTimer);
+  zolt::KeyTable[kKeyQ] = 1;
+  HandleKeys();
+  EXPECT_TRUE(zolt::pacingOn);
+  EXPECT_FALSE(zolt::useSystemTimer);
+  ShutDown();
+}
+
+using DrizelDeathTest = DrizelTest;
+
+TEST_F(DrizelDeathTest, MissingPointerFileEndsWith103BeforeAnyWindow) {
+  fs::remove("Arrow.spr");
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child's log lands in this directory
+  EXPECT_EXIT(RunDrizel({}), ::testing::ExitedWithCode(103), "Arrow\\.spr");
+  EXPECT_EQ(zolt::test::ReadWholeFile("ZOLT.LOG"),
+            "Error I/O ERROR " + zolt::readAccessText + "\r\rFile : Arrow.spr\r\n");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
+void* RefuseFrames(void* block, std::size_t size) {
+  return size == 320 * 200 * 2 ? nullptr : std::realloc(block, size);
+}
+
+TEST_F(DrizelDeathTest, NoMemoryForTheFramesEndsTheRunBeforeTheLoop) {
+  zolt::SetReallocateFunction(RefuseFrames);
+  EXPECT_EXIT(RunDrizel({"320", "200"}), ::testing::ExitedWithCode(kNoFrameMemoryExitCode),
+              "not enough memory for two frames of 320 x 200");
+  zolt::SetReallocateFunction(nullptr);
+}
+
+}  // namespace
+}  // namespace drizel

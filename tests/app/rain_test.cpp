@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/glyph_atlas.h"
+#include "app/rain.h"
+#include "app/random.h"
+#include "zolt.h"
+
+namespace drizel {
+namespace {
+
+// The colour of glyph (column, row) in these tests: distinct for all 100 and exact when added
+// onto black, since no channel overflows.
+uint16_t GlyphColour(int column, int row) {
+  return static_cast<uint16_t>(1 + column * 10 + row);
+}
+
+class RainTest : public ::testing::Test {
+ protected:
+  // Glyphs of one colour each; columns zeroed as at program start.
+  void UseGlyphs(int32_t width, int32_t height) {
+    for (int c = 0; c < kAtlasCells; ++c) {
+      for (int r = 0; r < kAtlasCells; ++r) {
+        zolt::CreateImage(glyphs[c][r], width, height, false);
+        zolt::FillImage(glyphs[c][r], GlyphColour(c, r));
+      }
+    }
+  }
+  void UseFrame(int32_t width, int32_t height) {
+    frameWidth = width;
+    frameHeight = height;
+    columnCount = static_cast<int16_t>(std::min(width / 21, 60));
+    minScrollSpeed = 10.0;
+    scrollSpeedRange = 10.0;
+    SetRainSpacing(width, height, columnCount);
+    zolt::CreateImage(frame_, width, height, true);
+  }
+  void SetUp() override {
+    SeedRandom(2026);
+    for (RainColumn& column : columns) column = RainColumn{};
+  }
+  void TearDown() override {
+    FreeGlyphAtlas();
+    zolt::FreeImage(frame_);
+    EXPECT_EQ(zolt::allocatedMemory, 0);
+  }
+  uint16_t Pixel(int32_t x, int32_t y) const { return frame_.pixels[y * frame_.width + x]; }
+
+  zolt::Image frame_;
+};
+
+TEST_F(RainTest, ColumnsSitAtRoundedMultiplesOfTheColumnWidth) {
+  UseFrame(640, 480);
+  const int16_t expected[] = {0, 21, 43, 64, 85, 107};
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(ColumnX(c), expected[c]) << c;
+  EXPECT_EQ(ColumnX(29), 619);
+  zolt::FreeImage(frame_);
+  UseFrame(86, 480);  // 21.5 apart: halves go to the even neighbour
+  const int16_t halves[] = {0, 22, 43, 64};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(ColumnX(c), halves[c]) << c;
+}
+
+TEST_F(RainTest, SpacingIsFrameOverColumnsAndTwentyRows) {
+  UseFrame(640, 480);
+  EXPECT_EQ(columnWidth, static_cast<double>(640.0L / 30));
+  EXPECT_EQ(rowHeight, 24.0);
+  zolt::FreeImage(frame_);
+  UseFrame(1000, 333);
+  EXPECT_EQ(columnWidth, static_cast<double>(1000.0L / 47));
+  EXPECT_EQ(rowHeight, static_cast<double>(333.0L / 20));
+}
+
+TEST_F(RainTest, InitRainLeavesTheTopCellAndGivesSpeedsInTheRange) {
+  UseFrame(640, 480);
+  InitRain();
+  for (int c = 0; c < columnCount; ++c) {
+    const RainColumn& column = columns[c];
+    EXPECT_EQ(column.Cell(-1).glyphColumn, 0);
+    EXPECT_EQ(column.Cell(-1).glyphRow, 0);
+    EXPECT_EQ(column.Cell(-1).shade, 0);
+    EXPECT_GE(column.speed, 10.0);
+    EXPECT_LT(column.speed, 20.0);
+    EXPECT_EQ(column.offset, 0.0);
+    for (int i = 0; i <= kLastCell; ++i) {
+      EXPECT_GE(column.Cell(i).glyphColumn, 0);
+      EXPECT_LT(column.Cell(i).glyphColumn, 10);
+      EXPECT_GE(column.Cell(i).glyphRow, 0);
+      EXPECT_LT(column.Cell(i).glyphRow, 10);
+      EXPECT_EQ(column.Cell(i).shade, 0);
+    }
+  }
+  EXPECT_EQ(columns[columnCount].speed, 0.0);  // unused columns stay untouched
+}
+
+TEST_F(RainTest, FirstFrameDrawsGlyphZeroZeroInEveryTopCell) {
+  UseFrame(640, 480);
+  UseGlyphs(2, 30);  // tall enough for cell -1 to reach row 0 and alone there
+  InitRain();
+  StepRain(frame_);
+  for (int c = 0; c < columnCount; ++c) {
+    EXPECT_EQ(Pixel(ColumnX(c), 0), GlyphColour(0, 0)) << "column " << c;
+  }
+}
+
+TEST_F(RainTest, DrawsWithTheOffsetBeforeTheShift) {
+  UseFrame(21, 480);  // one column
+  UseGlyphs(1, 1);
+  InitRain();
+  columns[0].speed = 20.0;
+  const RainCell cellZero = columns[0].Cell(0);
+  StepRain(frame_);
+  EXPECT_EQ(Pixel(0, 20), GlyphColour(cellZero.glyphColumn, cellZero.glyphRow));
+  zolt::FillImage(frame_, 0);
+  StepRain(frame_);  // offset 40: drawn there, then shifted
+  EXPECT_EQ(Pixel(0, 40), GlyphColour(cellZero.glyphColumn, cellZero.glyphRow));
+  EXPECT_EQ(columns[0].Cell(1).glyphColumn, cellZero.glyphColumn);
+  EXPECT_EQ(columns[0].Cell(1).glyphRow, cellZero.glyphRow);
+  EXPECT_EQ(columns[0].offset, 16.0);
+}
+
+TEST_F(RainTest, OffsetExactlyOneRowShiftsOnlyInTheNextFrame) {
+  UseFrame(21, 480);
+  UseGlyphs(1, 1);
+  InitRain();
+  columns[0].speed = 24.0;
+  const RainColumn before = columns[0];
+  StepRain(frame_);
+  EXPECT_EQ(columns[0].offset, 24.0);
+  for (int i = kFirstCell; i <= kLastCell; ++i) {
+    EXPECT_EQ(columns[0].Cell(i).glyphColumn, before.Cell(i).glyphColumn);
+    EXPECT_EQ(columns[0].Cell(i).glyphRow, before.Cell(i).glyphRow);
+  }
+  StepRain(frame_);
+  EXPECT_EQ(columns[0].offset, 0.0);  // 48 worked down below one row
+  for (int i = 0; i <= kLastCell; ++i) {
+    EXPECT_EQ(columns[0].Cell(i).glyphColumn, before.Cell(i - 1).glyphColumn) << i;
+    EXPECT_EQ(columns[0].Cell(i).glyphRow, before.Cell(i - 1).glyphRow) << i;
+  }
+}
+
+TEST_F(RainTest, LowFrameShiftsOncePerFrameAndWorksTheOffsetBelowOneRow) {
+  UseFrame(21, 100);  // rows 5 pixels apart, every speed above that
+  UseGlyphs(1, 1);
+  InitRain();
+  columns[0].speed = 12.0;
+  const double expectedOffsets[] = {2.0, 4.0, 1.0, 3.0, 0.0};
+  for (double expected : expectedOffsets) {
+    const RainColumn before = columns[0];
+    StepRain(frame_);
+    EXPECT_EQ(columns[0].offset, expected);
+    EXPECT_EQ(columns[0].Cell(1).glyphColumn, before.Cell(0).glyphColumn);
+    EXPECT_EQ(columns[0].Cell(2).glyphRow, before.Cell(1).glyphRow);
+  }
+}
+
+TEST_F(RainTest, NewTopShadesBrightenByTenFromEachDarkCellDownToMinusTen) {
+  UseFrame(21, 480);
+  UseGlyphs(1, 1);
+  InitRain();
+  columns[0].speed = 25.0;  // above one row: one shift every frame
+  std::vector<int> shades;
+  for (int frame = 0; frame < 2000; ++frame) {
+    StepRain(frame_);
+    shades.push_back(columns[0].Cell(-1).shade);
+  }
+  int darkCells = 0;
+  for (std::size_t i = 1; i < shades.size(); ++i) {
+    if (shades[i] == 35) {
+      ++darkCells;
+      continue;
+    }
+    EXPECT_EQ(shades[i], std::max(shades[i - 1] - 10, -10)) << "frame " << i;
+  }
+  EXPECT_GT(darkCells, 120);  // about one shift in ten
+  EXPECT_LT(darkCells, 290);
+}
+
+}  // namespace
+}  // namespace drizel

@@ -1,0 +1,87 @@
+// The preview's PNG writer: what zlib reads back from it is exactly the picture.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/image.h"
+#include "tools/asset_preview/deflate.h"
+#include "tools/asset_preview/png_file.h"
+
+namespace zolt::preview {
+namespace {
+
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& stream, std::size_t size) {
+  std::vector<uint8_t> data(size + 1);
+  uLongf length = static_cast<uLongf>(data.size());
+  const int result = uncompress(data.data(), &length, stream.data(), stream.size());
+  EXPECT_EQ(result, Z_OK);
+  data.resize(result == Z_OK ? length : 0);
+  return data;
+}
+
+std::vector<uint8_t> RandomBytes(std::size_t size, int32_t alphabet, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> data(size);
+  for (uint8_t& byte : data) byte = static_cast<uint8_t>(random() % alphabet);
+  return data;
+}
+
+TEST(Deflate, ZlibReadsBackWhatWasCompressed) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+      {"empty", {}},
+      {"one byte", {0x41}},
+      {"every byte value", {}},
+      {"a long run", std::vector<uint8_t>(100000, 0)},
+      {"random", RandomBytes(50000, 256, 1)},
+      {"few symbols", RandomBytes(70000, 3, 2)},
+  };
+  for (int32_t v = 0; v < 256; ++v) cases[2].second.push_back(static_cast<uint8_t>(v));
+  // A pattern that repeats only 40000 bytes later, beyond the 32 KB window.
+  std::vector<uint8_t> far = RandomBytes(40000, 256, 3);
+  far.insert(far.end(), far.begin(), far.begin() + 1000);
+  cases.emplace_back("repeat beyond the window", far);
+  for (const auto& [what, data] : cases) {
+    EXPECT_EQ(Inflate(ZlibCompress(data), data.size()), data) << what;
+  }
+  EXPECT_LT(ZlibCompress(cases[3].second).size(), 1000u) << "runs are not matched";
+}
+
+TEST(Png, HoldsTheImageAsEightBitRgbRows) {
+  std::vector<uint16_t> pixels = {0xFFFF, 0x0000, 0xF800, 0x07E0, 0x001F, 0x0821};
+  Image image;
+  InitImageGeometry(image, 3, 2);
+  image.pixels = pixels.data();
+  const std::vector<uint8_t> png = EncodePng(image);
+  ASSERT_GT(png.size(), 8u + 25u + 12u);
+  EXPECT_EQ(std::string(png.begin(), png.begin() + 8), "\x89PNG\r\n\x1a\n");
+  // IHDR: length 13, width 3, height 2, 8 bits, RGB, and a CRC that zlib agrees with.
+  const uint8_t* ihdr = png.data() + 8;
+  EXPECT_EQ(std::string(ihdr + 4, ihdr + 8), "IHDR");
+  EXPECT_EQ(ihdr[11], 3);
+  EXPECT_EQ(ihdr[15], 2);
+  EXPECT_EQ(ihdr[16], 8);
+  EXPECT_EQ(ihdr[17], 2);
+  const uint32_t crc = (uint32_t{ihdr[21]} << 24) | (uint32_t{ihdr[22]} << 16) |
+                       (uint32_t{ihdr[23]} << 8) | ihdr[24];
+  EXPECT_EQ(crc, crc32(0, ihdr + 4, 17));
+  const uint8_t* idat = ihdr + 25;
+  ASSERT_EQ(std::string(idat + 4, idat + 8), "IDAT");
+  const uint32_t length =
+      (uint32_t{idat[0]} << 24) | (uint32_t{idat[1]} << 16) | (uint32_t{idat[2]} << 8) | idat[3];
+  const std::vector<uint8_t> stream(idat + 8, idat + 8 + length);
+  const std::vector<uint8_t> rows = {0, 255, 255, 255, 0, 0, 0,   255, 0, 0,
+                                     0, 0,   255, 0,   0, 0, 255, 8,   4, 8};
+  EXPECT_EQ(Inflate(stream, rows.size()), rows);
+  EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+}
+
+TEST(Png, AnImageWithoutPixelsGivesNoFile) {
+  EXPECT_TRUE(EncodePng(Image{}).empty());
+}
+
+}  // namespace
+}  // namespace zolt::preview

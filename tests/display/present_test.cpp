@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "core/image.h"
+#include "display/present.h"
+#include "display/window.h"
+#include "display_fixture.h"
+
+namespace zolt {
+namespace {
+
+using headless::OverlayCall;
+
+class PresentTest : public test::DisplayTest {
+ protected:
+  // Opens a full-screen display whose set-up declares the pitch that the mask gives.
+  void Open(int32_t width, int32_t height, uint32_t alignmentMask) {
+    fullScreenOverlay = true;
+    headless::SetOverlayCaps(platform::FourCc('B', 'G', 'R', '4'), alignmentMask,
+                             {platform::FOURCC_R565});
+    OpenDisplay(width, height);
+    frame.assign(static_cast<std::size_t>(width) * height, 0);
+    std::iota(frame.begin(), frame.end(), uint16_t{1});
+  }
+  uint16_t PresentedWord(std::size_t byteOffset) const {
+    const std::vector<uint8_t>& bytes = headless::LastPresentedFrame();
+    return static_cast<uint16_t>(bytes[byteOffset] | bytes[byteOffset + 1] << 8);
+  }
+  std::vector<uint16_t> frame;
+};
+
+TEST_F(PresentTest, ContiguousRowsAreCopiedAsOneBlock) {
+  Open(640, 480, 15);
+  ASSERT_EQ(overlaySetup.sourcePitch, 1280u);
+  PresentFrame(frame.data());
+  ASSERT_EQ(headless::PresentedFrameCount(), 1);
+  ASSERT_EQ(headless::LastPresentedFrame().size(), frame.size() * 2);
+  EXPECT_EQ(std::memcmp(headless::LastPresentedFrame().data(), frame.data(), frame.size() * 2), 0);
+}
+
+TEST_F(PresentTest, TheBlockCopyMovesWhole256ByteBlocksOnly) {
+  Open(20, 10, 1);  // 400 bytes: one block, the last 144 bytes stay as they were
+  PresentFrame(frame.data());
+  const std::vector<uint8_t>& bytes = headless::LastPresentedFrame();
+  ASSERT_EQ(bytes.size(), 400u);
+  EXPECT_EQ(std::memcmp(bytes.data(), frame.data(), 256), 0);
+  for (std::size_t i = 256; i < bytes.size(); ++i) {
+    ASSERT_EQ(bytes[i], headless::kUnwrittenByte) << i;
+  }
+}
+
+TEST_F(PresentTest, RowsLandAtTheDeclaredPitch) {
+  Open(500, 4, 1023);
+  ASSERT_EQ(overlaySetup.sourcePitch, 1024u);
+  PresentFrame(frame.data());
+  const std::vector<uint8_t>& bytes = headless::LastPresentedFrame();
+  ASSERT_EQ(bytes.size(), 4u * 1024);
+  for (std::size_t y = 0; y < 4; ++y) {
+    EXPECT_EQ(std::memcmp(&bytes[y * 1024], &frame[y * 500], 1000), 0) << y;
+    for (std::size_t gap = y * 1024 + 1000; gap < (y + 1) * 1024; ++gap) {
+      ASSERT_EQ(bytes[gap], headless::kUnwrittenByte) << gap;
+    }
+  }
+  EXPECT_EQ(PresentedWord(1024), frame[500]);
+}
+
+TEST_F(PresentTest, AFailedBeginDropsTheFrameButStillEndsTheUpdate) {
+  Open(640, 480, 15);
+  headless::QueueOverlayResult(OverlayCall::kBeginUpdate, platform::HWVIDEO_ERROR_USED);
+  PresentFrame(frame.data());
+  EXPECT_EQ(headless::BeginUpdateCount(), 1);
+  EXPECT_EQ(headless::EndUpdateCount(), 1);
+  EXPECT_EQ(headless::PresentedFrameCount(), 0);
+  PresentFrame(frame.data());  // the next frame tries again
+  EXPECT_EQ(headless::PresentedFrameCount(), 1);
+}
+
+TEST_F(PresentTest, AFailedSetUpDropsEveryFrame) {
+  headless::QueueOverlayResult(OverlayCall::kSetup, platform::HWVIDEO_ERROR_LOW_VRAM);
+  Open(640, 480, 15);
+  PresentFrame(frame.data());
+  EXPECT_EQ(headless::EndUpdateCount(), 1);
+  EXPECT_EQ(headless::PresentedFrameCount(), 0);
+}
+
+TEST_F(PresentTest, PresentScreenBufferShowsScreenBufferAndNothingWhileItIsNull) {
+  Open(640, 480, 15);
+  screenBuffer = nullptr;
+  PresentScreenBuffer();
+  EXPECT_EQ(headless::PresentedFrameCount(), 1);
+  EXPECT_EQ(PresentedWord(0), uint16_t(headless::kUnwrittenByte * 0x101));
+  screenBuffer = frame.data();
+  PresentScreenBuffer();
+  screenBuffer = nullptr;
+  EXPECT_EQ(PresentedWord(2 * 1000), frame[1000]);
+}
+
+class PumpTest : public test::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    OpenDisplay(640, 480);
+  }
+};
+
+TEST_F(PumpTest, QuitEndsThePumpOnlyAndWhatFollowsWaitsForTheNext) {
+  headless::QueueKey(0x10, false);
+  headless::QueueQuit();
+  headless::QueueKey(0x11, false);
+  PumpMessages();
+  EXPECT_EQ(KeyTable[81], 1);
+  EXPECT_EQ(KeyTable[87], 0);
+  EXPECT_TRUE(running);
+  EXPECT_EQ(headless::WaitingMessageCount(), 1u);
+  PumpMessages();
+  EXPECT_EQ(KeyTable[87], 1);
+  EXPECT_EQ(headless::WaitingMessageCount(), 0u);
+}
+
+TEST_F(PumpTest, ACloseRequestStopsTheLoopAndItsQuitEndsThePump) {
+  headless::QueueClose();
+  headless::QueueKey(0x01, false);
+  PumpMessages();
+  EXPECT_FALSE(running);
+  EXPECT_EQ(KeyTable[27], 1);  // queued before the WM_QUIT that the close posted
+  EXPECT_EQ(headless::WaitingMessageCount(), 0u);
+}
+
+TEST_F(PumpTest, RequestStopClearsRunning) {
+  RequestStop();
+  EXPECT_FALSE(running);
+}
+
+}  // namespace
+}  // namespace zolt

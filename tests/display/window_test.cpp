@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "core/image.h"
+#include "display/platform/message_box.h"
+#include "display/platform/short_address.h"
+#include "display/present.h"
+#include "display/window.h"
+#include "display_fixture.h"
+
+namespace zolt {
+namespace {
+
+using headless::OverlayCall;
+using platform::Rect;
+
+class OpenDisplayTest : public test::DisplayTest {};
+
+TEST_F(OpenDisplayTest, FullScreenSetUpIsSentByteForByte) {
+  fullScreenOverlay = true;
+  windowTitle = "Brightpane Drizel";
+  headless::SetOverlayCaps(platform::FOURCC_R565, 15, {platform::FOURCC_R565});
+  OpenDisplay(640, 480);
+
+  ASSERT_EQ(headless::SetupRequests().size(), 1u);
+  EXPECT_EQ(test::BytesOf(headless::SetupRequests()[0]),
+            test::LittleEndianWords(
+                {56, 0, 0, 1023, 767, 641, 481, 1280, 0x35363552, 8, 0, 480, 640, 0}));
+  EXPECT_TRUE(headless::WindowPositions().empty());  // the frame is left where it is
+  ASSERT_EQ(headless::CreatedWindows().size(), 1u);
+  EXPECT_EQ(headless::CreatedWindows()[0].className, "DARIDUREZ");
+  EXPECT_EQ(headless::CreatedWindows()[0].title, "Brightpane Drizel");
+  EXPECT_TRUE(headless::CreatedWindows()[0].fillScreen);
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(displayActive);
+  EXPECT_EQ(screenWidth, 640);
+  EXPECT_EQ(screenByteSize, 640 * 480 * 2);
+  EXPECT_TRUE(headless::ShownBoxes().empty());
+}
+
+TEST_F(OpenDisplayTest, CapsAreAskedAgainWithAListWhenTheFirstCallFails) {
+  headless::SetOverlayCaps(platform::FOURCC_R565, 3,
+                           {platform::FourCc('Y', 'U', 'Y', '2'), platform::FOURCC_R565});
+  OpenDisplay(640, 480);
+
+  ASSERT_EQ(headless::CapsRequests().size(), 2u);
+  EXPECT_EQ(test::BytesOf(headless::CapsRequests()[0]),
+            test::LittleEndianWords({52, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  const platform::OverlayCaps& second = headless::CapsRequests()[1];
+  EXPECT_EQ(second.sourceFormatCount, 2u);
+  ASSERT_NE(second.sourceFormatList, 0u);
+  const auto* list = static_cast<uint32_t*>(platform::BlockAtShortAddress(second.sourceFormatList));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list[0], platform::FourCc('Y', 'U', 'Y', '2'));
+  EXPECT_EQ(list[1], platform::FOURCC_R565);
+  EXPECT_TRUE(headless::ShownBoxes().empty());
+}
+
+TEST_F(OpenDisplayTest, CapsSucceedingAtOnceAreAskedOnceWithoutAList) {
+  headless::QueueOverlayResult(OverlayCall::kCaps, platform::HWVIDEO_DONE);
+  OpenDisplay(640, 480);
+  ASSERT_EQ(headless::CapsRequests().size(), 1u);
+  EXPECT_EQ(overlayCaps.sourceFormatList, 0u);
+  EXPECT_TRUE(headless::ShownBoxes().empty());
+}
+
+TEST_F(OpenDisplayTest, EachOverlayFailureShowsItsBoxAndTheRestGoesOn) {
+  struct Case {
+    std::function<void()> script;
+    const char* caption;
+    const char* text;
+    uint32_t style;
+  };
+  const Case cases[] = {
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 9); }, "HWVIDEO Error",
+       "HWVIDEO_ERROR_USED", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 3); }, "HWVIDEO Error",
+       "unknown error!", 0x4030},
+      {[] {
+         headless::QueueOverlayResult(OverlayCall::kCaps, 2);
+         headless::QueueOverlayResult(OverlayCall::kCaps, 6);
+       },
+       "HWVIDEO Demo", "Can not get overlay capabilities!", 0x4030},
+      {[] { headless::SetOverlayCaps(platform::FOURCC_LUT8, 3, {platform::FOURCC_R565}); },
+       "Error!", "Sorry, we can not handle LUT8 modes...", 0x4000},
+      {[] { headless::QueueOverlayResult(OverlayCall::kSetup, 5); }, "Basic BP", "unknown error!",
+       0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kSetup, 8); }, "Basic BP",
+       "HWVIDEO_ERROR_LOW_VRAM", 0x4030},
+  };
+  for (const Case& c : cases) {
+    ResetDisplay();
+    c.script();
+    OpenDisplay(640, 480);
+    ASSERT_EQ(headless::ShownBoxes().size(), 1u) << c.caption;
+    EXPECT_EQ(headless::ShownBoxes()[0].caption, c.caption);
+    EXPECT_EQ(headless::ShownBoxes()[0].text, c.text);
+    EXPECT_EQ(headless::ShownBoxes()[0].style, c.style) << c.caption;
+    EXPECT_EQ(headless::SetupRequests().size(), 1u) << c.caption;
+    EXPECT_TRUE(running && displayActive) << c.caption;
+  }
+}
+
+TEST_F(OpenDisplayTest, ALut8ScreenGetsNoColourKey) {
+  headless::SetOverlayCaps(platform::FOURCC_LUT8, 3, {platform::FOURCC_R565});
+  OpenDisplay(640, 480);
+  EXPECT_EQ(overlaySetup.colourKey, 0u);
+  WindowProcedure(clientWindow, platform::WM_ERASEBACKGROUND, 0, 0);
+  EXPECT_EQ(headless::PaintedColours(), std::vector<uint32_t>{0});
+}
+
+TEST_F(OpenDisplayTest, WindowedModePlacesTheFrameAndAimsAtItsClientArea) {
+  OpenDisplay(640, 480);
+  ASSERT_EQ(headless::WindowPositions().size(), 1u);
+  const headless::WindowPosition& position = headless::WindowPositions()[0];
+  EXPECT_EQ(position.x, 10);
+  EXPECT_EQ(position.y, 10);
+  EXPECT_EQ(position.cx, 641);
+  EXPECT_EQ(position.cy, 481);
+  const Rect destination = headless::SetupRequests().back().destination;
+  EXPECT_EQ(destination.left, 10);
+  EXPECT_EQ(destination.bottom, 10);
+  EXPECT_EQ(destination.right, 650);
+  EXPECT_EQ(destination.top, 490);
+  EXPECT_FALSE(headless::CreatedWindows()[0].fillScreen);
+}
+
+TEST_F(OpenDisplayTest, PitchIsRoundedUpWithTheAlignmentMask) {
+  fullScreenOverlay = true;
+  OpenDisplay(640, 480);
+  for (uint32_t mask = 0; mask <= 255; mask = mask * 2 + 1) {
+    overlayCaps.scanLineAlignment = mask;
+    SetupOverlay(640, 480);
+    EXPECT_EQ(overlaySetup.sourcePitch, 1280u) << mask;
+  }
+  struct Case {
+    int32_t width;
+    uint32_t mask, pitch;
+  };
+  for (const Case& c : {Case{500, 15, 1008}, Case{500, 1023, 1024}, Case{21, 3, 44},
+                        Case{21, 0, 42}, Case{1, 255, 256}}) {
+    overlayCaps.scanLineAlignment = c.mask;
+    SetupOverlay(c.width, 10);
+    EXPECT_EQ(overlaySetup.sourcePitch, c.pitch) << c.width << " " << c.mask;
+  }
+}
+
+TEST_F(OpenDisplayTest, NoMessageQueueEndsTheRunWith254) {
+  headless::FailMessageQueue(true);
+  EXPECT_EXIT(OpenDisplay(640, 480), ::testing::ExitedWithCode(254), "no message queue");
+}
+
+TEST_F(OpenDisplayTest, NoWindowEndsTheRunSayingSoOnStandardErrorAndInTheLog) {
+  // The death test runs this test again in a new process, with a directory of its own; the
+  // variable names ours to it (a variable already set comes from the parent process).
+  setenv("ZOLT_DISPLAY_TEST_DIR", directory_.c_str(), 0);
+  headless::FailWindowCreation(true);
+  EXPECT_EXIT(
+      {
+        std::filesystem::current_path(std::getenv("ZOLT_DISPLAY_TEST_DIR"));
+        OpenDisplay(640, 480);
+      },
+      ::testing::ExitedWithCode(kNoWindowExitCode),
+      "^zolt: no window could be created: headless window system scripted to fail\n$");
+  EXPECT_EQ(test::ReadWholeFile("ZOLT.LOG"),
+            "Error DISPLAY ERROR ! No window could be created: headless window system scripted "
+            "to fail\r\n");
+  unsetenv("ZOLT_DISPLAY_TEST_DIR");
+}
+
+class WindowProcedureTest : public test::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    fullScreenOverlay = true;
+    OpenDisplay(640, 480);
+    headless::ClearShownBoxes();
+  }
+};
+
+TEST_F(WindowProcedureTest, CreateSetsRunning) {
+  running = false;
+  EXPECT_EQ(WindowProcedure(clientWindow, platform::WM_CREATE, 0, 0), 0u);
+  EXPECT_TRUE(running);
+}
+
+TEST_F(WindowProcedureTest, CloseClearsRunningAndPostsQuit) {
+  headless::SetDefaultWindowResult(77);
+  EXPECT_EQ(WindowProcedure(clientWindow, platform::WM_CLOSE, 0, 0), 0u);
+  EXPECT_FALSE(running);
+  platform::Message message;
+  ASSERT_TRUE(platform::PeekMessage(message));
+  EXPECT_EQ(message.code, platform::WM_QUIT);
+  EXPECT_EQ(message.window, clientWindow);
+  EXPECT_TRUE(headless::DefaultProcessedMessages().empty());
+}
+
+TEST_F(WindowProcedureTest, MovesAndSizesAimTheOverlayAtTheClientAreaFromThenOn) {
+  const Rect moved{100, 50, 739, 529};
+  headless::QueueWindowMoved(moved);
+  PumpMessages();
+  ASSERT_EQ(headless::SetupRequests().size(), 2u);
+  const platform::OverlaySetup& aimed = headless::SetupRequests()[1];
+  EXPECT_EQ(aimed.destination.left, 100);
+  EXPECT_EQ(aimed.destination.bottom, 50);
+  EXPECT_EQ(aimed.destination.right, 739);
+  EXPECT_EQ(aimed.destination.top, 529);
+  // Only the destination changes.
+  EXPECT_EQ(aimed.sourcePitch, 1280u);
+  EXPECT_EQ(aimed.source.bottom, 480);
+
+  const Rect sized{100, 50, 899, 649};
+  headless::QueueWindowSized(sized);
+  PumpMessages();
+  EXPECT_EQ(overlaySetup.destination.right, 899);
+  EXPECT_EQ(overlaySetup.destination.top, 649);
+  EXPECT_EQ(headless::DefaultProcessedMessages(),
+            (std::vector<uint32_t>{platform::WM_MOVE, platform::WM_SIZE}));
+}
+
+TEST_F(WindowProcedureTest, AFailedSetUpOnAMoveShowsNothing) {
+  headless::QueueOverlayResult(OverlayCall::kSetup, platform::HWVIDEO_ERROR);
+  headless::SetDefaultWindowResult(77);
+  EXPECT_EQ(WindowProcedure(clientWindow, platform::WM_MOVE, 0, 0), 77u);
+  EXPECT_EQ(overlayResult, platform::HWVIDEO_ERROR);
+  EXPECT_TRUE(headless::ShownBoxes().empty());
+}
+
+TEST_F(WindowProcedureTest, EraseBackgroundPaintsTheColourKey) {
+  EXPECT_EQ(WindowProcedure(clientWindow, platform::WM_ERASEBACKGROUND, 0, 0), 0u);
+  EXPECT_EQ(headless::PaintedColours(), std::vector<uint32_t>{8});
+  EXPECT_TRUE(headless::DefaultProcessedMessages().empty());
+}
+
+TEST_F(WindowProcedureTest, KeyMessagesAreConsumed) {
+  headless::SetDefaultWindowResult(77);
+  const platform::Message key = platform::KeyMessage(clientWindow, 0x10, false, false);
+  EXPECT_EQ(WindowProcedure(clientWindow, key.code, key.first, key.second), 0u);
+  EXPECT_EQ(KeyTable[81], 1);
+  EXPECT_TRUE(headless::DefaultProcessedMessages().empty());
+}
+
+TEST_F(WindowProcedureTest, PaintAndOtherMessagesGoToTheDefaultProcedure) {
+  headless::SetDefaultWindowResult(77);
+  for (uint32_t message : {platform::WM_PAINT, uint32_t{0x0002}, uint32_t{0x1234}}) {
+    EXPECT_EQ(WindowProcedure(clientWindow, message, 1, 2), 77u) << message;
+  }
+  EXPECT_EQ(headless::DefaultProcessedMessages(),
+            (std::vector<uint32_t>{platform::WM_PAINT, 0x0002, 0x1234}));
+  EXPECT_TRUE(running);
+}
+
+TEST(HwvideoErrorName, NamesEveryKnownCode) {
+  const std::pair<uint32_t, const char*> names[] = {
+      {0, "HWVIDEO_DONE"},        {2, "HWVIDEO_ERROR"},           {4, "HWVIDEO_ERROR_BACKGROUND"},
+      {6, "HWVIDEO_ERROR_NO_HW"}, {7, "HWVIDEO_ERROR_PARAMETER"}, {8, "HWVIDEO_ERROR_LOW_VRAM"},
+      {9, "HWVIDEO_ERROR_USED"},  {1, "unknown error!"},          {3, "unknown error!"},
+      {5, "unknown error!"},      {10, "unknown error!"},         {0xFFFFFFFF, "unknown error!"},
+  };
+  for (const auto& [code, name] : names) EXPECT_EQ(HwvideoErrorName(code), name) << code;
+}
+
+}  // namespace
+}  // namespace zolt

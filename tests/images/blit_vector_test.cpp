@@ -1,0 +1,148 @@
+// The vector kernels against the plain ones, which stay the reference: exhaustively over
+// every sprite pixel, every destination channel value and every factor the rain uses, and on
+// random spans of every width from 1 to 40, so every tail length of every register size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "images/blit_kernels.h"
+
+namespace zolt::blit {
+namespace {
+
+constexpr BlitRule kRules[] = {BlitRule::kCopy, BlitRule::kTint, BlitRule::kHalf, BlitRule::kDim,
+                               BlitRule::kAdd};
+
+std::string PathName(BlitPath path) {
+  return path == BlitPath::kSse2 ? "Sse2" : "Avx2";
+}
+
+class VectorKernels : public ::testing::TestWithParam<BlitPath> {
+ protected:
+  void SetUp() override {
+    vector_ = KernelsFor(GetParam());
+    if (vector_ == nullptr) GTEST_SKIP() << "this processor or build has no such path";
+  }
+  const BlitKernels& plain_ = *KernelsFor(BlitPath::kPlain);
+  const BlitKernels* vector_ = nullptr;
+};
+
+// Destination rows whose channels run through every value: row c has red c mod 32, green c
+// and blue (7c) mod 32, so across the 64 rows each channel takes each of its values.
+std::vector<uint16_t> EveryChannelValueRows(std::size_t width) {
+  std::vector<uint16_t> rows;
+  for (int c = 0; c < 64; ++c) {
+    const auto pixel = static_cast<uint16_t>((c % 32) * 2048 + c * 32 + (7 * c) % 32);
+    rows.insert(rows.end(), width, pixel);
+  }
+  return rows;
+}
+
+// An unoptimised build (the sanitizer run) checks every ninth factor of the rain's range,
+// ends included; the optimised build checks all of them.
+#if defined(__OPTIMIZE__)
+constexpr int kFactorStride = 1;
+#else
+constexpr int kFactorStride = 9;
+#endif
+
+// Both vector paths against one plain result per factor and key choice, for one rule.
+class EveryPixelAndFactor : public ::testing::TestWithParam<BlitRule> {};
+
+TEST_P(EveryPixelAndFactor, VectorKernelsEqualThePlainOnes) {
+  std::vector<const BlitKernels*> paths;
+  for (BlitPath path : {BlitPath::kSse2, BlitPath::kAvx2}) {
+    if (KernelsFor(path) != nullptr) paths.push_back(KernelsFor(path));
+  }
+  if (paths.empty()) GTEST_SKIP() << "this processor or build has no vector path";
+  const BlitKernels& plain = *KernelsFor(BlitPath::kPlain);
+  const BlitRule rule = GetParam();
+  constexpr int32_t kWidth = 65536;
+  std::vector<uint16_t> everyPixel(kWidth);
+  for (int32_t i = 0; i < kWidth; ++i) everyPixel[i] = static_cast<uint16_t>(i);
+  const std::vector<uint16_t> destination = EveryChannelValueRows(kWidth);
+  std::vector<uint16_t> expected(destination.size());
+  std::vector<uint16_t> actual(destination.size());
+  // Every row reads the same sprite row: a read stride of 0.
+  auto run = [&](const BlitKernels& kernels, bool keyed, const BlitArgs& args,
+                 std::vector<uint16_t>& out) {
+    std::copy(destination.begin(), destination.end(), out.begin());
+    kernels.Get(rule, keyed)({everyPixel.data(), 0, out.data(), kWidth, kWidth, 64}, args);
+  };
+  const bool hasFactors = rule == BlitRule::kTint || rule == BlitRule::kDim;
+  const int lastFactor = hasFactors ? 35 : -10;
+  for (int factor = -10; factor <= lastFactor; factor += kFactorStride) {
+    // The key is one of the row's pixels, so the keyed kernels skip it and apply the rule to
+    // every other value.
+    const auto f = static_cast<int8_t>(hasFactors ? factor : 0);
+    const BlitArgs args = {{f, f, f}, static_cast<uint16_t>(0x0841 * (factor + 11))};
+    for (bool keyed : {false, true}) {
+      run(plain, keyed, args, expected);
+      for (const BlitKernels* vector : paths) {
+        run(*vector, keyed, args, actual);
+        ASSERT_TRUE(expected == actual) << "factor " << factor << " keyed " << keyed;
+      }
+    }
+  }
+}
+
+std::string RuleName(const ::testing::TestParamInfo<BlitRule>& info) {
+  static const char* const kNames[] = {"Copy", "Tint", "Half", "Dim", "Add"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EveryPixelAndFactor, ::testing::ValuesIn(kRules), RuleName);
+
+TEST_P(VectorKernels, EqualThePlainKernelsOnRandomSpansOfEveryWidth) {
+  std::mt19937 random(99);
+  constexpr int32_t kLargeWidth = 53;
+  constexpr int32_t kRows = 3;
+  for (int round = 0; round < 20; ++round) {
+    for (int32_t width = 1; width <= 40; ++width) {
+      for (BlitRule rule : kRules) {
+        for (bool keyed : {false, true}) {
+          // Factors over the whole 8-bit range, different per channel; many key pixels.
+          const BlitArgs args = {{static_cast<int8_t>(random()), static_cast<int8_t>(random()),
+                                  static_cast<int8_t>(random())},
+                                 static_cast<uint16_t>(random() % 4 == 0 ? 0 : random())};
+          std::vector<uint16_t> sprite(static_cast<std::size_t>(width) * kRows);
+          std::vector<uint16_t> large(static_cast<std::size_t>(kLargeWidth) * kRows);
+          for (uint16_t& p : sprite) p = random() % 3 == 0 ? args.key : random();
+          for (uint16_t& p : large) p = random();
+          const int32_t offset = static_cast<int32_t>(random() % (kLargeWidth - width + 1));
+          std::vector<uint16_t> expected = large;
+          std::vector<uint16_t> actual = large;
+          plain_.Get(rule, keyed)(
+              {sprite.data(), width, expected.data() + offset, kLargeWidth, width, kRows}, args);
+          vector_->Get(rule, keyed)(
+              {sprite.data(), width, actual.data() + offset, kLargeWidth, width, kRows}, args);
+          ASSERT_EQ(expected, actual)
+              << "rule " << static_cast<int>(rule) << " width " << width << " keyed " << keyed;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, VectorKernels, ::testing::Values(BlitPath::kSse2, BlitPath::kAvx2),
+                         [](const auto& info) { return PathName(info.param); });
+
+TEST(BlitPaths, TheBestPathIsActiveAndEveryPathCanBeChosen) {
+  EXPECT_EQ(ActiveBlitPath(), BestBlitPath());
+  EXPECT_NE(KernelsFor(BlitPath::kPlain), nullptr);
+  const BlitPath best = BestBlitPath();
+  EXPECT_EQ(UseBlitPath(BlitPath::kPlain), best);
+  EXPECT_EQ(&ActiveKernels(), KernelsFor(BlitPath::kPlain));
+  EXPECT_EQ(UseBlitPath(best), BlitPath::kPlain);
+  EXPECT_EQ(ActiveBlitPath(), best);
+#if defined(__x86_64__)
+  EXPECT_NE(KernelsFor(BlitPath::kSse2), nullptr);  // part of every x86-64 processor
+#endif
+}
+
+}  // namespace
+}  // namespace zolt::blit

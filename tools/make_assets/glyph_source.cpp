@@ -1,0 +1,102 @@
+#include "tools/make_assets/glyph_source.h"
+
+#include <charconv>
+#include <set>
+#include <sstream>
+
+namespace zolt::assets {
+
+static std::string Where(const std::string& sourceName, int32_t lineNumber) {
+  return sourceName + ":" + std::to_string(lineNumber) + ": ";
+}
+
+static bool IsSkippable(const std::string& line) {
+  return line.empty() || line[0] == ';';
+}
+
+// The number after "@ "; false when there is none or it does not end at a blank or the line.
+static bool ReadHeaderNumber(const std::string& line, int32_t& number) {
+  const char* first = line.data() + 1;
+  const char* last = line.data() + line.size();
+  while (first < last && *first == ' ') ++first;
+  const auto [end, fault] = std::from_chars(first, last, number);
+  return fault == std::errc() && end != first && (end == last || *end == ' ');
+}
+
+static bool ReadRow(const std::string& line, int32_t width, std::vector<bool>& ink) {
+  if (static_cast<int32_t>(line.size()) != width) return false;
+  for (char c : line) {
+    if (c != '#' && c != '.') return false;
+    ink.push_back(c == '#');
+  }
+  return true;
+}
+
+bool ParseGlyphSource(const std::string& text, const std::string& sourceName,
+                      const GlyphShape& shape, std::vector<GlyphBitmap>& glyphs,
+                      std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  int32_t lineNumber = 0;
+  std::set<int32_t> seen;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsSkippable(line)) continue;
+    GlyphBitmap glyph;
+    if (line[0] != '@' || !ReadHeaderNumber(line, glyph.number)) {
+      error = Where(sourceName, lineNumber) + "expected a glyph header \"@ NUMBER\"";
+      return false;
+    }
+    if (glyph.number < shape.firstNumber || glyph.number > shape.lastNumber) {
+      error = Where(sourceName, lineNumber) + "glyph number " + std::to_string(glyph.number) +
+              " is outside " + std::to_string(shape.firstNumber) + ".." +
+              std::to_string(shape.lastNumber);
+      return false;
+    }
+    if (!seen.insert(glyph.number).second) {
+      error = Where(sourceName, lineNumber) + "glyph " + std::to_string(glyph.number) +
+              " is given twice";
+      return false;
+    }
+    glyph.width = shape.width;
+    glyph.height = shape.height;
+    for (int32_t row = 0; row < shape.height; ++row) {
+      if (!std::getline(lines, line)) {
+        error = Where(sourceName, lineNumber) + "glyph " + std::to_string(glyph.number) +
+                " ends after " + std::to_string(row) + " of " + std::to_string(shape.height) +
+                " rows";
+        return false;
+      }
+      ++lineNumber;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!ReadRow(line, shape.width, glyph.ink)) {
+        error = Where(sourceName, lineNumber) + "a row must be " + std::to_string(shape.width) +
+                " characters of '#' and '.'";
+        return false;
+      }
+    }
+    glyphs.push_back(std::move(glyph));
+  }
+  return true;
+}
+
+const GlyphBitmap* FindGlyph(const std::vector<GlyphBitmap>& glyphs, int32_t number) {
+  for (const GlyphBitmap& glyph : glyphs) {
+    if (glyph.number == number) return &glyph;
+  }
+  return nullptr;
+}
+
+bool HasEveryGlyph(const std::vector<GlyphBitmap>& glyphs, int32_t first, int32_t last,
+                   const std::string& sourceName, std::string& error) {
+  for (int32_t number = first; number <= last; ++number) {
+    if (FindGlyph(glyphs, number) == nullptr) {
+      error = sourceName + ": glyph " + std::to_string(number) + " is missing";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zolt::assets

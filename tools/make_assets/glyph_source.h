@@ -1,0 +1,48 @@
+// The text form in which the assets' glyphs and pictures are drawn: each glyph is a header
+// line "@ NUMBER" (an optional note may follow the number), then exactly as many rows as the
+// glyph is high, each exactly as wide as the glyph, '#' for ink and '.' for none. Lines that
+// begin with ';' are comments; comments and blank lines may stand between glyphs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zolt::assets {
+
+// One glyph as drawn: ink[y * width + x] is true where the row has '#'.
+struct GlyphBitmap {
+  int32_t number = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<bool> ink;
+
+  bool InkAt(int32_t x, int32_t y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && ink[y * width + x];
+  }
+};
+
+// What the glyphs of one source must be: their size and the numbers they may carry.
+struct GlyphShape {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t firstNumber = 0;
+  int32_t lastNumber = 0;
+};
+
+// Reads every glyph of `text` in the order written. On a fault (a row of the wrong width or
+// with another character, a glyph cut short, a number out of range or given twice, a line
+// that belongs to no glyph) returns false and says where in `error`, naming `sourceName`.
+bool ParseGlyphSource(const std::string& text, const std::string& sourceName,
+                      const GlyphShape& shape, std::vector<GlyphBitmap>& glyphs,
+                      std::string& error);
+
+// The glyph numbered `number`, or null.
+const GlyphBitmap* FindGlyph(const std::vector<GlyphBitmap>& glyphs, int32_t number);
+
+// True when every number from first to last has a glyph; otherwise names the first one
+// missing in `error`.
+bool HasEveryGlyph(const std::vector<GlyphBitmap>& glyphs, int32_t first, int32_t last,
+                   const std::string& sourceName, std::string& error);
+
+}  // namespace zolt::assets
