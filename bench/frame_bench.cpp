@@ -1,0 +1,93 @@
+// One whole frame of the rain (background copy, every column stepped and drawn, the frame
+// presented to the headless back end) beside the same frame drawn with the plain per-pixel
+// blits, and beside two copies of the frame: the floor that no frame can go below.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/glyph_atlas.h"
+#include "app/rain.h"
+#include "app/random.h"
+#include "images/blit_kernels.h"
+#include "zolt.h"
+
+namespace {
+
+// The program's state for a frame of width x height, set up as start-up does.
+class Rain {
+ public:
+  Rain(int32_t width, int32_t height) {
+    drizel::ReadCommandLine({std::to_string(width), std::to_string(height)});
+    zolt::OpenDisplay(width, height);
+    drizel::SetRainSpacing(width, height, drizel::columnCount);
+    drizel::LoadGlyphAtlas(ZOLT_SOURCE_DIR "/assets/letters4.pcx");
+    drizel::SeedRandom(1);
+    drizel::InitRain();
+    zolt::CreateImage(frame_, width, height, true);
+    zolt::CreateImage(background_, width, height, true);
+  }
+  ~Rain() {
+    zolt::FreeImage(frame_);
+    zolt::FreeImage(background_);
+    drizel::FreeGlyphAtlas();
+  }
+  void Frame() {
+    zolt::CopyScreenBuffer(background_.pixels, frame_.pixels);
+    drizel::StepRain(frame_);
+    zolt::PresentFrame(frame_.pixels);
+  }
+
+ private:
+  zolt::Image frame_;
+  zolt::Image background_;
+};
+
+void RunFrames(benchmark::State& state, zolt::blit::BlitPath path) {
+  const zolt::blit::BlitPath previous = zolt::blit::UseBlitPath(path);
+  Rain rain(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  for (auto _ : state) {
+    rain.Frame();
+    benchmark::ClobberMemory();
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  zolt::blit::UseBlitPath(previous);
+}
+
+void BM_Frame(benchmark::State& state) {
+  RunFrames(state, zolt::blit::BestBlitPath());
+}
+
+void BM_FramePlainBlits(benchmark::State& state) {
+  RunFrames(state, zolt::blit::BlitPath::kPlain);
+}
+
+void BM_TwoFrameCopies(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * 2);
+  std::vector<uint8_t> background(bytes, 0), frame(bytes, 0), overlay(bytes, 0);
+  for (auto _ : state) {
+    std::memcpy(frame.data(), background.data(), bytes);
+    std::memcpy(overlay.data(), frame.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+#define FRAME_SIZES Args({640, 480})->Args({1920, 1080})
+BENCHMARK(BM_Frame)->FRAME_SIZES;
+BENCHMARK(BM_FramePlainBlits)->FRAME_SIZES;
+BENCHMARK(BM_TwoFrameCopies)->FRAME_SIZES;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zolt::StartLibrary();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
