@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the rain program on the SDL back end, in an Xvfb server of its own with
 # the openbox window manager: the welcome box, green glyphs that move down, the keys Q, W and
-# E, Escape and the close button; then a folder without the pointer file.
+# E, Escape and the close button; a folder without the pointer file; a display that goes
+# away under the running program.
 #
 #   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
@@ -162,8 +163,34 @@ wait "$openbox_pid" 2>/dev/null
 exit $((failures != 0))
 INNER
 
-if xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/in-x.sh" "$program" \
-  "$root/assets" "$work"; then
+status=0
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/in-x.sh" "$program" \
+  "$root/assets" "$work" || status=1
+
+# 4. An X server that goes away under the running program ends the run with 1 and one line.
+lost="$work/lost"
+mkdir -p "$lost"
+cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$lost/"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$lost/display" 2>/dev/null &
+server=$!
+for _ in $(seq 50); do [ -s "$lost/display" ] && break; sleep 0.1; done
+(cd "$lost" && DISPLAY=":$(cat "$lost/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  exec "$program") >/dev/null 2>"$lost/err" &
+pid=$!
+sleep 2
+kill "$server"
+code=0
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; code=hung; fi
+[ "$code" = hung ] || wait "$pid" || code=$?
+if [ "$code" = 1 ] && grep -q "connection to the display was lost" "$lost/err"; then
+  echo "ok: a display that goes away ends the run with 1"
+else
+  echo "FAILED: a display that goes away: exit code $code" >&2
+  status=1
+fi
+
+if [ "$status" = 0 ]; then
   echo "drizel end-to-end: all passed"
 else
   for err in "$work"/*/err; do [ -s "$err" ] && sed "s|^|  $(basename "$(dirname "$err")") |" "$err" >&2; done

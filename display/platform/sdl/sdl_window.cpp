@@ -150,7 +150,9 @@ using sdl::state;
 bool StartMessageQueue() {
   if (state.videoStarted) return true;
   state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (state.videoStarted) std::atexit(SDL_Quit);  // gives the screen back as the run ends
+  if (!state.videoStarted) return false;
+  std::atexit(SDL_Quit);  // gives the screen back as the run ends
+  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11") sdl::EndRunWhenDisplayIsLost();
   return state.videoStarted;
 }
 
