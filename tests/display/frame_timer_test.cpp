@@ -72,8 +72,11 @@ TEST_F(FrameTimerTest, PollingWaitsForTheDeadlineInOneMillisecondSleeps) {
   useSystemTimer = false;
   SetFrameRate(25);
   EXPECT_EQ(framePeriod, 40u);
-  WaitFrame();
-  EXPECT_GE(headless::SleepCount(), 20);
+  const double seconds = SecondsOf([] { WaitFrame(); });
+  // However long each sleep really takes on a busy machine, every one asks for 1 ms and
+  // together they last until the deadline.
+  EXPECT_GE(seconds, 0.039);
+  EXPECT_GE(headless::SleepCount(), 1);
   EXPECT_EQ(headless::SleptMilliseconds(), uint64_t(headless::SleepCount()));
   EXPECT_TRUE(headless::TimerCalls().empty());
 }
