@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the format check, the unit tests in an optimised
 # build with warnings as errors, and the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a program built against the installed package, and the display
-# and the rain program end to end in an X server of their own. Fails when any step fails.
+# and the rain program end to end in an X server of their own, and the fuzz targets (their
+# corpora replayed, then a short run each). Fails when any step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,5 +29,8 @@ for preset in ci sanitize; do
     scripts/test-drizel-e2e.sh build/ci
   fi
 done
+
+step "fuzzing: every corpus replayed, then every target fuzzed for a short time"
+scripts/fuzz-check.sh
 
 step "all tests passed"

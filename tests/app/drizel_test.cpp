@@ -103,6 +103,11 @@ struct KeyCase {
   std::size_t beeps;
 };
 
+// Names the case; the default printer would dump the record's bytes, padding included.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class KeyActionTest : public ::testing::TestWithParam<KeyCase> {
  protected:
   void SetUp() override { zolt::headless::ResetScript(); }

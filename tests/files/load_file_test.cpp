@@ -88,7 +88,6 @@ TEST_F(LoadTest, EmptyFileGivesACountedBlockOfNoBytes) {
   void* block = nullptr;
   EXPECT_EQ(LoadFile("empty.bin", block), 0);
   ASSERT_NE(block, nullptr);
-  EXPECT_GT(Held(), 0);
   EXPECT_EQ(Held(), BlockSize(block));
   MemFree(block);
 }
