@@ -49,6 +49,16 @@ void BM_FillScreenBuffer(benchmark::State& state) {
   SetBytes(state);
 }
 
+// A colour whose two bytes differ, which no byte fill can make.
+void BM_FillScreenBufferGreen(benchmark::State& state) {
+  Frame frame(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  for (auto _ : state) {
+    zolt::FillScreenBuffer(frame.destination.data(), 0x07E0);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state);
+}
+
 void BM_Memset(benchmark::State& state) {
   Frame frame(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
   for (auto _ : state) {
@@ -62,6 +72,7 @@ void BM_Memset(benchmark::State& state) {
 BENCHMARK(BM_CopyScreenBuffer)->FRAME_SIZES;
 BENCHMARK(BM_Memcpy)->FRAME_SIZES;
 BENCHMARK(BM_FillScreenBuffer)->FRAME_SIZES;
+BENCHMARK(BM_FillScreenBufferGreen)->FRAME_SIZES;
 BENCHMARK(BM_Memset)->FRAME_SIZES;
 
 }  // namespace

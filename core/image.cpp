@@ -112,7 +112,15 @@ static auto* const fillBlocks = FillBlocksPlain;
 #endif
 
 void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
-  fillBlocks(pixels, ScreenBlockCount(), colour);
+  const std::size_t blocks = ScreenBlockCount();
+  // A colour of two equal bytes (black, white) is a byte fill, which the C library does with
+  // whatever its processor does best for the size, streaming stores included.
+  const auto low = static_cast<unsigned char>(colour & 0xFF);
+  if ((colour >> 8) == low) {
+    std::memset(pixels, low, blocks * kScreenBlockBytes);
+    return;
+  }
+  fillBlocks(pixels, blocks, colour);
 }
 
 void CopyScreenBuffer(const uint16_t* source, uint16_t* destination) {
