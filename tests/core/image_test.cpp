@@ -156,10 +156,12 @@ TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
 
 TEST_F(ScreenBufferTest, FillStoresWholeBlocksAndLeavesTheRemainder) {
   SetScreenGeometry(100, 75);
-  std::vector<uint16_t> pixels(7500, 0xBEEF);
-  FillScreenBuffer(pixels.data(), 0x1234);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    ASSERT_EQ(pixels[i], i < 7424 ? 0x1234 : 0xBEEF) << "word " << i;
+  for (uint16_t colour : {0x1234, 0xFFFF, 0x0000}) {  // two-byte and byte-fill colours
+    std::vector<uint16_t> pixels(7500, 0xBEEF);
+    FillScreenBuffer(pixels.data(), colour);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      ASSERT_EQ(pixels[i], i < 7424 ? colour : 0xBEEF) << "colour " << colour << " word " << i;
+    }
   }
   SetScreenGeometry(10, 10);  // 200 bytes: not one block
   std::vector<uint16_t> small(100, 0xBEEF);
