@@ -123,12 +123,46 @@ void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
   fillBlocks(pixels, blocks, colour);
 }
 
+// Copies whole 256-byte blocks. Where the processor has AVX2, with 32-byte loads and plain
+// stores: the copied frame stays in the cache for the drawing that follows, where the C
+// library's copy of a large frame streams it past the cache. Elsewhere the library's copy.
+static void CopyBlocksPlain(const uint16_t* source, uint16_t* destination, std::size_t blocks) {
+  std::memcpy(destination, source, blocks * kScreenBlockBytes);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) static void CopyBlocksAvx2(const uint16_t* source,
+                                                           uint16_t* destination,
+                                                           std::size_t blocks) {
+  auto* in = reinterpret_cast<const __m256i*>(source);
+  auto* out = reinterpret_cast<__m256i*>(destination);
+  for (std::size_t i = 0; i < blocks * (kScreenBlockBytes / 32); i += 4) {
+    const __m256i a = _mm256_loadu_si256(in + i);
+    const __m256i b = _mm256_loadu_si256(in + i + 1);
+    const __m256i c = _mm256_loadu_si256(in + i + 2);
+    const __m256i d = _mm256_loadu_si256(in + i + 3);
+    _mm256_storeu_si256(out + i, a);
+    _mm256_storeu_si256(out + i + 1, b);
+    _mm256_storeu_si256(out + i + 2, c);
+    _mm256_storeu_si256(out + i + 3, d);
+  }
+}
+
+using CopyBlocksFunction = void (*)(const uint16_t*, uint16_t*, std::size_t);
+
+static CopyBlocksFunction ChooseCopyBlocks() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? CopyBlocksAvx2 : CopyBlocksPlain;
+}
+
+static const CopyBlocksFunction copyBlocks = ChooseCopyBlocks();
+#else
+static auto* const copyBlocks = CopyBlocksPlain;
+#endif
+
 void CopyScreenBuffer(const uint16_t* source, uint16_t* destination) {
   const std::size_t blocks = ScreenBlockCount();
-  if (blocks == 0) return;
-  // The whole blocks are one contiguous run; the library copy moves it with the widest
-  // moves the processor has.
-  std::memcpy(destination, source, blocks * kScreenBlockBytes);
+  if (blocks > 0) copyBlocks(source, destination, blocks);
 }
 
 void SetScreenGeometry(int32_t width, int32_t height) {
