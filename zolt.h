@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/pointer_state.h"
+#include "core/rgb565.h"
 #include "core/startup.h"
 #include "core/strings.h"
 #include "display/frame_timer.h"

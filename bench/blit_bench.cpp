@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/screen_buffers.h"
 #include "images/blit_kernels.h"
 #include "zolt.h"
 
@@ -246,42 +247,8 @@ void BM_PixmanAdd(benchmark::State& state) {
   CountBlits(state, w);
 }
 
-struct Screens {
-  explicit Screens(const benchmark::State& state) {
-    zolt::SetScreenGeometry(static_cast<int32_t>(state.range(0)),
-                            static_cast<int32_t>(state.range(1)));
-    source.assign(static_cast<std::size_t>(zolt::screenByteSize) / 2, 0x07E0);
-    destination.assign(source.size(), 0);
-  }
-  std::vector<uint16_t> source;
-  std::vector<uint16_t> destination;
-};
-
-void CountBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * zolt::screenByteSize);
-}
-
-void BM_CopyScreenBuffer(benchmark::State& state) {
-  Screens s(state);
-  for (auto _ : state) {
-    zolt::CopyScreenBuffer(s.source.data(), s.destination.data());
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state);
-}
-
-void BM_Memcpy(benchmark::State& state) {
-  Screens s(state);
-  for (auto _ : state) {
-    std::memcpy(s.destination.data(), s.source.data(),
-                static_cast<std::size_t>(zolt::screenByteSize));
-    benchmark::ClobberMemory();
-  }
-  CountBytes(state);
-}
-
 void BM_CopyImage(benchmark::State& state) {
-  Screens s(state);
+  zolt::bench::ScreenBuffers s(state);
   zolt::Image source;
   zolt::Image destination;
   zolt::InitImageGeometry(source, zolt::screenWidth, zolt::screenHeight);
@@ -292,7 +259,7 @@ void BM_CopyImage(benchmark::State& state) {
     zolt::CopyImage(source, destination);
     benchmark::ClobberMemory();
   }
-  CountBytes(state);
+  zolt::bench::CountScreenBytes(state);
 }
 
 #define FRAMES Args({640, 480})->Args({1920, 1080})
@@ -304,16 +271,6 @@ BENCHMARK(BM_PixmanAdd)->FRAMES;
 BENCHMARK(BM_PutSpriteKeyClip)->FRAMES;
 BENCHMARK(BM_PutSpriteKeyClip_Plain)->FRAMES;
 BENCHMARK(BM_SdlBlitKeyRle)->FRAMES;
-BENCHMARK(BM_CopyScreenBuffer)->FRAMES;
-BENCHMARK(BM_Memcpy)->FRAMES;
 BENCHMARK(BM_CopyImage)->FRAMES;
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  zolt::StartLibrary();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

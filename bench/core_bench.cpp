@@ -1,86 +1,45 @@
-// The whole-screen copy and fill beside memcpy and memset of the same frame.
-#include <benchmark/benchmark.h>
-
+// The whole-screen fill beside memset of the same frame (the copy beside memcpy comes from
+// screen_copy_bench.cpp).
 #include <cstring>
-#include <vector>
 
-#include "zolt.h"
+#include "bench/screen_buffers.h"
+#include "core/image.h"
 
 namespace {
 
-struct Frame {
-  explicit Frame(int32_t width, int32_t height) {
-    zolt::SetScreenGeometry(width, height);
-    source.assign(static_cast<std::size_t>(zolt::screenByteSize) / 2, 0x07E0);
-    destination.assign(source.size(), 0);
-  }
-  std::vector<uint16_t> source;
-  std::vector<uint16_t> destination;
-};
-
-void SetBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * zolt::screenByteSize);
-}
-
-void BM_CopyScreenBuffer(benchmark::State& state) {
-  Frame frame(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-  for (auto _ : state) {
-    zolt::CopyScreenBuffer(frame.source.data(), frame.destination.data());
-    benchmark::ClobberMemory();
-  }
-  SetBytes(state);
-}
-
-void BM_Memcpy(benchmark::State& state) {
-  Frame frame(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-  for (auto _ : state) {
-    std::memcpy(frame.destination.data(), frame.source.data(), zolt::screenByteSize);
-    benchmark::ClobberMemory();
-  }
-  SetBytes(state);
-}
+using zolt::bench::CountScreenBytes;
+using zolt::bench::ScreenBuffers;
 
 void BM_FillScreenBuffer(benchmark::State& state) {
-  Frame frame(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  ScreenBuffers s(state);
   for (auto _ : state) {
-    zolt::FillScreenBuffer(frame.destination.data(), 0);
+    zolt::FillScreenBuffer(s.destination.data(), 0);
     benchmark::ClobberMemory();
   }
-  SetBytes(state);
+  CountScreenBytes(state);
 }
 
 // A colour whose two bytes differ, which no byte fill can make.
 void BM_FillScreenBufferGreen(benchmark::State& state) {
-  Frame frame(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  ScreenBuffers s(state);
   for (auto _ : state) {
-    zolt::FillScreenBuffer(frame.destination.data(), 0x07E0);
+    zolt::FillScreenBuffer(s.destination.data(), 0x07E0);
     benchmark::ClobberMemory();
   }
-  SetBytes(state);
+  CountScreenBytes(state);
 }
 
 void BM_Memset(benchmark::State& state) {
-  Frame frame(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  ScreenBuffers s(state);
   for (auto _ : state) {
-    std::memset(frame.destination.data(), 0, zolt::screenByteSize);
+    std::memset(s.destination.data(), 0, static_cast<std::size_t>(zolt::screenByteSize));
     benchmark::ClobberMemory();
   }
-  SetBytes(state);
+  CountScreenBytes(state);
 }
 
-#define FRAME_SIZES Args({640, 480})->Args({1920, 1080})
-BENCHMARK(BM_CopyScreenBuffer)->FRAME_SIZES;
-BENCHMARK(BM_Memcpy)->FRAME_SIZES;
-BENCHMARK(BM_FillScreenBuffer)->FRAME_SIZES;
-BENCHMARK(BM_FillScreenBufferGreen)->FRAME_SIZES;
-BENCHMARK(BM_Memset)->FRAME_SIZES;
+BENCHMARK(BM_FillScreenBuffer)->ZOLT_SCREEN_SIZES;
+BENCHMARK(BM_FillScreenBufferGreen)->ZOLT_SCREEN_SIZES;
+BENCHMARK(BM_Memset)->ZOLT_SCREEN_SIZES;
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  zolt::StartLibrary();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -95,11 +95,3 @@ BENCHMARK(BM_FillCircle);
 BENCHMARK(BM_DrawLineClip);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  zolt::StartLibrary();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -83,11 +83,3 @@ BENCHMARK(BM_FramePlainBlits)->FRAME_SIZES;
 BENCHMARK(BM_TwoFrameCopies)->FRAME_SIZES;
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  zolt::StartLibrary();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

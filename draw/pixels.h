@@ -8,44 +8,31 @@
 #include <cstdint>
 
 #include "core/image.h"
+#include "core/rgb565.h"
 
 namespace zolt {
 
 // ---- Helpers shared by the drawing code ----
-
-// Largest value of each RGB565 channel.
-constexpr int32_t kMaxRed = 31;
-constexpr int32_t kMaxGreen = 63;
-constexpr int32_t kMaxBlue = 31;
 
 // r * 2048 + g * 32 + b in 16 bits: the terms are added, so an oversized channel carries
 // into the field above it (green 64 becomes red 1).
 constexpr uint16_t PackRGB(uint16_t r, uint16_t g, uint16_t b) {
   return static_cast<uint16_t>((uint32_t{r} << 11) + (uint32_t{g} << 5) + b);
 }
-constexpr int32_t RedOf(uint16_t pixel) {
-  return pixel >> 11;
-}
-constexpr int32_t GreenOf(uint16_t pixel) {
-  return (pixel >> 5) & 63;
-}
-constexpr int32_t BlueOf(uint16_t pixel) {
-  return pixel & 31;
-}
 
 // Adds non-negative deltas channel by channel, each sum capped at its channel's maximum.
 constexpr uint16_t AddSaturating(uint16_t pixel, int32_t dr, int32_t dg, int32_t db) {
-  const int32_t r = std::min(RedOf(pixel) + dr, kMaxRed);
-  const int32_t g = std::min(GreenOf(pixel) + dg, kMaxGreen);
-  const int32_t b = std::min(BlueOf(pixel) + db, kMaxBlue);
+  const int32_t r = std::min(rgb565::Red(pixel) + dr, rgb565::kRedMax);
+  const int32_t g = std::min(rgb565::Green(pixel) + dg, rgb565::kGreenMax);
+  const int32_t b = std::min(rgb565::Blue(pixel) + db, rgb565::kBlueMax);
   return static_cast<uint16_t>((r << 11) + (g << 5) + b);
 }
 
 // Adds signed deltas channel by channel, each sum clamped to 0 and its channel's maximum.
 constexpr uint16_t AddClamped(uint16_t pixel, int32_t dr, int32_t dg, int32_t db) {
-  const int32_t r = std::clamp(RedOf(pixel) + dr, 0, kMaxRed);
-  const int32_t g = std::clamp(GreenOf(pixel) + dg, 0, kMaxGreen);
-  const int32_t b = std::clamp(BlueOf(pixel) + db, 0, kMaxBlue);
+  const int32_t r = std::clamp(rgb565::Red(pixel) + dr, 0, rgb565::kRedMax);
+  const int32_t g = std::clamp(rgb565::Green(pixel) + dg, 0, rgb565::kGreenMax);
+  const int32_t b = std::clamp(rgb565::Blue(pixel) + db, 0, rgb565::kBlueMax);
   return static_cast<uint16_t>((r << 11) + (g << 5) + b);
 }
 
@@ -102,9 +89,9 @@ inline void PutPixelRGB(const Image& image, int32_t x, int32_t y, uint16_t r, ui
 inline void GetPixelRGB(const Image& image, int32_t x, int32_t y, uint8_t& r, uint8_t& g,
                         uint8_t& b) {
   const uint16_t pixel = GetPixel(image, x, y);
-  r = static_cast<uint8_t>(RedOf(pixel));
-  g = static_cast<uint8_t>(GreenOf(pixel));
-  b = static_cast<uint8_t>(BlueOf(pixel));
+  r = static_cast<uint8_t>(rgb565::Red(pixel));
+  g = static_cast<uint8_t>(rgb565::Green(pixel));
+  b = static_cast<uint8_t>(rgb565::Blue(pixel));
 }
 
 // PutPixelRGB when (x, y) is inside the image; otherwise does nothing.
@@ -153,7 +140,7 @@ inline void AddPixelClip(const Image& image, int32_t x, int32_t y, uint8_t dr, u
 inline void AddPixelPackedClip(const Image& image, int32_t x, int32_t y, uint16_t colour) {
   if (!IsInside(image, x, y)) return;
   uint16_t* pixel = PixelAddress(image, x, y);
-  *pixel = AddSaturating(*pixel, RedOf(colour), GreenOf(colour), BlueOf(colour));
+  *pixel = AddSaturating(*pixel, rgb565::Red(colour), rgb565::Green(colour), rgb565::Blue(colour));
 }
 
 // PutPixelRGBClip for a position formed in 64 bits: shapes and text compute their

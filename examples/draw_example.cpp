@@ -32,9 +32,9 @@ bool WritePpm(const zolt::Image& image, const std::string& fileName) {
   for (int32_t y = 0; y < image.height; ++y) {
     for (int32_t x = 0; x < image.width; ++x) {
       const uint16_t pixel = zolt::GetPixel(image, x, y);
-      rgb.push_back(Widen5(zolt::RedOf(pixel)));
-      rgb.push_back(Widen6(zolt::GreenOf(pixel)));
-      rgb.push_back(Widen5(zolt::BlueOf(pixel)));
+      rgb.push_back(Widen5(zolt::rgb565::Red(pixel)));
+      rgb.push_back(Widen6(zolt::rgb565::Green(pixel)));
+      rgb.push_back(Widen5(zolt::rgb565::Blue(pixel)));
     }
   }
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);

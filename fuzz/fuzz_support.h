@@ -74,3 +74,16 @@ uint16_t LoadUint16(std::string_view bytes, std::size_t offset);
 uint32_t LoadUint32(std::string_view bytes, std::size_t offset);
 
 }  // namespace zolt::fuzz
+
+// The two libFuzzer entries of a target whose input goes through a file: the start-up once,
+// then `check` on every input with the work directory as the current one.
+#define ZOLT_FILE_FUZZ_TARGET(check)                                             \
+  extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {                 \
+    zolt::fuzz::StartFuzzing(argc, argv);                                        \
+    return 0;                                                                    \
+  }                                                                              \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) { \
+    const zolt::fuzz::InWorkDirectory inside;                                    \
+    check(std::string_view(reinterpret_cast<const char*>(data), size));          \
+    return 0;                                                                    \
+  }

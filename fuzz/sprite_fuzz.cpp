@@ -134,13 +134,4 @@ static void FuzzSprite(std::string_view file) {
 
 }  // namespace zolt::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zolt::fuzz::StartFuzzing(argc, argv);
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const zolt::fuzz::InWorkDirectory inside;
-  zolt::fuzz::FuzzSprite(std::string_view(reinterpret_cast<const char*>(data), size));
-  return 0;
-}
+ZOLT_FILE_FUZZ_TARGET(zolt::fuzz::FuzzSprite)

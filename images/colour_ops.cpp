@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "images/rgb565.h"
+#include "core/rgb565.h"
 
 namespace zolt {
 namespace {

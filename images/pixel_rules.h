@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "images/rgb565.h"
+#include "core/rgb565.h"
 
 namespace zolt::blit {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "images/rgb565.h"
+#include "core/rgb565.h"
 #include "tools/asset_preview/deflate.h"
 
 namespace zolt::preview {

@@ -1,6 +1,6 @@
 #include "tools/make_assets/glyph_sheet.h"
 
-#include "images/rgb565.h"
+#include "core/rgb565.h"
 
 namespace zolt::assets {
 

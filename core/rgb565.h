@@ -1,5 +1,5 @@
-// Taking RGB565 pixels apart into their channels and putting them together again, for the
-// blits and the whole-image colour operations.
+// Taking RGB565 pixels apart into their channels and putting them together again, for
+// everything that works on channels: blits, colour operations, pixels, lines and text.
 #pragma once
 
 #include <cstdint>
