@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/glyph_atlas.h"
 #include "app/rain.h"
-#include "display/platform/os.h"
+#include "platform/os.h"
 #include "zolt.h"
 
 namespace drizel {

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "core/pointer_state.h"
 #include "core/strings.h"
-#include "display/platform/message_box.h"
+#include "platform/message_box.h"
 
 namespace zolt {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/platform/os.h"
+#include "platform/os.h"
 
 namespace zolt {
 

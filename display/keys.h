@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "display/platform/window.h"
+#include "platform/window.h"
 
 namespace zolt {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/image.h"
-#include "display/platform/overlay.h"
-#include "display/platform/window.h"
 #include "display/window.h"
+#include "platform/overlay.h"
+#include "platform/window.h"
 
 namespace zolt {
 

@@ -10,8 +10,8 @@
 #include "core/io_error.h"
 #include "core/log.h"
 #include "display/keys.h"
-#include "display/platform/message_box.h"
-#include "display/platform/short_address.h"
+#include "platform/message_box.h"
+#include "platform/short_address.h"
 
 namespace zolt {
 

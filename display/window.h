@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "display/platform/overlay.h"
-#include "display/platform/window.h"
+#include "platform/overlay.h"
+#include "platform/window.h"
 
 namespace zolt {
 

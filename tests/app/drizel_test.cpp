@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/drizel.h"
-#include "display/platform/headless/script.h"
+#include "platform/headless/script.h"
 #include "support/temp_dir.h"
 #include "zolt.h"
 

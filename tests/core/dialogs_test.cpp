@@ -2,8 +2,8 @@
 
 #include "core/dialogs.h"
 #include "core/pointer_state.h"
-#include "display/platform/headless/script.h"
-#include "display/platform/message_box.h"
+#include "platform/headless/script.h"
+#include "platform/message_box.h"
 #include "support/temp_dir.h"
 
 namespace zolt {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/memory.h"
-#include "display/platform/headless/script.h"
+#include "platform/headless/script.h"
 #include "support/temp_dir.h"
 
 namespace zolt {

@@ -8,8 +8,8 @@
 #include "core/dialogs.h"
 #include "display/frame_timer.h"
 #include "display/keys.h"
-#include "display/platform/headless/script.h"
 #include "display/window.h"
+#include "platform/headless/script.h"
 #include "support/temp_dir.h"
 
 namespace zolt::test {

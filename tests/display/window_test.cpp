@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "core/image.h"
-#include "display/platform/message_box.h"
-#include "display/platform/short_address.h"
 #include "display/present.h"
 #include "display/window.h"
 #include "display_fixture.h"
+#include "platform/message_box.h"
+#include "platform/short_address.h"
 
 namespace zolt {
 namespace {

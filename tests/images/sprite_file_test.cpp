@@ -8,11 +8,11 @@
 
 #include "core/image.h"
 #include "core/memory.h"
-#include "display/platform/headless/script.h"
-#include "display/platform/message_box.h"
 #include "files/io_messages.h"
 #include "images/sprite_file.h"
 #include "pcx_fixture.h"
+#include "platform/headless/script.h"
+#include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "tools/bgf/archive_writer.h"
 

@@ -2,10 +2,10 @@
 #include <array>
 #include <deque>
 
-#include "display/platform/headless/reset.h"
-#include "display/platform/headless/script.h"
-#include "display/platform/overlay.h"
-#include "display/platform/short_address.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/script.h"
+#include "platform/overlay.h"
+#include "platform/short_address.h"
 
 namespace zolt::headless {
 

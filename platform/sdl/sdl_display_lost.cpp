@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/platform/sdl/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 
 namespace zolt::platform::sdl {
 

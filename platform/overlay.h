@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/platform/window.h"
+#include "platform/window.h"
 
 namespace zolt::platform {
 

@@ -1,9 +1,9 @@
 #include <deque>
 #include <map>
 
-#include "display/platform/headless/reset.h"
-#include "display/platform/headless/script.h"
-#include "display/platform/window.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/script.h"
+#include "platform/window.h"
 
 namespace zolt::headless {
 

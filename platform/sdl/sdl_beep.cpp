@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "display/platform/os.h"
+#include "platform/os.h"
 
 namespace zolt::platform {
 

@@ -1,5 +1,5 @@
-#include "display/platform/headless/reset.h"
-#include "display/platform/headless/script.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/script.h"
 
 namespace zolt::headless {
 

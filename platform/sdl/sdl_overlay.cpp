@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "display/platform/overlay.h"
-#include "display/platform/sdl/sdl_shared.h"
-#include "display/platform/short_address.h"
+#include "platform/overlay.h"
+#include "platform/sdl/sdl_shared.h"
+#include "platform/short_address.h"
 
 namespace zolt::platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "display/platform/sdl/sdl_scan_codes.h"
+#include "platform/sdl/sdl_scan_codes.h"
 
 #include <array>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "display/platform/os.h"
+#include "platform/os.h"
 
 namespace zolt::platform {
 

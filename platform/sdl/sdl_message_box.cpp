@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/message_box.h"
+#include "platform/message_box.h"
 
 namespace zolt::platform {
 

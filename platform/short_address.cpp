@@ -1,4 +1,4 @@
-#include "display/platform/short_address.h"
+#include "platform/short_address.h"
 
 #include <vector>
 

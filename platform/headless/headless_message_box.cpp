@@ -1,8 +1,8 @@
 #include <deque>
 
-#include "display/platform/headless/reset.h"
-#include "display/platform/headless/script.h"
-#include "display/platform/message_box.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/script.h"
+#include "platform/message_box.h"
 
 namespace zolt::headless {
 

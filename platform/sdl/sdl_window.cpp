@@ -7,10 +7,10 @@
 #include <map>
 #include <sstream>
 
-#include "display/platform/overlay.h"
-#include "display/platform/sdl/sdl_scan_codes.h"
-#include "display/platform/sdl/sdl_shared.h"
-#include "display/platform/window.h"
+#include "platform/overlay.h"
+#include "platform/sdl/sdl_scan_codes.h"
+#include "platform/sdl/sdl_shared.h"
+#include "platform/window.h"
 
 namespace zolt::platform::sdl {
 

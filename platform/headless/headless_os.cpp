@@ -3,9 +3,9 @@
 #include <optional>
 #include <thread>
 
-#include "display/platform/headless/reset.h"
-#include "display/platform/headless/script.h"
-#include "display/platform/os.h"
+#include "platform/headless/reset.h"
+#include "platform/headless/script.h"
+#include "platform/os.h"
 
 namespace zolt::headless {
 

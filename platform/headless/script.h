@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/overlay.h"
-#include "display/platform/window.h"
+#include "platform/overlay.h"
+#include "platform/window.h"
 
 namespace zolt::headless {
 
