@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dialogs.h"
+#include "core/end_run.h"
 #include "core/image.h"
 #include "core/io_error.h"
 #include "core/log.h"
