@@ -1,7 +1,5 @@
 #include "core/memory.h"
 
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/log.h"
 #include "core/strings.h"
+#include "platform/block_size.h"
 
 namespace zolt {
 
@@ -27,8 +26,7 @@ ReallocateFunction SetReallocateFunction(ReallocateFunction reallocate) {
 }
 
 int32_t BlockSize(const void* block) {
-  if (block == nullptr) return 0;
-  return static_cast<int32_t>(malloc_usable_size(const_cast<void*>(block)));
+  return static_cast<int32_t>(platform::UsableBlockSize(block));
 }
 
 // Asks the allocator for a new block or a resize; a negative size cannot be satisfied.
