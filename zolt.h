@@ -11,6 +11,7 @@
 #include "core/rgb565.h"
 #include "core/startup.h"
 #include "core/strings.h"
+#include "core/version.h"
 #include "display/frame_timer.h"
 #include "display/keys.h"
 #include "display/present.h"

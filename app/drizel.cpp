@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/glyph_atlas.h"
+#include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
 #include "zolt.h"
@@ -34,7 +35,7 @@ static void EndRunWithoutFrameMemory() {
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  ParseCommandLine(arguments);
+  ParseCommandLine(TakeOptions(arguments));
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
   SetRainSpacing(frameWidth, frameHeight, columnCount);

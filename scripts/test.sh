@@ -4,8 +4,16 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, a program built against the installed
 # package, and the display and the rain program end to end in an X server of their own, and
 # the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
+#
+#   scripts/test.sh
+#
+# Each X server it starts takes the first free display number of ZOLT_X_DISPLAYS, when that is
+# set ("140 141 142"); otherwise any free one.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+cd "$root"
 
 scripts/setup.sh
 
