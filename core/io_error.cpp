@@ -21,9 +21,13 @@ static const char* DescribeIoError(int32_t code) {
 }
 
 void EndRunWithIoError(int32_t code, const std::string& fileName) {
+  EndRunWithIoError(code, fileName, "");
+}
+
+void EndRunWithIoError(int32_t code, const std::string& fileName, const std::string& note) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zolt: %s on \"%s\" (exit code %d)\n", DescribeIoError(code),
-               fileName.c_str(), static_cast<int>(code));
+  std::fprintf(stderr, "zolt: %s on \"%s\" (exit code %d)%s%s\n", DescribeIoError(code),
+               fileName.c_str(), static_cast<int>(code), note.empty() ? "" : "; ", note.c_str());
   std::fflush(stderr);
   std::exit(code);
 }
