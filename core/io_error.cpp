@@ -1,7 +1,6 @@
 #include "core/io_error.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "core/end_run.h"
 
 namespace zolt {
 
@@ -25,11 +24,9 @@ void EndRunWithIoError(int32_t code, const std::string& fileName) {
 }
 
 void EndRunWithIoError(int32_t code, const std::string& fileName, const std::string& note) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "zolt: %s on \"%s\" (exit code %d)%s%s\n", DescribeIoError(code),
-               fileName.c_str(), static_cast<int>(code), note.empty() ? "" : "; ", note.c_str());
-  std::fflush(stderr);
-  std::exit(code);
+  EndRun(code, std::string("zolt: ") + DescribeIoError(code) + " on \"" + fileName +
+                   "\" (exit code " + std::to_string(code) + ")" + (note.empty() ? "" : "; ") +
+                   note + "\n");
 }
 
 }  // namespace zolt
