@@ -1,7 +1,5 @@
 #include "core/memory.h"
 
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/log.h"
 #include "core/strings.h"
+#include "platform/block_size.h"
 
 namespace zolt {
 
@@ -26,29 +25,41 @@ ReallocateFunction SetReallocateFunction(ReallocateFunction reallocate) {
   return previous;
 }
 
-int32_t BlockSize(const void* block) {
-  if (block == nullptr) return 0;
-  return static_cast<int32_t>(malloc_usable_size(const_cast<void*>(block)));
+// The allocator's figure in full width, so that a block too large for the counter shows.
+static std::size_t AllocatorFigure(const void* block) {
+  return platform::UsableBlockSize(block);
 }
 
-// Asks the allocator for a new block or a resize; a negative size cannot be satisfied.
+int32_t BlockSize(const void* block) {
+  return static_cast<int32_t>(AllocatorFigure(block));
+}
+
+// True when the counter can take `bytes` more without passing the largest 32-bit total.
+static bool CounterCanTake(uint64_t bytes) {
+  return bytes <= static_cast<uint64_t>(INT32_MAX - int64_t{allocatedMemory});
+}
+
+// Asks the allocator for a new block or a resize and keeps the result only when the counter
+// can take its figure; a request that could never fit is not even asked for. On failure the
+// old block of a resize is released too, so nothing leaks behind a null handle.
 static void* Reallocate(void* block, int32_t size) {
-  if (size < 0) return nullptr;
-  return reallocateFunction(block, static_cast<std::size_t>(size));
+  void* result = nullptr;
+  if (size >= 0 && CounterCanTake(static_cast<uint64_t>(size))) {
+    result = reallocateFunction(block, static_cast<std::size_t>(size));
+  }
+  if (result != nullptr && !CounterCanTake(AllocatorFigure(result))) {
+    std::free(result);
+    return nullptr;
+  }
+  if (result == nullptr) std::free(block);
+  return result;
 }
 
 void MemAlloc(void*& handle, int32_t size) {
-  void* block = nullptr;
-  if (handle == nullptr) {
-    block = Reallocate(nullptr, size);
-  } else {
-    allocatedMemory -= BlockSize(handle);
-    // A resize to 0 keeps a smallest block rather than releasing it behind the handle.
-    block = Reallocate(handle, size == 0 ? 1 : size);
-    // A failed resize leaves the old block with the allocator; release it so nothing leaks.
-    if (block == nullptr) std::free(handle);
-  }
-  handle = block;
+  // A resize to 0 keeps a smallest block rather than releasing it behind the handle.
+  if (handle != nullptr && size == 0) size = 1;
+  allocatedMemory -= BlockSize(handle);
+  handle = Reallocate(handle, size);
   allocatedMemory += BlockSize(handle);
   if (handle == nullptr) LogError("MEMORY ERROR !", "Not enough memory to run this application !");
 }

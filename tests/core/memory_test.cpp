@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "core/memory.h"
 #include "platform/headless/script.h"
@@ -100,6 +101,62 @@ TEST_F(MemoryTest, NegativeSizeIsAFailedRequest) {
   EXPECT_EQ(block, nullptr);
   EXPECT_EQ(Held(), 0);
   EXPECT_EQ(test::ReadWholeFile("ZOLT.LOG"), kMemoryErrorEntry);
+}
+
+// Hands out 64 bytes more than asked and counts the requests, so a block's figure can pass
+// what the caller asked for.
+int generousRequests = 0;
+void* GenerousReallocate(void* block, std::size_t size) {
+  ++generousRequests;
+  return std::realloc(block, size + 64);
+}
+
+// The counter is 32-bit: with the total a little below 2^31 - 1, a request whose block
+// would pass it fails as any failed request does, and one that could never fit is not even
+// handed to the allocator, so no gigabytes are obtained only to be refused.
+TEST_F(MemoryTest, RequestThatWouldPassTheLargestTotalFails) {
+  const int32_t saved = allocatedMemory;
+  constexpr int32_t kRoom = 1000;
+  struct Case {
+    int32_t size;
+    bool granted;
+    int requests;
+  };
+  const Case cases[] = {
+      {kRoom - 200, true, 1},
+      {kRoom - 63, false, 1},  // fits as asked, but its figure does not
+      {kRoom + 1, false, 0},
+      {INT32_MAX, false, 0},
+  };
+  const ReallocateFunction previous = SetReallocateFunction(GenerousReallocate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::filesystem::remove("ZOLT.LOG");
+    generousRequests = 0;
+    allocatedMemory = INT32_MAX - kRoom;
+    void* block = nullptr;
+    MemAlloc(block, c.size);
+    EXPECT_EQ(generousRequests, c.requests);
+    EXPECT_EQ(block != nullptr, c.granted);
+    EXPECT_EQ(allocatedMemory, INT32_MAX - kRoom + BlockSize(block));
+    EXPECT_EQ(test::ReadWholeFile("ZOLT.LOG"), c.granted ? "" : kMemoryErrorEntry);
+    MemFree(block);
+  }
+  SetReallocateFunction(previous);
+  allocatedMemory = saved;
+}
+
+TEST_F(MemoryTest, ResizeThatWouldPassTheLargestTotalReleasesTheBlock) {
+  const int32_t saved = allocatedMemory;
+  void* block = nullptr;
+  MemAlloc(block, 64);
+  const int32_t figure = BlockSize(block);
+  allocatedMemory = INT32_MAX - 100;
+  MemAlloc(block, figure + 101);
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(allocatedMemory, INT32_MAX - 100 - figure);
+  EXPECT_EQ(test::ReadWholeFile("ZOLT.LOG"), kMemoryErrorEntry);
+  allocatedMemory = saved;
 }
 
 TEST(LeakReportText, GivesBytesKilobytesAndMegabytesRoundedHalfToEven) {
