@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dialogs.h"
+#include "core/end_run.h"
 #include "core/image.h"
 #include "core/io_error.h"
 #include "core/log.h"
@@ -10,6 +11,7 @@
 #include "core/rgb565.h"
 #include "core/startup.h"
 #include "core/strings.h"
+#include "core/version.h"
 #include "display/frame_timer.h"
 #include "display/keys.h"
 #include "display/present.h"
@@ -22,6 +24,7 @@
 #include "files/bigfile.h"
 #include "files/io_messages.h"
 #include "files/load_file.h"
+#include "files/search_path.h"
 #include "images/colour_ops.h"
 #include "images/pcx.h"
 #include "images/pcx_writer.h"

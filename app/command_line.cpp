@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/random.h"
+#include "core/end_run.h"
 #include "core/io_error.h"
 #include "core/log.h"
 
@@ -97,7 +98,7 @@ void ShowUsage() {
       std::fflush(stdout) != 0) {
     zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
   }
-  std::exit(0);
+  zolt::EndRun(0, "");
 }
 
 static bool IsHelpWord(const std::string& argument) {
@@ -169,9 +170,8 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
 }
 
 [[noreturn]] static void Refuse(const char* what, int64_t value, const char* limit) {
-  std::fprintf(stderr, "drizel: %s %lld %s\n", what, static_cast<long long>(value), limit);
-  std::fputs(UsageText().c_str(), stderr);
-  std::exit(kUsageExitCode);
+  zolt::EndRun(kUsageExitCode, std::string("drizel: ") + what + " " + std::to_string(value) + " " +
+                                   limit + "\n" + UsageText());
 }
 
 void RefuseUnusableValues() {

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/data_folders.h"
 #include "app/glyph_atlas.h"
+#include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
 #include "zolt.h"
@@ -26,15 +28,16 @@ constexpr uint32_t kBeepMilliseconds = 20;
 // memory error that the allocation has logged.
 static void EndRunWithoutFrameMemory() {
   if (frameImage.pixels != nullptr && backgroundImage.pixels != nullptr) return;
-  std::fprintf(stderr, "drizel: not enough memory for two frames of %d x %d pixels\n",
-               static_cast<int>(frameWidth), static_cast<int>(frameHeight));
-  std::exit(kNoFrameMemoryExitCode);
+  zolt::EndRun(kNoFrameMemoryExitCode, "drizel: not enough memory for two frames of " +
+                                           std::to_string(frameWidth) + " x " +
+                                           std::to_string(frameHeight) + " pixels\n");
 }
 
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  ParseCommandLine(arguments);
+  ParseCommandLine(TakeOptions(arguments));
+  UseDataFolders();
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
   SetRainSpacing(frameWidth, frameHeight, columnCount);

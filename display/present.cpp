@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/image.h"
+#include "display/keys.h"
 #include "display/window.h"
 #include "platform/overlay.h"
 #include "platform/window.h"
@@ -44,6 +45,7 @@ void PresentScreenBuffer() {
 }
 
 void PumpMessages() {
+  StartKeyPump();
   platform::Message message;
   while (platform::PeekMessage(message)) {
     if (message.code == platform::WM_QUIT) return;

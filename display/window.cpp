@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "core/end_run.h"
 #include "core/image.h"
 #include "core/io_error.h"
 #include "core/log.h"
@@ -37,11 +38,14 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
 // unseen until killed from outside; so the run ends here, saying why.
 [[noreturn]] void EndRunWithoutWindow() {
   const std::string reason = platform::WindowSystemError();
-  std::fflush(stdout);
-  std::fprintf(stderr, "zolt: no window could be created: %s\n", reason.c_str());
-  std::fflush(stderr);
   LogError("DISPLAY ERROR !", "No window could be created: " + reason);
-  std::exit(kNoWindowExitCode);
+  EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason + "\n");
+}
+
+// The display going away under the running program ends it as a window that never came does.
+// Without the exit handlers: the window system's clean-up would wait on the dead connection.
+[[noreturn]] void EndRunOnLostDisplay() {
+  EndRunAtOnce(kNoWindowExitCode, "zolt: the connection to the display was lost\n");
 }
 
 // A list with room for count formats, or null when that much memory cannot be had.
@@ -89,6 +93,7 @@ uint32_t overlayResult = platform::HWVIDEO_DONE;
 const std::string windowClassName = "DARIDUREZ";
 
 void OpenDisplay(int32_t width, int32_t height) {
+  platform::WhenDisplayIsLost(EndRunOnLostDisplay);
   if (!platform::StartMessageQueue()) {
     EndRunWithIoError(kNoMessageQueue, platform::WindowSystemError());
   }

@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
-# Fuzzes one target for a number of seconds: fuzz/run.sh TARGET SECONDS [libFuzzer options]
-# TARGET is one of bigfile, font, read_integer, parameter_file, pcx_disk, pcx_archive, sprite.
+# Fuzzes one target for a number of seconds:
+#
+#   fuzz/run.sh TARGET SECONDS [libFuzzer options]
+#
+# TARGET names one of the folders of fuzz/corpus/ (listed below).
 # The committed seeds in fuzz/corpus/TARGET are read and never written; new inputs go to
 # build/fuzz/work/TARGET/corpus and the log to build/fuzz/work/TARGET/fuzz.log. A crash, leak,
 # sanitizer report or broken invariant saves its input in build/fuzz/work/TARGET/ and ends the
 # run with a non-zero exit code. With ZOLT_FUZZ_NO_BUILD=1 the targets are not rebuilt first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/help.sh"
+
+# The usage, then the targets: one per seed corpus.
+usage() {
+  print_usage "$0"
+  echo
+  echo "targets: $(find "$root/fuzz/corpus" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | tr '\n' ' ')"
+}
+case "${1:-}" in
+  --help | -h)
+    usage
+    exit 0
+    ;;
+esac
 if [ $# -lt 2 ]; then
-  echo "usage: fuzz/run.sh TARGET SECONDS [libFuzzer options]" >&2
+  usage >&2
   exit 2
 fi
 target=$1

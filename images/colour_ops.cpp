@@ -48,7 +48,7 @@ void AdjustChannels(const Image& image, ChannelAmounts amounts, uint16_t key, Ch
 }
 
 constexpr int32_t Shift(int32_t channel, int32_t amount, int32_t maximum) {
-  return std::clamp(channel + amount, 0, maximum);
+  return rgb565::ClampTo(channel + amount, maximum);
 }
 constexpr int32_t Raise(int32_t channel, int32_t amount, int32_t maximum) {
   return CapAt(channel + amount, maximum);

@@ -7,6 +7,7 @@
 
 #include "core/log.h"
 #include "core/memory.h"
+#include "core/rgb565.h"
 #include "core/strings.h"
 #include "files/load_file.h"
 
@@ -124,9 +125,9 @@ bool PlanLayout(const PcxHeader& header, PcxLayout& layout) {
 
 template <Plane plane>
 constexpr uint16_t ChannelBits(uint8_t value) {
-  if constexpr (plane == Plane::kRed) return static_cast<uint16_t>((value >> 3) << 11);
-  if constexpr (plane == Plane::kGreen) return static_cast<uint16_t>((value >> 2) << 5);
-  return static_cast<uint16_t>(value >> 3);
+  if constexpr (plane == Plane::kRed) return rgb565::Compose(value >> 3, 0, 0);
+  if constexpr (plane == Plane::kGreen) return rgb565::Compose(0, value >> 2, 0);
+  return rgb565::Compose(0, 0, value >> 3);
 }
 
 // The red plane replaces whole pixels; green and blue add into their own bit fields, which

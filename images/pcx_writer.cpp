@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "core/rgb565.h"
+
 namespace zolt {
 
 namespace {
@@ -59,14 +61,6 @@ void EncodePlaneLine(const std::vector<uint8_t>& values, std::vector<uint8_t>& o
   }
 }
 
-// Widens a 5- or 6-bit channel to 8 bits by repeating its top bits below it.
-uint8_t Widen5(uint32_t value) {
-  return static_cast<uint8_t>((value << 3) | (value >> 2));
-}
-uint8_t Widen6(uint32_t value) {
-  return static_cast<uint8_t>((value << 2) | (value >> 4));
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodePcx(int32_t width, int32_t height, std::span<const uint8_t> rgb) {
@@ -95,10 +89,10 @@ std::vector<uint8_t> EncodePcx(const Image& image) {
       static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   std::vector<uint8_t> rgb(count * 3);
   for (std::size_t i = 0; i < count; ++i) {
-    const uint32_t pixel = image.pixels[i];
-    rgb[i * 3] = Widen5(pixel >> 11);
-    rgb[i * 3 + 1] = Widen6((pixel >> 5) & 0x3F);
-    rgb[i * 3 + 2] = Widen5(pixel & 0x1F);
+    const uint16_t pixel = image.pixels[i];
+    rgb[i * 3] = rgb565::Widen5(rgb565::Red(pixel));
+    rgb[i * 3 + 1] = rgb565::Widen6(rgb565::Green(pixel));
+    rgb[i * 3 + 2] = rgb565::Widen5(rgb565::Blue(pixel));
   }
   return EncodePcx(image.width, image.height, rgb);
 }

@@ -59,22 +59,15 @@ bool ClipSprite(const Image& large, const Image& sprite, int32_t x, int32_t y,
   return true;
 }
 
-// Address of pixel (x, y); rows lie pitch bytes apart.
-const uint16_t* PixelAt(const Image& image, int32_t x, int32_t y) {
-  return image.pixels + static_cast<std::ptrdiff_t>(y) * (image.pitch / 2) + x;
-}
-
 // Put reads the sprite and writes the larger image; Get the other way round.
 BlitSpan SpanOf(Direction direction, const Image& large, const Image& sprite,
                 const SpritePlacement& p) {
-  const uint16_t* inSprite = PixelAt(sprite, p.spriteX, p.spriteY);
-  const uint16_t* inLarge = PixelAt(large, p.largeX, p.largeY);
-  const std::ptrdiff_t spriteStride = sprite.pitch / 2;
-  const std::ptrdiff_t largeStride = large.pitch / 2;
+  uint16_t* inSprite = PixelAddress(sprite, p.spriteX, p.spriteY);
+  uint16_t* inLarge = PixelAddress(large, p.largeX, p.largeY);
   if (direction == Direction::kPut) {
-    return {inSprite, spriteStride, const_cast<uint16_t*>(inLarge), largeStride, p.width, p.height};
+    return {inSprite, sprite.width, inLarge, large.width, p.width, p.height};
   }
-  return {inLarge, largeStride, const_cast<uint16_t*>(inSprite), spriteStride, p.width, p.height};
+  return {inLarge, large.width, inSprite, sprite.width, p.width, p.height};
 }
 
 // One blit: clip (for the clipped members), then hand the visible part to the kernel of the

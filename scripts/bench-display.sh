@@ -5,8 +5,12 @@
 #   scripts/bench-display.sh [BUILD_DIR] [benchmark flags...]     (default build/default)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+source "$root/scripts/lib/x_server.sh"
 build="$(cd "${1:-$root/build/default}" && pwd)"
 shift || true
 cmake --build "$build" --target display_bench >/dev/null
-export SDL_VIDEODRIVER=x11
-exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$build/bench/display_bench" "$@"
+trap x_server_stop EXIT
+x_server_start 1024x768 --no-window-manager
+SDL_VIDEODRIVER=x11 "$build/bench/display_bench" "$@"

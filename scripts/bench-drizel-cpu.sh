@@ -6,42 +6,34 @@
 #   scripts/bench-drizel-cpu.sh [BUILD_DIR]     (default build/ci)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+source "$root/scripts/lib/x_server.sh"
 build="$(cd "${1:-$root/build/ci}" && pwd)"
+program="$build/app/drizel"
 cmake --build "$build" --target drizel >/dev/null
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'x_server_stop; rm -rf "$work"' EXIT
 cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
 
-cat >"$work/in-x.sh" <<'INNER'
-set -eu
-program=$1 work=$2
-openbox >/dev/null 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+x_server_start 800x600
 cd "$work"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy /usr/bin/time -o "$work/time" \
   -f "whole run: %e s, user %U s, system %S s, %P of one core" "$program" 640 480 25 &
 timed=$!
-for _ in $(seq 100); do
-  box=$(xwininfo -root -tree | grep -F '"Welcome": ' | awk '{print $1}' | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+box=$(wait_for_box Welcome)
 sleep 0.3
 xdotool key --window "$box" Return
 sleep 1
-pid=$(pgrep -n -f "$program 640 480 25")
+pid=$(pgrep -n -P "$timed")
 first=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 sleep 20
 last=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-echo "after the welcome box: $(( last - first )) centiseconds in 20 s, $(( (last - first) / 20 )) % of one core"
-window=$(xdotool search --name '^Brightpane Drizel$' | head -n 1)
+echo "after the welcome box: $((last - first)) centiseconds in 20 s, $(((last - first) / 20)) % of one core"
+window=$(wait_for_window 'Brightpane Drizel')
 xdotool windowfocus --sync "$window"
 xdotool keydown Escape
 sleep 0.5
 xdotool keyup Escape
 wait "$timed"
-kill "$openbox_pid"
 cat "$work/time"
-INNER
-xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash "$work/in-x.sh" "$build/app/drizel" "$work"

@@ -6,7 +6,10 @@
 #
 #   scripts/check-install.sh [BUILD_DIR]     (default build/ci; configured beforehand)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+cd "$root"
 build=${1:-build/ci}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "check-install: $build is not a configured build directory" >&2

@@ -3,8 +3,12 @@
 # UndefinedBehaviorSanitizer), replays every committed corpus file through its target, then
 # fuzzes every target for a short fixed time, all targets at once. Fails on any crash, leak,
 # sanitizer report or broken invariant. ZOLT_FUZZ_SECONDS sets the time per target (30).
+#
+#   scripts/fuzz-check.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
 seconds=${ZOLT_FUZZ_SECONDS:-30}
 targets=(bigfile font read_integer parameter_file pcx_disk pcx_archive sprite)
 

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test the project.
 # Runs apt-get directly as root, through sudo otherwise; installs nothing already there.
+#
+#   scripts/setup.sh
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
 
 packages=(
   # build

@@ -6,12 +6,15 @@
 #   scripts/test-display-e2e.sh [BUILD_DIR]     (default build/ci; builds display_e2e there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+source "$root/scripts/lib/x_server.sh"
 build="$(cd "${1:-$root/build/ci}" && pwd)"
 cmake --build "$build" --target display_e2e >/dev/null
 program="$build/tests/display/display_e2e"
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'x_server_stop; rm -rf "$work"' EXIT
 cd "$work"
 
 failures=0
@@ -29,26 +32,16 @@ check() {  # check NAME EXPECTED_EXIT_CODE STDERR_PATTERN -- COMMAND...
   fi
 }
 
-# The tests proper, full screen as the rain runs and then in a window. xvfb-run picks a free
-# display and stops its server when the inner script ends.
-cat >"$work/in-x.sh" <<'EOF'
-set -u
-program=$1
-openbox >/dev/null 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+# The tests proper, full screen as the rain runs and then in a window.
+x_server_start 1024x768
 status=0
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
 for mode in --fullscreen --windowed; do
-  export SDL_DISKAUDIOFILE="$PWD/tone$mode.raw"
   echo "==> display_e2e $mode"
-  timeout 120 "$program" "$mode" || status=1
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tone$mode.raw" \
+    timeout 120 "$program" "$mode" || status=1
 done
-kill "$openbox_pid" 2>/dev/null
-wait "$openbox_pid" 2>/dev/null
-exit $status
-EOF
-if xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/in-x.sh" "$program"; then
+x_server_stop
+if [ $status = 0 ]; then
   echo "ok: display tests under Xvfb"
 else
   echo "FAILED: display tests under Xvfb" >&2

@@ -1,29 +1,31 @@
 #!/usr/bin/env bash
 # End-to-end test of the rain program on the SDL back end, in an Xvfb server of its own with
 # the openbox window manager: the welcome box, green glyphs that move down, the keys Q, W and
-# E, Escape and the close button; a folder without the pointer file; a display that goes
-# away under the running program.
+# E, Escape and the close button, a tap of Escape and Escape while another key is held; a
+# folder without the pointer file; a display that goes away under the running program.
 #
 #   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
 build="$(cd "${1:-$root/build/ci}" && pwd)"
 cmake --build "$build" --target drizel >/dev/null
 program="$build/app/drizel"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+assets="$root/assets"
+source "$root/scripts/lib/x_server.sh"
 
-cat >"$work/in-x.sh" <<'INNER'
-set -u
-program=$1 assets=$2 work=$3
+work="$(mktemp -d)"
+trap 'x_server_stop; rm -rf "$work"' EXIT
+
+# The checks below count their failures themselves and go on after one.
+set +e
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
-openbox >/dev/null 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
 
 # A fresh folder with the program's three files, or with some of them.
@@ -35,29 +37,6 @@ folder() {
   echo "$dir"
 }
 
-# Waits for the program's window and prints its id (as xdotool finds it by its title).
-rain_window() {
-  for _ in $(seq 150); do
-    local id
-    id=$(xdotool search --name '^Brightpane Drizel$' 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits for a message box with the caption $1 and prints its id (boxes are found through
-# xwininfo: xdotool's name search does not see their titles).
-box_named() {
-  for _ in $(seq 150); do
-    local id
-    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": " | head -n 1 | awk '{print $1}')
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
 # Starts the program in folder $1 with the remaining arguments and dismisses the welcome box.
 start() {
   local dir=$1
@@ -65,10 +44,10 @@ start() {
   (cd "$dir" && SDL_DISKAUDIOFILE="$dir/tone.raw" exec "$program" "$@") >"$dir/out" 2>"$dir/err" &
   pid=$!
   local box
-  if ! box=$(box_named Welcome); then fail "no welcome box"; return 1; fi
+  if ! box=$(wait_for_box Welcome); then fail "no welcome box"; return 1; fi
   sleep 0.3
   xdotool key --window "$box" Return
-  if ! rain=$(rain_window); then fail "no rain window"; return 1; fi
+  if ! rain=$(wait_for_window 'Brightpane Drizel'); then fail "no rain window"; return 1; fi
   sleep 1
 }
 
@@ -88,9 +67,7 @@ wait_for_end() {
   wait "$pid" || code=$?
 }
 
-# Presses a key in the program's window and holds it for longer than a frame: a release
-# clears the entry of the last key pressed, so a press and release within one frame's
-# message pump would never reach the loop.
+# Presses a key in the program's window and holds it for longer than a frame.
 press() {
   xdotool windowfocus --sync "$rain" 2>/dev/null
   xdotool keydown "$1"
@@ -148,7 +125,30 @@ if start "$dir"; then
   [ "$code" = 0 ] && ok "closing the window ends the run with 0" || fail "close: exit code $code"
 fi
 
-# 3. Without the pointer file the run ends with 103 before any window, after its log entry.
+# 3. A tap (press and release in one message pump) of Escape ends the run.
+dir=$(folder tap letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir"; then
+  xdotool key --window "$rain" Escape
+  wait_for_end
+  [ "$code" = 0 ] && ok "a tap of Escape ends the run with 0" || fail "Escape tap: exit code $code"
+fi
+
+# 4. Holding A, pressing Escape and releasing A, at 2 frames a second so that Escape's press
+#    and A's release arrive in one pump: the release clears A's entry, not Escape's.
+dir=$(folder hold letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir" 640 480 2; then
+  xdotool windowfocus --sync "$rain" 2>/dev/null
+  xdotool keydown a
+  sleep 0.3
+  xdotool keydown Escape keyup a
+  sleep 0.3
+  xdotool keyup Escape
+  wait_for_end
+  [ "$code" = 0 ] && ok "A held, Escape, A released ends the run with 0" ||
+    fail "A held, Escape, A released: exit code $code"
+fi
+
+# 5. Without the pointer file the run ends with 103 before any window, after its log entry.
 dir=$(folder no-pointer letters4.pcx Fonts.fnt)
 code=0
 (cd "$dir" && timeout 10 "$program") >/dev/null 2>"$dir/err" || code=$?
@@ -158,39 +158,26 @@ else
   fail "without Arrow.spr: exit code $code"
 fi
 
-kill "$openbox_pid" 2>/dev/null
-wait "$openbox_pid" 2>/dev/null
-exit $((failures != 0))
-INNER
+x_server_stop
 
-status=0
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$work/in-x.sh" "$program" \
-  "$root/assets" "$work" || status=1
-
-# 4. An X server that goes away under the running program ends the run with 1 and one line.
-lost="$work/lost"
-mkdir -p "$lost"
-cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$lost/"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$lost/display" 2>/dev/null &
-server=$!
-for _ in $(seq 50); do [ -s "$lost/display" ] && break; sleep 0.1; done
-(cd "$lost" && DISPLAY=":$(cat "$lost/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-  exec "$program") >/dev/null 2>"$lost/err" &
+# 6. An X server that goes away under the running program ends the run with 1 and one line.
+dir=$(folder lost letters4.pcx Fonts.fnt Arrow.spr)
+x_server_start 640x480 --no-window-manager || exit 1
+(cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>"$dir/err" &
 pid=$!
 sleep 2
-kill "$server"
+x_server_stop
 code=0
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; code=hung; fi
 [ "$code" = hung ] || wait "$pid" || code=$?
-if [ "$code" = 1 ] && grep -q "connection to the display was lost" "$lost/err"; then
-  echo "ok: a display that goes away ends the run with 1"
+if [ "$code" = 1 ] && grep -q "connection to the display was lost" "$dir/err"; then
+  ok "a display that goes away ends the run with 1"
 else
-  echo "FAILED: a display that goes away: exit code $code" >&2
-  status=1
+  fail "a display that goes away: exit code $code"
 fi
 
-if [ "$status" = 0 ]; then
+if [ "$failures" = 0 ]; then
   echo "drizel end-to-end: all passed"
 else
   for err in "$work"/*/err; do [ -s "$err" ] && sed "s|^|  $(basename "$(dirname "$err")") |" "$err" >&2; done

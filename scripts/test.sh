@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the unit tests in an optimised
-# build with warnings as errors, and the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, a program built against the installed package, and the display
-# and the rain program end to end in an X server of their own, and the fuzz targets (their
-# corpora replayed, then a short run each). Fails when any step fails.
+# Builds everything and runs every test: the format check, the layer check of the includes,
+# the unit tests in an optimised build with warnings as errors, and the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, a program built against the installed
+# package, and the display and the rain program end to end in an X server of their own, and
+# the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
+#
+#   scripts/test.sh
+#
+# Each X server it starts takes the first free display number of ZOLT_X_DISPLAYS, when that is
+# set ("140 141 142"); otherwise any free one.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+cd "$root"
 
 scripts/setup.sh
 
@@ -13,6 +21,9 @@ step() { printf '\n==> %s\n' "$*"; }
 
 step "format check"
 scripts/check-format.sh
+
+step "layer check: each module includes only itself and those below it"
+scripts/check-layers.sh
 
 jobs=$(nproc)
 for preset in ci sanitize; do

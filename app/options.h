@@ -1,0 +1,75 @@
+// The rain program's options: arguments that begin with "--" (and -h), taken off the command
+// line before its positional values are read, the help text and the version.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace drizel {
+
+// Where the rain is drawn.
+enum class WindowMode {
+  kFullScreen,  // a window that covers the screen (the default)
+  kWindow,      // a sizeable window of the frame's size
+  kEmbedded,    // an existing window of another program, by its id
+  kRoot,        // the screen's root window
+};
+
+// How a frame of a fixed size fills a window of another shape.
+enum class Aspect {
+  kStretch,  // over the whole window
+  kKeep,     // as large as fits with its own shape, black bars beside or above it
+};
+
+constexpr int32_t kMinZoom = 1;
+constexpr int32_t kMaxZoom = 8;
+// The glyph colour, 0xRRGGBB, of the sheet as it is drawn; no re-tint is made for it.
+constexpr uint32_t kSheetGreen = 0x00FF00;
+
+struct Options {
+  WindowMode mode = WindowMode::kFullScreen;
+  bool modeGiven = false;  // a mode option was on the command line
+  uint32_t windowId = 0;   // for kEmbedded
+  bool welcome = true;
+  int32_t zoom = 0;  // 0: the frame keeps the size of the positional values
+  Aspect aspect = Aspect::kStretch;
+  uint32_t colour = kSheetGreen;
+  bool recolour = false;  // a colour other than the sheet's own was asked for
+  std::string glyphFile;  // empty: letters4.pcx
+};
+
+// The options of this run, set by TakeOptions.
+extern Options options;
+
+// What ReadOptions found.
+enum class OptionRequest { kRun, kHelp, kVersion, kRefused };
+
+// Reads the options out of `arguments` into `found` and the other arguments, in their order,
+// into `positional`. Everything after a lone "--" is positional, and so is any argument that
+// does not begin with "-" and a letter or "-" ("-5" stays a number). On kRefused, `error` is
+// the one line that says why (without the program's name and line end).
+OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& found,
+                          std::vector<std::string>& positional, std::string& error);
+
+// Applies XSCREENSAVER_WINDOW when set and no mode option was given: the rain is drawn into
+// that window. A value that is no window id is refused like a bad --window-id.
+OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error);
+
+// Reads a window id, decimal or 0x hexadecimal; false when it is none (or 0).
+bool ReadWindowId(const std::string& text, uint32_t& id);
+// Reads a colour name (green, amber, blue, red, white, cyan) or #RRGGBB into 0xRRGGBB.
+bool ReadColour(const std::string& text, uint32_t& rgb);
+
+// The text --help prints.
+std::string HelpText();
+// The text --version prints.
+std::string VersionText();
+
+// Takes the options off the program's arguments into `options` and returns the positional
+// values. Prints the help text or the version and ends the run with 0 when asked for, and
+// ends it with kUsageExitCode after one line on standard error for an unknown option or a
+// bad value.
+std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments);
+
+}  // namespace drizel

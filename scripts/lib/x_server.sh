@@ -1,0 +1,97 @@
+# An X server of a script's own for the tests and benchmarks that need a display: Xvfb,
+# optionally with the openbox window manager, and the helpers that find the program's windows.
+# Sourced, not run:
+#
+#   source "$root/scripts/lib/x_server.sh"
+#   x_server_start 1024x768 [--no-window-manager]   # sets DISPLAY for what follows
+#   ...
+#   x_server_stop
+#
+# ZOLT_X_DISPLAYS, when set, lists the display numbers a server may take ("140 141 142"); the
+# first that is free is used. Unset, Xvfb picks any free number itself.
+
+x_server_pid=
+x_server_window_manager_pid=
+
+# Starts Xvfb with one screen of the given size (WIDTHxHEIGHT, 24 bits), sets DISPLAY, and
+# unless --no-window-manager starts openbox and waits until it manages the screen.
+x_server_start() {
+  local size=$1 window_manager=${2:-}
+  local ready candidates
+  ready=$(mktemp)
+  read -r -a candidates <<<"${ZOLT_X_DISPLAYS:-any}"
+  for display in "${candidates[@]}"; do
+    local name=()
+    [ "$display" = any ] || name=(":$display")
+    Xvfb "${name[@]}" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" 2>/dev/null &
+    x_server_pid=$!
+    for _ in $(seq 100); do
+      [ -s "$ready" ] && break
+      kill -0 "$x_server_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [ -s "$ready" ]; then
+      DISPLAY=":$(tr -d '[:space:]' <"$ready")"
+      export DISPLAY
+      break
+    fi
+    kill "$x_server_pid" 2>/dev/null || true
+    wait "$x_server_pid" 2>/dev/null || true
+    x_server_pid=
+  done
+  rm -f "$ready"
+  if [ -z "$x_server_pid" ]; then
+    echo "x_server_start: no X server could start on ${ZOLT_X_DISPLAYS:-a free display}" >&2
+    return 1
+  fi
+  [ "$window_manager" = --no-window-manager ] && return 0
+  openbox >/dev/null 2>&1 &
+  x_server_window_manager_pid=$!
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "x_server_start: openbox did not start on $DISPLAY" >&2
+  return 1
+}
+
+# Stops the window manager and the server that x_server_start started.
+x_server_stop() {
+  local pid
+  for pid in $x_server_window_manager_pid $x_server_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  x_server_window_manager_pid=
+  x_server_pid=
+  return 0
+}
+
+# Waits up to 15 s for a top-level window with exactly this title and prints its id.
+wait_for_window() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 15 s for a message box with this caption and prints its id. Boxes are found
+# through xwininfo: xdotool's name search does not see their (UTF-8) titles.
+wait_for_box() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": " | head -n 1 | awk '{print $1}')
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}

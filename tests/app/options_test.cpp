@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/options.h"
+
+namespace drizel {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+OptionRequest Read(const Arguments& arguments, Options& found, Arguments& positional,
+                   std::string& error) {
+  found = Options{};
+  return ReadOptions(arguments, found, positional, error);
+}
+
+TEST(ReadOptions, TakesOptionsOffAndKeepsThePositionalValuesInOrder) {
+  Options found;
+  Arguments positional;
+  std::string error;
+  ASSERT_EQ(Read({"--window", "800", "--zoom", "2", "600", "25"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(positional, (Arguments{"800", "600", "25"}));
+  EXPECT_EQ(found.mode, WindowMode::kWindow);
+  EXPECT_EQ(found.zoom, 2);
+
+  ASSERT_EQ(Read({"-5", "-", "-$10", "--", "--window", "-x"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(positional, (Arguments{"-5", "-", "-$10", "--window", "-x"}));
+  EXPECT_EQ(found.mode, WindowMode::kFullScreen);
+  EXPECT_FALSE(found.modeGiven);
+}
+
+TEST(ReadOptions, EachOptionSetsItsValue) {
+  Options found;
+  Arguments positional;
+  std::string error;
+  ASSERT_EQ(Read({"--window-id", "0x1a00007", "--no-welcome", "--aspect=keep", "--colour", "amber",
+                  "--glyphs", "mine.txt"},
+                 found, positional, error),
+            OptionRequest::kRun)
+      << error;
+  EXPECT_EQ(found.mode, WindowMode::kEmbedded);
+  EXPECT_EQ(found.windowId, 0x1a00007u);
+  EXPECT_FALSE(found.welcome);
+  EXPECT_EQ(found.aspect, Aspect::kKeep);
+  EXPECT_EQ(found.colour, 0xFFB000u);
+  EXPECT_TRUE(found.recolour);
+  EXPECT_EQ(found.glyphFile, "mine.txt");
+  EXPECT_TRUE(positional.empty());
+
+  // The last mode given wins; green is the sheet's own colour and needs no re-tint.
+  ASSERT_EQ(Read({"--root", "--fullscreen", "--colour=green"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(found.mode, WindowMode::kFullScreen);
+  EXPECT_TRUE(found.modeGiven);
+  EXPECT_FALSE(found.recolour);
+  ASSERT_EQ(Read({"--root"}, found, positional, error), OptionRequest::kRun);
+  EXPECT_EQ(found.mode, WindowMode::kRoot);
+}
+
+TEST(ReadOptions, HelpWinsOverVersionAndTheHelpWordsStayPositional) {
+  Options found;
+  Arguments positional;
+  std::string error;
+  EXPECT_EQ(Read({"--help"}, found, positional, error), OptionRequest::kHelp);
+  EXPECT_EQ(Read({"800", "-h"}, found, positional, error), OptionRequest::kHelp);
+  EXPECT_EQ(Read({"--version"}, found, positional, error), OptionRequest::kVersion);
+  EXPECT_EQ(Read({"--version", "-h"}, found, positional, error), OptionRequest::kHelp);
+  for (const char* word : {"?", "h", "help", "/h", "/?", "/help", "HELP"}) {
+    EXPECT_EQ(Read({word}, found, positional, error), OptionRequest::kRun);
+    EXPECT_EQ(positional, Arguments{word});
+  }
+}
+
+TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
+  struct Case {
+    Arguments arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--nonsense"}, "unknown option \"--nonsense\""},
+      {{"-x"}, "unknown option \"-x\""},
+      {{"-root"}, "unknown option \"-root\""},
+      {{"--window=1"}, "unknown option \"--window=1\""},
+      {{"--zoom"}, "option --zoom needs a value"},
+      {{"--zoom", "0"}, "bad value \"0\" for --zoom"},
+      {{"--zoom", "9"}, "bad value \"9\" for --zoom"},
+      {{"--zoom", "2x"}, "bad value \"2x\" for --zoom"},
+      {{"--zoom=-2"}, "bad value \"-2\" for --zoom"},
+      {{"--window-id", "0"}, "bad value \"0\" for --window-id"},
+      {{"--window-id", "0x"}, "bad value \"0x\" for --window-id"},
+      {{"--window-id", "12ab"}, "bad value \"12ab\" for --window-id"},
+      {{"--window-id", "0x100000000"}, "bad value \"0x100000000\" for --window-id"},
+      {{"--aspect", "wide"}, "bad value \"wide\" for --aspect"},
+      {{"--colour", "purple"}, "bad value \"purple\" for --colour"},
+      {{"--colour", "#12345"}, "bad value \"#12345\" for --colour"},
+      {{"--colour", "#-12345"}, "bad value \"#-12345\" for --colour"},
+      {{"--glyphs="}, "bad value \"\" for --glyphs"},
+  };
+  for (const Case& c : cases) {
+    Options found;
+    Arguments positional;
+    std::string error;
+    EXPECT_EQ(Read(c.arguments, found, positional, error), OptionRequest::kRefused)
+        << c.arguments[0];
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(ReadColour, NamesAndHexTriples) {
+  const std::pair<const char*, uint32_t> good[] = {
+      {"green", 0x00FF00}, {"red", 0xFF2020},     {"white", 0xFFFFFF},
+      {"cyan", 0x00FFFF},  {"#1a2B3c", 0x1A2B3C}, {"#000000", 0},
+  };
+  for (const auto& [text, rgb] : good) {
+    uint32_t found = 1;
+    EXPECT_TRUE(ReadColour(text, found)) << text;
+    EXPECT_EQ(found, rgb) << text;
+  }
+  for (const char* bad : {"", "#", "GREEN", "#1234567", "1a2b3c", "#12 456", "#gg0000"}) {
+    uint32_t found = 0;
+    EXPECT_FALSE(ReadColour(bad, found)) << bad;
+  }
+}
+
+TEST(ApplyEnvironment, TheSaverWindowCountsOnlyWithoutAModeOption) {
+  Options found;
+  std::string error;
+  EXPECT_EQ(ApplyEnvironment(nullptr, found, error), OptionRequest::kRun);
+  EXPECT_EQ(found.mode, WindowMode::kFullScreen);
+  EXPECT_EQ(ApplyEnvironment("4194311", found, error), OptionRequest::kRun);
+  EXPECT_EQ(found.mode, WindowMode::kEmbedded);
+  EXPECT_EQ(found.windowId, 4194311u);
+
+  Options windowed;
+  windowed.mode = WindowMode::kWindow;
+  windowed.modeGiven = true;
+  EXPECT_EQ(ApplyEnvironment("0x400007", windowed, error), OptionRequest::kRun);
+  EXPECT_EQ(windowed.mode, WindowMode::kWindow);
+
+  Options bad;
+  EXPECT_EQ(ApplyEnvironment("window", bad, error), OptionRequest::kRefused);
+  EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos);
+}
+
+TEST(TakeOptionsDeathTest, HelpAndVersionExitZeroAndRefusalsExitTwo) {
+  EXPECT_EXIT(TakeOptions({"--help"}), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(TakeOptions({"-h"}), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(TakeOptions({"--version"}), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(TakeOptions({"--nonsense"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "^drizel: unknown option \"--nonsense\"; see drizel --help\n$");
+}
+
+TEST(HelpText, NamesTheRealCommandLineEveryOptionAndVariable) {
+  const std::string help = HelpText();
+  for (const char* part : {"XSIZE YSIZE [RATE [MIN]]",
+                           "frames per second",
+                           "default 640 480",
+                           "'$280'",
+                           "--fullscreen",
+                           "--window ",
+                           "--window-id",
+                           "--root",
+                           "--no-welcome",
+                           "--zoom",
+                           "--aspect",
+                           "--colour",
+                           "--glyphs",
+                           "--version",
+                           "DRIZEL_DATA_DIR",
+                           "ZOLT_PRESENT",
+                           "ZOLT_SCALE",
+                           "XSCREENSAVER_WINDOW",
+                           "share/drizel/",
+                           "F11",
+                           "Exit codes",
+                           "103"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(VersionText(), "drizel 2.1\nzolt 2.0\n");
+}
+
+}  // namespace
+}  // namespace drizel
