@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "app/rain.h"
 #include "app/random.h"
 #include "core/end_run.h"
 #include "core/io_error.h"
@@ -26,7 +28,6 @@ constexpr int32_t kDefaultRate = 25;
 constexpr double kDefaultMinScrollSpeed = 10.0;
 constexpr double kScrollSpeedRange = 10.0;
 constexpr int32_t kColumnSpacing = 21;
-constexpr int16_t kMaxColumns = 60;
 constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
@@ -165,22 +166,37 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   }
   if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
   if (arguments.size() >= 4) minScrollSpeed = ReadInteger(arguments[3]);
-  columnCount = static_cast<int16_t>(frameWidth / kColumnSpacing);
-  if (columnCount > kMaxColumns) columnCount = kMaxColumns;
+  // Capped before it is narrowed, so that a width whose quotient leaves 16 bits still gives
+  // the most columns.
+  columnCount = static_cast<int16_t>(std::min<int32_t>(frameWidth / kColumnSpacing, kMaxColumns));
 }
 
-[[noreturn]] static void Refuse(const char* what, int64_t value, const char* limit) {
+[[noreturn]] static void Refuse(const char* what, int64_t value, const std::string& limit) {
   zolt::EndRun(kUsageExitCode, std::string("drizel: ") + what + " " + std::to_string(value) + " " +
                                    limit + "\n" + UsageText());
 }
 
 void RefuseUnusableValues() {
   if (frameWidth < kColumnSpacing) Refuse("frame width", frameWidth, "is below the least width 21");
+  // Column positions are 16-bit values.
+  const double lastColumnX =
+      ColumnPosition(columnCount - 1, ColumnSpacing(frameWidth, columnCount));
+  if (lastColumnX > INT16_MAX) {
+    Refuse("frame width", frameWidth,
+           "puts the last column at x " + std::to_string(static_cast<int64_t>(lastColumnX)) +
+               ", beyond the largest 32767");
+  }
   if (frameHeight < 1) Refuse("frame height", frameHeight, "is below the least height 1");
   if (frameRate < 0) Refuse("frame rate", frameRate, "is below 0");
   if (frameRate > kMaxRate) Refuse("frame rate", frameRate, "is above the largest rate 1000");
   if (minScrollSpeed < 1) {
     Refuse("minimum scroll speed", static_cast<int64_t>(minScrollSpeed), "is below 1");
+  }
+  // A column faster than the frame is high would leave the frame in one step, and its cell
+  // positions would soon leave 32 bits.
+  if (minScrollSpeed > frameHeight) {
+    Refuse("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
+           "is above the frame height " + std::to_string(frameHeight));
   }
   const int64_t bytes = int64_t{frameWidth} * frameHeight * 2;
   if (bytes > INT32_MAX) {

@@ -171,7 +171,11 @@ TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
       {{"640", "480", "-1"}, "frame rate -1 .*0"},
       {{"640", "480", "1001"}, "frame rate 1001 .*1000"},
       {{"640", "480", "25", "0"}, "minimum scroll speed 0 .*1"},
-      {{"65536", "32768"}, "frame byte size 4294967296 .*32 bits"},
+      {{"33000", "32540"}, "frame byte size 2147640000 .*32 bits"},
+      {{"33323", "480"}, "frame width 33323 .*x 32768.*32767"},
+      {{"2147483647", "1"}, "frame width 2147483647 .*32767"},
+      {{"1260", "1", "25", "2147483647"}, "minimum scroll speed 2147483647 .*frame height 1"},
+      {{"640", "480", "25", "481"}, "minimum scroll speed 481 .*frame height 480"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(ParseCommandLine(c.arguments), ::testing::ExitedWithCode(kUsageExitCode),
@@ -182,6 +186,9 @@ TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
 TEST(ParseCommandLine, UsableValuesAtTheLimitsPass) {
   ParseCommandLine({"21", "1", "1000", "1"});
   EXPECT_EQ(columnCount, 1);
+  ParseCommandLine({"33322", "480", "25", "480"});  // the last column at x 32767
+  EXPECT_EQ(columnCount, 60);
+  EXPECT_EQ(minScrollSpeed, 480.0);
   ParseCommandLine({"640", "480", "0"});
   EXPECT_EQ(frameRate, 0);
 }
