@@ -24,6 +24,7 @@
 #include "files/bigfile.h"
 #include "files/io_messages.h"
 #include "files/load_file.h"
+#include "files/search_path.h"
 #include "images/colour_ops.h"
 #include "images/pcx.h"
 #include "images/pcx_writer.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/data_folders.h"
 #include "app/glyph_atlas.h"
 #include "app/options.h"
 #include "app/rain.h"
@@ -36,6 +37,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
   ParseCommandLine(TakeOptions(arguments));
+  UseDataFolders();
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
   SetRainSpacing(frameWidth, frameHeight, columnCount);
