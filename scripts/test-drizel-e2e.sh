@@ -159,10 +159,12 @@ else
   fail "without Arrow.spr: exit code $code"
 fi
 
-# 6. A frame wider than the renderer's textures is refused at start-up with one line.
+# 6. A frame wider than the renderer's textures is refused at start-up with one line when it
+#    would be shown through a texture.
 dir=$(folder too-wide letters4.pcx Fonts.fnt Arrow.spr)
 code=0
-(cd "$dir" && timeout 10 "$program" 16385 100) >/dev/null 2>"$dir/err" || code=$?
+(cd "$dir" && ZOLT_PRESENT=texture timeout 10 "$program" 16385 100) >/dev/null 2>"$dir/err" ||
+  code=$?
 if [ "$code" = 1 ] && [ "$(wc -l <"$dir/err")" = 1 ] &&
   grep -q "cannot show frames of 16385 x 100 pixels" "$dir/err"; then
   ok "a frame of 16385 x 100 is refused with one line"

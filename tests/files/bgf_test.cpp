@@ -145,5 +145,13 @@ TEST_F(BgfTest, WrongCommandLinesShowTheUsage) {
   EXPECT_FALSE(std::filesystem::exists("res.bgf"));
 }
 
+TEST_F(BgfTest, HelpShowsTheUsageOnStandardOutput) {
+  for (const char* word : {"--help", "-h"}) {
+    EXPECT_EQ(Run({word}), bgf::kExitOk) << word;
+    EXPECT_EQ(out_.str().rfind("usage: bgf create ARCHIVE FILE...", 0), 0u) << word;
+    EXPECT_EQ(err_.str(), "") << word;
+  }
+}
+
 }  // namespace
 }  // namespace zolt

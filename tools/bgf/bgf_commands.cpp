@@ -172,6 +172,11 @@ static int ExtractMember(const std::string& archive, const std::string& name,
 int RunBgf(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   const std::string command = arguments.empty() ? "" : arguments[0];
   const std::size_t count = arguments.size();
+  // Asked for, the usage is the answer rather than a complaint.
+  if (command == "--help" || command == "-h") {
+    out << kUsage;
+    return kExitOk;
+  }
   if (command == "create" && count >= 3) {
     return CreateArchive(arguments[1], {arguments.begin() + 2, arguments.end()}, err);
   }
