@@ -220,9 +220,9 @@ TEST(DisplayE2E, KeysSentToTheWindowReachTheKeyTable) {
   EXPECT_TRUE(PumpUntil([] { return KeyTable[81] == 1; })) << "Q";
   Shell("xdotool keydown" + to + "w");
   EXPECT_TRUE(PumpUntil([] { return KeyTable[87] == 1; })) << "W";
-  Shell("xdotool keyup" + to + "q");  // clears the entry of W, the last pressed
-  EXPECT_TRUE(PumpUntil([] { return KeyTable[87] == 0; })) << "release of Q";
-  EXPECT_EQ(KeyTable[81], 1);
+  Shell("xdotool keyup" + to + "q");  // clears the entry of Q, not that of W
+  EXPECT_TRUE(PumpUntil([] { return KeyTable[81] == 0; })) << "release of Q";
+  EXPECT_EQ(KeyTable[87], 1);
   Shell("xdotool keyup" + to + "w");
   Shell("xdotool keydown" + to + "e keydown" + to + "Escape");
   EXPECT_TRUE(PumpUntil([] { return KeyTable[69] == 1 && KeyTable[27] == 1; })) << "E, Escape";
