@@ -23,7 +23,6 @@ constexpr int32_t kDefaultHeight = 480;
 constexpr int32_t kDefaultRate = 25;
 constexpr double kDefaultMinScrollSpeed = 10.0;
 constexpr double kScrollSpeedRange = 10.0;
-constexpr int32_t kColumnSpacing = 21;
 constexpr int16_t kMaxColumns = 60;
 constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
 
@@ -134,6 +133,13 @@ void LoadParameterFile(const std::string& fileName) {
   if (values >> word) minScrollSpeed = ReadInteger(word);
 }
 
+void SetFrameSize(int32_t width, int32_t height) {
+  frameWidth = width;
+  frameHeight = height;
+  columnCount = static_cast<int16_t>(frameWidth / kColumnSpacing);
+  if (columnCount > kMaxColumns) columnCount = kMaxColumns;
+}
+
 void ReadCommandLine(const std::vector<std::string>& arguments) {
   frameWidth = kDefaultWidth;
   frameHeight = kDefaultHeight;
@@ -150,8 +156,7 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   }
   if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
   if (arguments.size() >= 4) minScrollSpeed = ReadInteger(arguments[3]);
-  columnCount = static_cast<int16_t>(frameWidth / kColumnSpacing);
-  if (columnCount > kMaxColumns) columnCount = kMaxColumns;
+  SetFrameSize(frameWidth, frameHeight);
 }
 
 [[noreturn]] static void Refuse(const char* what, int64_t value, const char* limit) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/display_mode.h"
 #include "app/glyph_atlas.h"
 #include "app/options.h"
 #include "app/rain.h"
@@ -32,18 +33,43 @@ static void EndRunWithoutFrameMemory() {
   std::exit(kNoFrameMemoryExitCode);
 }
 
+// Gives the frame the size that fits the window, when that is not its size already.
+static void FitFrameToWindow() {
+  const FrameSize size = FrameSizeForWindow();
+  if (size == FrameSize{frameWidth, frameHeight}) return;
+  SetFrameSize(size.width, size.height);
+  zolt::ResizeFrame(frameWidth, frameHeight);
+  SetRainSpacing(frameWidth, frameHeight, columnCount);
+}
+
+static void CreateFrameImages() {
+  zolt::CreateImage(frameImage, frameWidth, frameHeight, true);
+  zolt::CreateImage(backgroundImage, frameWidth, frameHeight, true);
+  EndRunWithoutFrameMemory();
+}
+
+// After the window changed its size: a new frame of the size that fits it, and new columns.
+static void FollowWindowSize() {
+  if (!FrameFollowsWindow() || FrameSizeForWindow() == FrameSize{frameWidth, frameHeight}) return;
+  zolt::FreeImage(backgroundImage);
+  zolt::FreeImage(frameImage);
+  FitFrameToWindow();
+  CreateFrameImages();
+  InitRain();
+}
+
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
   ParseCommandLine(TakeOptions(arguments));
+  ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
   SetRainSpacing(frameWidth, frameHeight, columnCount);
-  zolt::InfoBox("Welcome", kWelcomeText);
+  if (FrameFollowsWindow()) FitFrameToWindow();
+  if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
-  zolt::CreateImage(frameImage, frameWidth, frameHeight, true);
-  zolt::CreateImage(backgroundImage, frameWidth, frameHeight, true);
-  EndRunWithoutFrameMemory();
+  CreateFrameImages();
   zolt::SetTextScale(1);
   zolt::ShowPointer(false);
   LoadGlyphAtlas("letters4.pcx");
@@ -56,7 +82,7 @@ void StartUp(const std::vector<std::string>& arguments) {
 void HandleKeys() {
   uint8_t* keys = zolt::KeyTable;
   if (keys[kKeyQ] != 0) {
-    zolt::platform::Beep(kBeepFrequency, kBeepMilliseconds);
+    if (!InSaverWindow()) zolt::platform::Beep(kBeepFrequency, kBeepMilliseconds);
     if (!zolt::pacingOn) zolt::SetFrameRate(kKeyFrameRate);
     keys[kKeyQ] = 0;
   }
@@ -76,6 +102,7 @@ bool RunFrame() {
   StepRain(frameImage);
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();
+  FollowWindowSize();
   zolt::WaitFrame();
   HandleKeys();
   return zolt::running && zolt::KeyTable[kKeyEscape] == 0;

@@ -78,6 +78,9 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup);
 uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& flag);
 // Shows what was written into the buffer since BeginOverlayUpdate.
 uint32_t EndOverlayUpdate();
+// From the next set-up on, scales the source by repeating its pixels (true) or smoothly
+// (false, as at start).
+void UseNearestScaling(bool nearest);
 // Releases the overlay.
 void CloseOverlay();
 

@@ -28,6 +28,7 @@ struct OverlayState {
   int32_t ends = 0;
   int32_t presented = 0;
   std::vector<uint8_t> lastFrame;
+  bool nearest = false;
 };
 
 OverlayState state;
@@ -78,6 +79,10 @@ const std::vector<platform::OverlaySetup>& SetupRequests() {
 
 int32_t BeginUpdateCount() {
   return state.begins;
+}
+
+bool NearestScaling() {
+  return state.nearest;
 }
 
 int32_t EndUpdateCount() {
@@ -153,6 +158,10 @@ uint32_t EndOverlayUpdate() {
     ++state.presented;
   }
   return result;
+}
+
+void UseNearestScaling(bool nearest) {
+  state.nearest = nearest;
 }
 
 void CloseOverlay() {

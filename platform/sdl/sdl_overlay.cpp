@@ -22,6 +22,7 @@ struct OverlayState {
   int height = 0;
   OverlaySetup setup;
   bool hasFrame = false;
+  bool nearest = false;
   uint32_t background = 0;
   // During an update: the locked texture and, when its pitch is not the declared one, the
   // buffer laid out with the declared pitch that the program writes instead.
@@ -33,6 +34,12 @@ struct OverlayState {
 };
 
 OverlayState state;
+
+void ApplyScaleMode() {
+  if (state.texture == nullptr) return;
+  SDL_SetTextureScaleMode(state.texture,
+                          state.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
 
 void DropTexture() {
   if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
@@ -133,7 +140,10 @@ uint32_t InitOverlay() {
   if (window == nullptr) return HWVIDEO_ERROR_NO_HW;
   if (state.renderer != nullptr) return HWVIDEO_DONE;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  state.renderer = SDL_CreateRenderer(window, -1, 0);
+  // A window of another program has no GL set-up; the software renderer draws into its
+  // window surface.
+  const Uint32 flags = sdl::FrameIsForeign() ? SDL_RENDERER_SOFTWARE : 0;
+  state.renderer = SDL_CreateRenderer(window, -1, flags);
   return state.renderer != nullptr ? HWVIDEO_DONE : HWVIDEO_ERROR_NO_HW;
 }
 
@@ -164,6 +174,7 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
     state.width = width;
     state.height = height;
   }
+  sdl::ApplyScaleMode();
   state.setup = setup;
   sdl::RedrawOverlay();  // the last frame at the new destination
   return HWVIDEO_DONE;
@@ -197,6 +208,10 @@ uint32_t EndOverlayUpdate() {
   state.hasFrame = true;
   sdl::RedrawOverlay();
   return HWVIDEO_DONE;
+}
+
+void UseNearestScaling(bool nearest) {
+  state.nearest = nearest;
 }
 
 void CloseOverlay() {

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/drizel.h"
+#include "app/options.h"
 #include "platform/headless/script.h"
 #include "support/temp_dir.h"
 #include "zolt.h"
@@ -33,6 +34,7 @@ class DrizelTest : public zolt::test::InTempDir {
   }
   void TearDown() override {
     zolt::SetFrameRate(0);
+    options = Options{};
     InTempDir::TearDown();
   }
 };
@@ -151,7 +153,72 @@ TEST_F(DrizelTest, RateZeroStartsUnpacedAndQThenPacesByPolling) {
   ShutDown();
 }
 
+TEST_F(DrizelTest, AWindowOfTheFrameSizeWithoutTheWelcomeBox) {
+  StartUp({"--window", "--no-welcome", "800", "600", "0"});
+  ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
+  EXPECT_FALSE(zolt::headless::CreatedWindows()[0].fillScreen);
+  EXPECT_TRUE(zolt::headless::ShownBoxes().empty());
+  EXPECT_EQ(zolt::ClientAreaSize().width, 800);
+  EXPECT_EQ(zolt::ClientAreaSize().height, 600);
+  EXPECT_EQ(frameWidth, 800);
+  EXPECT_FALSE(zolt::headless::SystemPointerShown());
+  ShutDown();
+  EXPECT_TRUE(zolt::headless::SystemPointerShown());
+}
+
+TEST_F(DrizelTest, AZoomedFrameFollowsTheWindowAndIsLaidOutAgainAfterAResize) {
+  StartUp({"--zoom", "2", "640", "480", "0"});
+  EXPECT_EQ(frameWidth, 512);  // the 1024 x 768 screen halved
+  EXPECT_EQ(frameHeight, 384);
+  EXPECT_EQ(frameImage.width, 512);
+  EXPECT_EQ(columnCount, 24);
+  EXPECT_TRUE(zolt::headless::NearestScaling());
+  RunFrame();
+  EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 512u * 384 * 2);
+
+  zolt::headless::QueueWindowSized({0, 0, 799, 599});
+  RunFrame();
+  EXPECT_EQ(frameWidth, 400);
+  EXPECT_EQ(frameHeight, 300);
+  EXPECT_EQ(frameImage.width, 400);
+  EXPECT_EQ(backgroundImage.height, 300);
+  EXPECT_EQ(columnCount, 19);
+  EXPECT_EQ(zolt::screenWidth, 400);
+  const zolt::platform::OverlaySetup& setup = zolt::headless::SetupRequests().back();
+  EXPECT_EQ(setup.source.right, 400);
+  EXPECT_EQ(setup.destination.right, 799);
+  RunFrame();
+  EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 400u * 300 * 2);
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--window-id", "0x1c00007"}, std::vector<std::string>{"--root"}}) {
+    zolt::headless::ResetScript();
+    StartUp(arguments);
+    ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
+    EXPECT_EQ(zolt::headless::CreatedWindows()[0].attachedTo,
+              arguments[0] == "--root" ? zolt::headless::kRootWindowId : 0x1c00007u);
+    EXPECT_TRUE(zolt::headless::ShownBoxes().empty());
+    EXPECT_EQ(frameWidth, 1024);
+    EXPECT_EQ(frameHeight, 768);
+    zolt::KeyTable[kKeyQ] = 1;
+    HandleKeys();
+    EXPECT_TRUE(zolt::headless::Beeps().empty());
+    ShutDown();
+  }
+}
+
 using DrizelDeathTest = DrizelTest;
+
+TEST_F(DrizelDeathTest, AnUnknownOptionEndsTheRunBeforeAnyWindow) {
+  EXPECT_EXIT(RunDrizel({"--nonsense", "800", "600"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "unknown option \"--nonsense\"");
+  EXPECT_EXIT(RunDrizel({"800", "-5"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "frame height -5");
+}
 
 TEST_F(DrizelDeathTest, MissingPointerFileEndsWith103BeforeAnyWindow) {
   fs::remove("Arrow.spr");
