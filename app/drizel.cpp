@@ -6,6 +6,8 @@
 #include "app/command_line.h"
 #include "app/display_mode.h"
 #include "app/glyph_atlas.h"
+#include "app/glyph_colour.h"
+#include "app/glyph_file.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
@@ -16,11 +18,16 @@ namespace drizel {
 zolt::Image frameImage;
 zolt::Image backgroundImage;
 
+// The sheet of the user's own glyphs, loaded before any window so that a broken file is
+// refused at once; cut into the atlas in its place in the start-up.
+static zolt::Image userSheet;
+
 constexpr char kWelcomeText[] =
     "...to Brightpane Drizel Demo alpha 1 !!\r"
     "Usage DRIZELFS [xdim] [ydim] [speed]\r"
     "see readme.txt ";
 
+constexpr char kGlyphSheetFile[] = "letters4.pcx";
 constexpr uint32_t kBeepFrequency = 1440;
 constexpr uint32_t kBeepMilliseconds = 20;
 
@@ -31,6 +38,27 @@ static void EndRunWithoutFrameMemory() {
   std::fprintf(stderr, "drizel: not enough memory for two frames of %d x %d pixels\n",
                static_cast<int>(frameWidth), static_cast<int>(frameHeight));
   std::exit(kNoFrameMemoryExitCode);
+}
+
+static void LoadUserGlyphs() {
+  if (options.glyphFile.empty()) return;
+  std::string error;
+  if (!LoadGlyphFile(options.glyphFile, userSheet, error)) {
+    std::fprintf(stderr, "drizel: %s\n", error.c_str());
+    std::exit(kUsageExitCode);
+  }
+}
+
+// The atlas from the user's sheet or the program's own, in the colour asked for.
+static void LoadGlyphs() {
+  if (userSheet.pixels == nullptr && !options.recolour) {
+    LoadGlyphAtlas(kGlyphSheetFile);
+    return;
+  }
+  if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
+  if (options.recolour) RetintImage(userSheet, options.colour);
+  CutGlyphAtlas(userSheet);
+  zolt::FreeImage(userSheet);
 }
 
 // Gives the frame the size that fits the window, when that is not its size already.
@@ -62,6 +90,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
   ParseCommandLine(TakeOptions(arguments));
+  LoadUserGlyphs();
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
@@ -72,7 +101,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   CreateFrameImages();
   zolt::SetTextScale(1);
   zolt::ShowPointer(false);
-  LoadGlyphAtlas("letters4.pcx");
+  LoadGlyphs();
   InitRain();
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);

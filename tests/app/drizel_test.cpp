@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/drizel.h"
+#include "app/glyph_atlas.h"
 #include "app/options.h"
 #include "platform/headless/script.h"
 #include "support/temp_dir.h"
@@ -211,7 +212,55 @@ TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {
   }
 }
 
+// Counts the lit pixels of the last frame shown whose red channel outweighs green, and the
+// others.
+std::pair<int, int> RedAndOtherPixels() {
+  const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
+  int red = 0, other = 0;
+  for (std::size_t i = 0; i + 1 < frame.size(); i += 2) {
+    const uint16_t pixel = static_cast<uint16_t>(frame[i] | frame[i + 1] << 8);
+    if (pixel == 0) continue;
+    ((pixel >> 11) * 2 > ((pixel >> 5) & 63) ? red : other) += 1;
+  }
+  return {red, other};
+}
+
+TEST_F(DrizelTest, TheColourOptionReTintsTheGlyphs) {
+  StartUp({"--colour", "red", "320", "240", "0"});
+  RunFrame();
+  RunFrame();
+  const auto [red, other] = RedAndOtherPixels();
+  EXPECT_GT(red, 320 * 240 / 50);
+  EXPECT_GT(red, 4 * other);
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, AGlyphSourceReplacesTheSheet) {
+  // One glyph: a full block, so every lit cell of the rain is a 14 x 20 rectangle.
+  std::string block = "@ 0\n";
+  for (int row = 0; row < 10; ++row) block += "#######\n";
+  zolt::test::WriteWholeFile("block.txt", block);
+  StartUp({"--glyphs", "block.txt", "--no-welcome", "320", "240", "0"});
+  RunFrame();
+  ASSERT_EQ(glyphs[3][7].width, 18);
+  int full = 0;
+  for (int32_t y = 0; y < glyphs[3][7].height; ++y) {
+    for (int32_t x = 0; x < glyphs[3][7].width; ++x)
+      full += zolt::GetPixel(glyphs[3][7], x, y) != 0;
+  }
+  EXPECT_EQ(full, 16 * 22 - 4);  // the block, its glow all round, less the glow's corners
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
 using DrizelDeathTest = DrizelTest;
+
+TEST_F(DrizelDeathTest, ABrokenGlyphFileIsRefusedBeforeAnyWindow) {
+  zolt::test::WriteWholeFile("broken.txt", "@ 0\n#######\n###\n");
+  EXPECT_EXIT(StartUp({"--glyphs", "broken.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "^drizel: broken.txt:3: a row must be 7 characters of '#' and '.'\n$");
+}
 
 TEST_F(DrizelDeathTest, AnUnknownOptionEndsTheRunBeforeAnyWindow) {
   EXPECT_EXIT(RunDrizel({"--nonsense", "800", "600"}), ::testing::ExitedWithCode(kUsageExitCode),
