@@ -20,8 +20,7 @@ std::vector<uint8_t> Scale(const std::vector<uint16_t>& source, int32_t sourceWi
                            int32_t sourceHeight, int32_t width, int32_t height,
                            const PixelLayout& layout, ScaleFilter filter) {
   FrameScale scale;
-  EXPECT_TRUE(
-      PlanFrameScale(scale, sourceWidth, sourceHeight, width, height, layout, filter));
+  EXPECT_TRUE(PlanFrameScale(scale, sourceWidth, sourceHeight, width, height, layout, filter));
   const std::ptrdiff_t pitch = std::ptrdiff_t{width} * layout.bytesPerPixel;
   std::vector<uint8_t> out(static_cast<std::size_t>(pitch * height), 0xEE);
   ScaleFrame(scale, source.data(), std::ptrdiff_t{sourceWidth} * 2, out.data(), pitch);
@@ -147,16 +146,16 @@ TEST(ScaleFrameNearest, MatchesTheCentreSampleOfEveryPixel) {
   struct Size {
     int32_t sourceWidth, sourceHeight, width, height;
   };
-  const Size sizes[] = {{16, 9, 16, 9},   {16, 9, 32, 18}, {16, 9, 48, 27},
+  const Size sizes[] = {{16, 9, 16, 9},   {16, 9, 32, 18},  {16, 9, 48, 27},
                         {20, 15, 25, 19}, {25, 19, 20, 15}, {7, 3, 33, 5}};
   for (const Size& s : sizes) {
     std::vector<uint16_t> source(static_cast<std::size_t>(s.sourceWidth * s.sourceHeight));
     for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
-    const std::vector<uint8_t> out = Scale(source, s.sourceWidth, s.sourceHeight, s.width,
-                                           s.height, kXbgr8888, ScaleFilter::kNearest);
-    const std::vector<uint8_t> converted = Scale(source, s.sourceWidth, s.sourceHeight,
-                                                 s.sourceWidth, s.sourceHeight, kXbgr8888,
-                                                 ScaleFilter::kNearest);
+    const std::vector<uint8_t> out = Scale(source, s.sourceWidth, s.sourceHeight, s.width, s.height,
+                                           kXbgr8888, ScaleFilter::kNearest);
+    const std::vector<uint8_t> converted =
+        Scale(source, s.sourceWidth, s.sourceHeight, s.sourceWidth, s.sourceHeight, kXbgr8888,
+              ScaleFilter::kNearest);
     for (int32_t y = 0; y < s.height; ++y) {
       for (int32_t x = 0; x < s.width; ++x) {
         const int32_t sx = (2 * x + 1) * s.sourceWidth / (2 * s.width);
@@ -199,7 +198,8 @@ TEST_P(VectorScalePaths, GiveThePlainPathsBytes) {
         vector = Scale(source, sourceWidth, sourceHeight, width, height, layout, filter);
       }
       ASSERT_EQ(plain, vector) << sourceWidth << "x" << sourceHeight << " -> " << width << "x"
-                               << height << (filter == ScaleFilter::kLinear ? " linear" : " nearest");
+                               << height
+                               << (filter == ScaleFilter::kLinear ? " linear" : " nearest");
     }
   }
 }
