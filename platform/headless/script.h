@@ -96,6 +96,8 @@ void QueueOverlayResult(OverlayCall call, uint32_t code);
 // It returns HWVIDEO_ERROR_PARAMETER unless the record's list has room for all formats.
 void SetOverlayCaps(uint32_t screenFormat, uint32_t scanLineAlignment,
                     const std::vector<uint32_t>& formats);
+// The largest source the overlay shows; larger set-ups fail as invalid. No limit unless set.
+void SetLargestOverlaySource(int32_t width, int32_t height);
 // The records as they were passed in, oldest first.
 const std::vector<platform::OverlayCaps>& CapsRequests();
 const std::vector<platform::OverlaySetup>& SetupRequests();
