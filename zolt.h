@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dialogs.h"
+#include "core/end_run.h"
 #include "core/image.h"
 #include "core/io_error.h"
 #include "core/log.h"
@@ -23,6 +24,7 @@
 #include "files/bigfile.h"
 #include "files/io_messages.h"
 #include "files/load_file.h"
+#include "files/search_path.h"
 #include "images/colour_ops.h"
 #include "images/pcx.h"
 #include "images/pcx_writer.h"

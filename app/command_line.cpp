@@ -1,13 +1,17 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "app/rain.h"
 #include "app/random.h"
+#include "core/end_run.h"
 #include "core/io_error.h"
+#include "core/log.h"
 
 namespace drizel {
 
@@ -23,7 +27,6 @@ constexpr int32_t kDefaultHeight = 480;
 constexpr int32_t kDefaultRate = 25;
 constexpr double kDefaultMinScrollSpeed = 10.0;
 constexpr double kScrollSpeedRange = 10.0;
-constexpr int16_t kMaxColumns = 60;
 constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
@@ -95,7 +98,7 @@ void ShowUsage() {
       std::fflush(stdout) != 0) {
     zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
   }
-  std::exit(0);
+  zolt::EndRun(0, "");
 }
 
 static bool IsHelpWord(const std::string& argument) {
@@ -105,25 +108,38 @@ static bool IsHelpWord(const std::string& argument) {
   return false;
 }
 
-// The file's text with every "#" comment removed up to its line's end.
-static std::string WithoutComments(std::istream& in) {
-  std::string text;
+// The text with every "#" comment removed up to its line's end.
+static std::string WithoutComments(const std::string& text) {
+  std::istringstream in(text);
+  std::string kept;
   std::string line;
   while (std::getline(in, line)) {
-    text += line.substr(0, line.find('#'));
-    text += '\n';
+    kept += line.substr(0, line.find('#'));
+    kept += '\n';
   }
-  return text;
+  return kept;
+}
+
+// At most the first kParameterFileLimit bytes of a regular file: a parameter file is a few
+// numbers, and anything else (a FIFO, a device, a folder) could block or never end.
+static bool ReadParameterText(const std::string& fileName, std::string& text) {
+  if (!zolt::IsRegularFile(fileName)) return false;
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return false;
+  text.resize(kParameterFileLimit);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  return !file.bad();
 }
 
 void LoadParameterFile(const std::string& fileName) {
-  std::ifstream file(fileName);
-  if (!file) {
+  std::string text;
+  if (!ReadParameterText(fileName, text)) {
     std::fprintf(stderr, "drizel: cannot read the parameter file \"%s\"; using the defaults\n",
                  fileName.c_str());
     return;
   }
-  std::istringstream values(WithoutComments(file));
+  std::istringstream values(WithoutComments(text));
   std::string word;
   int32_t* const targets[] = {&frameWidth, &frameHeight, &frameRate};
   for (int32_t* target : targets) {
@@ -136,8 +152,9 @@ void LoadParameterFile(const std::string& fileName) {
 void SetFrameSize(int32_t width, int32_t height) {
   frameWidth = width;
   frameHeight = height;
-  columnCount = static_cast<int16_t>(frameWidth / kColumnSpacing);
-  if (columnCount > kMaxColumns) columnCount = kMaxColumns;
+  // Capped before it is narrowed, so that a width whose quotient leaves 16 bits still gives
+  // the most columns.
+  columnCount = static_cast<int16_t>(std::min<int32_t>(frameWidth / kColumnSpacing, kMaxColumns));
 }
 
 void ReadCommandLine(const std::vector<std::string>& arguments) {
@@ -159,19 +176,32 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   SetFrameSize(frameWidth, frameHeight);
 }
 
-[[noreturn]] static void Refuse(const char* what, int64_t value, const char* limit) {
-  std::fprintf(stderr, "drizel: %s %lld %s\n", what, static_cast<long long>(value), limit);
-  std::fputs(UsageText().c_str(), stderr);
-  std::exit(kUsageExitCode);
+[[noreturn]] static void Refuse(const char* what, int64_t value, const std::string& limit) {
+  zolt::EndRun(kUsageExitCode, std::string("drizel: ") + what + " " + std::to_string(value) + " " +
+                                   limit + "\n" + UsageText());
 }
 
 void RefuseUnusableValues() {
   if (frameWidth < kColumnSpacing) Refuse("frame width", frameWidth, "is below the least width 21");
+  // Column positions are 16-bit values.
+  const double lastColumnX =
+      ColumnPosition(columnCount - 1, ColumnSpacing(frameWidth, columnCount));
+  if (lastColumnX > INT16_MAX) {
+    Refuse("frame width", frameWidth,
+           "puts the last column at x " + std::to_string(static_cast<int64_t>(lastColumnX)) +
+               ", beyond the largest 32767");
+  }
   if (frameHeight < 1) Refuse("frame height", frameHeight, "is below the least height 1");
   if (frameRate < 0) Refuse("frame rate", frameRate, "is below 0");
   if (frameRate > kMaxRate) Refuse("frame rate", frameRate, "is above the largest rate 1000");
   if (minScrollSpeed < 1) {
     Refuse("minimum scroll speed", static_cast<int64_t>(minScrollSpeed), "is below 1");
+  }
+  // A column faster than the frame is high would leave the frame in one step, and its cell
+  // positions would soon leave 32 bits.
+  if (minScrollSpeed > frameHeight) {
+    Refuse("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
+           "is above the frame height " + std::to_string(frameHeight));
   }
   const int64_t bytes = int64_t{frameWidth} * frameHeight * 2;
   if (bytes > INT32_MAX) {

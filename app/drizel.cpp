@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/data_folders.h"
 #include "app/display_mode.h"
 #include "app/glyph_atlas.h"
 #include "app/glyph_colour.h"
@@ -35,17 +36,16 @@ constexpr uint32_t kBeepMilliseconds = 20;
 // memory error that the allocation has logged.
 static void EndRunWithoutFrameMemory() {
   if (frameImage.pixels != nullptr && backgroundImage.pixels != nullptr) return;
-  std::fprintf(stderr, "drizel: not enough memory for two frames of %d x %d pixels\n",
-               static_cast<int>(frameWidth), static_cast<int>(frameHeight));
-  std::exit(kNoFrameMemoryExitCode);
+  zolt::EndRun(kNoFrameMemoryExitCode, "drizel: not enough memory for two frames of " +
+                                           std::to_string(frameWidth) + " x " +
+                                           std::to_string(frameHeight) + " pixels\n");
 }
 
 static void LoadUserGlyphs() {
   if (options.glyphFile.empty()) return;
   std::string error;
   if (!LoadGlyphFile(options.glyphFile, userSheet, error)) {
-    std::fprintf(stderr, "drizel: %s\n", error.c_str());
-    std::exit(kUsageExitCode);
+    zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
   }
 }
 
@@ -90,6 +90,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
   ParseCommandLine(TakeOptions(arguments));
+  UseDataFolders();
   LoadUserGlyphs();
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);

@@ -30,12 +30,12 @@ static void PickGlyph(RainCell& cell) {
 }
 
 void SetRainSpacing(int32_t width, int32_t height, int16_t count) {
-  columnWidth = static_cast<double>(static_cast<long double>(width) / count);
+  columnWidth = ColumnSpacing(width, count);
   rowHeight = static_cast<double>(static_cast<long double>(height) / kVisibleRows);
 }
 
 int16_t ColumnX(int c) {
-  return static_cast<int16_t>(RoundHalfEven(c * columnWidth));
+  return static_cast<int16_t>(ColumnPosition(c, columnWidth));
 }
 
 void InitRain() {
@@ -63,7 +63,10 @@ static void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16
 // step brighter than the cell below it, or now and then the darkest.
 static void ShiftColumn(RainColumn& column) {
   for (int i = kLastCell; i >= 0; --i) column.Cell(i) = column.Cell(i - 1);
-  while (column.offset >= rowHeight) column.offset -= rowHeight;
+  // Works the offset below one row in one step, however far the column slid: the remainder
+  // is exact, so it is what subtracting rowHeight until below it gives wherever each
+  // subtraction is exact, as it is while a column moves less than a row per frame.
+  column.offset = std::fmod(column.offset, rowHeight);
   RainCell& top = column.Cell(kFirstCell);
   PickGlyph(top);
   int shade = RandomReal() < kDarkCellChance ? kDarkestShade : column.Cell(0).shade - kShadeStep;

@@ -1,6 +1,7 @@
 // The rain: columns of glyph cells that slide down the frame, each at its own speed.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/image.h"
@@ -35,9 +36,19 @@ extern RainColumn columns[kMaxColumns];
 extern double columnWidth;
 extern double rowHeight;
 
+// Horizontal distance of `count` columns across `width` pixels, divided in extended precision.
+inline double ColumnSpacing(int32_t width, int16_t count) {
+  return static_cast<double>(static_cast<long double>(width) / count);
+}
+// Left edge of column c for columns `spacing` apart: rounded to the nearest integer, halves to
+// even (the default rounding mode); not cut to 16 bits.
+inline double ColumnPosition(int c, double spacing) {
+  return std::nearbyint(c * spacing);
+}
+
 // Works out columnWidth and rowHeight from the frame size, in extended precision.
 void SetRainSpacing(int32_t width, int32_t height, int16_t count);
-// Left edge of column c: c * columnWidth rounded to the nearest integer, halves to even.
+// Left edge of column c: ColumnPosition with columnWidth.
 int16_t ColumnX(int c);
 // Gives cells 0 to 20 of every used column random glyphs, and each column a random speed.
 void InitRain();

@@ -8,6 +8,7 @@
 #endif
 
 #include "core/memory.h"
+#include "core/rgb565.h"
 
 namespace zolt {
 
@@ -66,7 +67,7 @@ void FillImage(const Image& image, uint16_t colour) {
 }
 
 void FillImageRGB(const Image& image, uint16_t r, uint16_t g, uint16_t b) {
-  FillImage(image, static_cast<uint16_t>((r << 11) + (g << 5) + b));
+  FillImage(image, PackRGB(r, g, b));
 }
 
 // Fills whole 256-byte blocks with the colour: 16-byte stores everywhere on x86-64, 32-byte

@@ -2,6 +2,7 @@
 // copy and fill, and the screen geometry of the frame being shown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,13 @@ struct Image {
   bool allocated = false;  // the pixel memory belongs to this record
   std::string name;        // the file it was loaded from
 };
+
+// Address of pixel (x, y), formed in pointer width so that no product overflows; the caller
+// guarantees the position is inside.
+inline uint16_t* PixelAddress(const Image& image, int64_t x, int64_t y) {
+  return image.pixels + static_cast<std::ptrdiff_t>(y) * image.width +
+         static_cast<std::ptrdiff_t>(x);
+}
 
 // Sets byteSize to maxY from width and height; pixels, allocated and name stay.
 void InitImageGeometry(Image& image, int32_t width, int32_t height);

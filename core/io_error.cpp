@@ -1,7 +1,6 @@
 #include "core/io_error.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "core/end_run.h"
 
 namespace zolt {
 
@@ -21,11 +20,13 @@ static const char* DescribeIoError(int32_t code) {
 }
 
 void EndRunWithIoError(int32_t code, const std::string& fileName) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "zolt: %s on \"%s\" (exit code %d)\n", DescribeIoError(code),
-               fileName.c_str(), static_cast<int>(code));
-  std::fflush(stderr);
-  std::exit(code);
+  EndRunWithIoError(code, fileName, "");
+}
+
+void EndRunWithIoError(int32_t code, const std::string& fileName, const std::string& note) {
+  EndRun(code, std::string("zolt: ") + DescribeIoError(code) + " on \"" + fileName +
+                   "\" (exit code " + std::to_string(code) + ")" + (note.empty() ? "" : "; ") +
+                   note + "\n");
 }
 
 }  // namespace zolt

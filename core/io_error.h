@@ -15,5 +15,8 @@ constexpr int32_t kNoMessageQueue = 254;
 // Writes one line to standard error naming the failure and the file, then ends the run with
 // `code` as the exit code.
 [[noreturn]] void EndRunWithIoError(int32_t code, const std::string& fileName);
+// The same with a note at the end of the line (where the file was looked for, say).
+[[noreturn]] void EndRunWithIoError(int32_t code, const std::string& fileName,
+                                    const std::string& note);
 
 }  // namespace zolt

@@ -1,7 +1,5 @@
 #include "core/memory.h"
 
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +7,7 @@
 #include "core/dialogs.h"
 #include "core/log.h"
 #include "core/strings.h"
+#include "platform/block_size.h"
 
 namespace zolt {
 
@@ -28,7 +27,7 @@ ReallocateFunction SetReallocateFunction(ReallocateFunction reallocate) {
 
 // The allocator's figure in full width, so that a block too large for the counter shows.
 static std::size_t AllocatorFigure(const void* block) {
-  return block == nullptr ? 0 : malloc_usable_size(const_cast<void*>(block));
+  return platform::UsableBlockSize(block);
 }
 
 int32_t BlockSize(const void* block) {

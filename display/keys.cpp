@@ -20,6 +20,12 @@ const uint8_t scanCodeTable[112] = {
     13,  111, 100, 102, 104, 98,  96, 110, 103, 97, 105, 99,  17,  0,   0,   0,    // 60-6F
 };
 
+// Keys pressed since the current pump started, and those of them already released again:
+// their entries are cleared when the next pump starts, after the loop has had a turn to see
+// them.
+static bool pressedThisPump[256] = {};
+static bool releaseHeldBack[256] = {};
+
 static uint8_t KeyCodeOf(uint8_t scanCode) {
   return scanCode < std::size(scanCodeTable) ? scanCodeTable[scanCode] : 0;
 }
@@ -28,12 +34,26 @@ void HandleKeyMessage(platform::MessageParam first, platform::MessageParam secon
   // The scan code is the high byte of the character field in the low half of `second`.
   const uint8_t keyCode = KeyCodeOf(static_cast<uint8_t>(second >> 8));
   if ((first & platform::KC_KEYUP) != 0) {
-    if (lastKeyCode < std::size(KeyTable)) KeyTable[lastKeyCode] = 0;
+    if (pressedThisPump[keyCode]) {
+      releaseHeldBack[keyCode] = true;
+    } else {
+      KeyTable[keyCode] = 0;
+    }
     return;
   }
   KeyTable[keyCode] = 1;
   anyKeyPressed = true;
   lastKeyCode = keyCode;
+  pressedThisPump[keyCode] = true;
+  releaseHeldBack[keyCode] = false;  // down again: an earlier release no longer holds
+}
+
+void StartKeyPump() {
+  for (std::size_t code = 0; code < std::size(KeyTable); ++code) {
+    if (releaseHeldBack[code]) KeyTable[code] = 0;
+  }
+  std::fill(std::begin(pressedThisPump), std::end(pressedThisPump), false);
+  std::fill(std::begin(releaseHeldBack), std::end(releaseHeldBack), false);
 }
 
 void ClearKeyTable() {

@@ -19,8 +19,12 @@ extern uint16_t lastKeyCode;
 extern const uint8_t scanCodeTable[112];
 
 // Applies one key message: a press sets its key's entry, anyKeyPressed and lastKeyCode; a
-// release clears the entry of the most recently pressed key, whichever key was released.
+// release clears the entry of the key that was released. A key pressed during the current
+// pump is released only when the next pump starts, so that a tap whose press and release
+// arrive together still reaches the loop.
 void HandleKeyMessage(platform::MessageParam first, platform::MessageParam second);
+// Marks the start of a message pump: the releases held back in the pump before are applied.
+void StartKeyPump();
 // Clears every entry and anyKeyPressed.
 void ClearKeyTable();
 // True when anyKeyPressed is set or any entry is non-zero.

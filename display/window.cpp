@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "core/dialogs.h"
+#include "core/end_run.h"
 #include "core/image.h"
 #include "core/io_error.h"
 #include "core/log.h"
@@ -37,11 +39,27 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
 // unseen until killed from outside; so the run ends here, saying why.
 [[noreturn]] void EndRunWithoutWindow() {
   const std::string reason = platform::WindowSystemError();
-  std::fflush(stdout);
-  std::fprintf(stderr, "zolt: no window could be created: %s\n", reason.c_str());
-  std::fflush(stderr);
   LogError("DISPLAY ERROR !", "No window could be created: " + reason);
-  std::exit(kNoWindowExitCode);
+  EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason + "\n");
+}
+
+// A frame larger than the overlay can show would leave the window black for the whole run;
+// so the run ends here, saying what the largest frame is.
+void RefuseFrameTheOverlayCannotShow(int32_t width, int32_t height) {
+  const platform::ScreenSize largest = platform::LargestOverlaySource();
+  if (width <= largest.width && height <= largest.height) return;
+  const std::string reason = "the display cannot show frames of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels (at most " +
+                             std::to_string(largest.width) + " x " +
+                             std::to_string(largest.height) + ")";
+  LogError("DISPLAY ERROR !", "The frame is too large: " + reason);
+  EndRun(kNoWindowExitCode, "zolt: " + reason + "\n");
+}
+
+// The display going away under the running program ends it as a window that never came does.
+// Without the exit handlers: the window system's clean-up would wait on the dead connection.
+[[noreturn]] void EndRunOnLostDisplay() {
+  EndRunAtOnce(kNoWindowExitCode, "zolt: the connection to the display was lost\n");
 }
 
 // A list with room for count formats, or null when that much memory cannot be had.
@@ -117,6 +135,7 @@ uint32_t overlayResult = platform::HWVIDEO_DONE;
 const std::string windowClassName = "DARIDUREZ";
 
 void OpenDisplay(int32_t width, int32_t height) {
+  platform::WhenDisplayIsLost(EndRunOnLostDisplay);
   if (!platform::StartMessageQueue()) {
     EndRunWithIoError(kNoMessageQueue, platform::WindowSystemError());
   }
@@ -132,6 +151,8 @@ void OpenDisplay(int32_t width, int32_t height) {
   overlayResult = platform::InitOverlay();
   if (overlayResult != platform::HWVIDEO_DONE) {
     ShowDisplayBox(HwvideoErrorName(overlayResult), "HWVIDEO Error", kInformationStyle);
+  } else {
+    RefuseFrameTheOverlayCannotShow(width, height);
   }
   overlayCaps = {};
   overlaySetup = {};

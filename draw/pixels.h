@@ -3,8 +3,6 @@
 // operations under lines, shapes, text and rotation, so they are defined here, inline.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
 #include "core/image.h"
@@ -13,33 +11,6 @@
 namespace zolt {
 
 // ---- Helpers shared by the drawing code ----
-
-// r * 2048 + g * 32 + b in 16 bits: the terms are added, so an oversized channel carries
-// into the field above it (green 64 becomes red 1).
-constexpr uint16_t PackRGB(uint16_t r, uint16_t g, uint16_t b) {
-  return static_cast<uint16_t>((uint32_t{r} << 11) + (uint32_t{g} << 5) + b);
-}
-
-// Adds non-negative deltas channel by channel, each sum capped at its channel's maximum.
-constexpr uint16_t AddSaturating(uint16_t pixel, int32_t dr, int32_t dg, int32_t db) {
-  const int32_t r = std::min(rgb565::Red(pixel) + dr, rgb565::kRedMax);
-  const int32_t g = std::min(rgb565::Green(pixel) + dg, rgb565::kGreenMax);
-  const int32_t b = std::min(rgb565::Blue(pixel) + db, rgb565::kBlueMax);
-  return static_cast<uint16_t>((r << 11) + (g << 5) + b);
-}
-
-// Adds signed deltas channel by channel, each sum clamped to 0 and its channel's maximum.
-constexpr uint16_t AddClamped(uint16_t pixel, int32_t dr, int32_t dg, int32_t db) {
-  const int32_t r = std::clamp(rgb565::Red(pixel) + dr, 0, rgb565::kRedMax);
-  const int32_t g = std::clamp(rgb565::Green(pixel) + dg, 0, rgb565::kGreenMax);
-  const int32_t b = std::clamp(rgb565::Blue(pixel) + db, 0, rgb565::kBlueMax);
-  return static_cast<uint16_t>((r << 11) + (g << 5) + b);
-}
-
-// Address of pixel (x, y); the index is formed in pointer width so that no product overflows.
-inline uint16_t* PixelAddress(const Image& image, int32_t x, int32_t y) {
-  return image.pixels + (static_cast<std::ptrdiff_t>(y) * image.width + x);
-}
 
 // True when (x, y) is a pixel of the image. Signed tests, so that an image of zero width or
 // height (maxX or maxY of -1) has no inside at all; an image without memory has none either.
@@ -120,14 +91,14 @@ inline void PutScreenPixelClip(uint16_t* pixels, int32_t x, int32_t y, uint16_t 
 inline void AddScreenPixel(uint16_t* pixels, int32_t x, int32_t y, int8_t dr, int16_t dg,
                            int8_t db) {
   uint16_t* pixel = ScreenPixelAddress(pixels, x, y);
-  *pixel = AddClamped(*pixel, dr, dg, db);
+  *pixel = rgb565::AddClamped(*pixel, dr, dg, db);
 }
 
 // Adds the deltas to the pixel at (x, y), each channel capped at its maximum; unchecked.
 inline void AddPixel(const Image& image, int32_t x, int32_t y, uint8_t dr, uint16_t dg,
                      uint8_t db) {
   uint16_t* pixel = PixelAddress(image, x, y);
-  *pixel = AddSaturating(*pixel, dr, dg, db);
+  *pixel = rgb565::AddCapped(*pixel, dr, dg, db);
 }
 
 // AddPixel when (x, y) is inside the image; otherwise does nothing.
@@ -140,7 +111,8 @@ inline void AddPixelClip(const Image& image, int32_t x, int32_t y, uint8_t dr, u
 inline void AddPixelPackedClip(const Image& image, int32_t x, int32_t y, uint16_t colour) {
   if (!IsInside(image, x, y)) return;
   uint16_t* pixel = PixelAddress(image, x, y);
-  *pixel = AddSaturating(*pixel, rgb565::Red(colour), rgb565::Green(colour), rgb565::Blue(colour));
+  *pixel =
+      rgb565::AddCapped(*pixel, rgb565::Red(colour), rgb565::Green(colour), rgb565::Blue(colour));
 }
 
 // PutPixelRGBClip for a position formed in 64 bits: shapes and text compute their

@@ -36,7 +36,7 @@ void DrawVSpan(const Image& image, int32_t x, int32_t ya, int32_t yb, uint16_t c
 void AddHSpan(const Image& image, int32_t x, int32_t y, int32_t count, uint8_t dr, uint16_t dg,
               uint8_t db) {
   uint16_t* pixel = PixelAddress(image, x, y);
-  for (; count > 0; --count, ++pixel) *pixel = AddSaturating(*pixel, dr, dg, db);
+  for (; count > 0; --count, ++pixel) *pixel = rgb565::AddCapped(*pixel, dr, dg, db);
 }
 
 }  // namespace zolt

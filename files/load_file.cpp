@@ -11,22 +11,33 @@
 #include "core/strings.h"
 #include "files/io_messages.h"
 #include "files/read_only_file.h"
+#include "files/search_path.h"
 
 namespace zolt {
 
 constexpr int32_t kTrailerSize = 4;
 
 // Logs the file that cannot be opened and ends the run: the caller never regains control.
+// The log entry names the file as it was asked for; the line on standard error also says
+// where it was looked for.
 [[noreturn]] static void EndRunOnFailedOpen(const std::string& fileName) {
   LogError(ioErrorTitle, CutText(readAccessText + "\r\rFile : " + fileName));
-  EndRunWithIoError(kFileNotOpen, fileName);
+  EndRunWithIoError(kFileNotOpen, fileName, DescribeSearch(fileName));
+}
+
+// Opens the first of the file's search places that can be read; null when none can.
+static std::FILE* OpenFromSearchPlaces(const std::string& fileName) {
+  for (const std::string& place : SearchPlaces(fileName)) {
+    if (std::FILE* file = OpenForReading(place)) return file;
+  }
+  return nullptr;
 }
 
 // Loads the file into a new block, keeping its last bytes apart when trailer is given.
 static int32_t LoadDiskFile(const std::string& fileName, void*& block, uint8_t* trailer) {
   block = nullptr;
   const std::string name = CutText(fileName);
-  std::FILE* file = OpenForReading(name);
+  std::FILE* file = OpenFromSearchPlaces(name);
   if (file == nullptr) EndRunOnFailedOpen(name);
   const int64_t size = ReadOnlyFileSize(file);
   // A block and its size are 32-bit: a larger file cannot be read whole.

@@ -48,7 +48,7 @@ void AdjustChannels(const Image& image, ChannelAmounts amounts, uint16_t key, Ch
 }
 
 constexpr int32_t Shift(int32_t channel, int32_t amount, int32_t maximum) {
-  return std::clamp(channel + amount, 0, maximum);
+  return rgb565::ClampTo(channel + amount, maximum);
 }
 constexpr int32_t Raise(int32_t channel, int32_t amount, int32_t maximum) {
   return CapAt(channel + amount, maximum);
@@ -121,8 +121,9 @@ void CopyImage(const Image& source, const Image& destination) {
   const int32_t bytes = source.byteSize;
   if (bytes <= 0 || source.pixels == nullptr || destination.pixels == nullptr) return;
   // The library copy moves the block with the widest moves the processor has (16 or 32
-  // bytes) and finishes the last few bytes singly, which is the group-and-remainder copy.
-  std::memcpy(destination.pixels, source.pixels, static_cast<std::size_t>(bytes));
+  // bytes) and finishes the last few bytes singly, which is the group-and-remainder copy;
+  // memmove rather than memcpy, so that blocks sharing memory are copied as they were.
+  std::memmove(destination.pixels, source.pixels, static_cast<std::size_t>(bytes));
 }
 
 }  // namespace zolt

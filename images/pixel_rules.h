@@ -64,9 +64,7 @@ struct DimRule {
 struct AddRule {
   static constexpr BlitRule kRule = BlitRule::kAdd;
   static constexpr uint16_t Apply(uint16_t s, uint16_t d, BlitFactors) {
-    using namespace rgb565;
-    return Compose(CapAt(Red(d) + Red(s), kRedMax), CapAt(Green(d) + Green(s), kGreenMax),
-                   CapAt(Blue(d) + Blue(s), kBlueMax));
+    return rgb565::AddCapped(d, rgb565::Red(s), rgb565::Green(s), rgb565::Blue(s));
   }
 };
 

@@ -42,11 +42,6 @@ bool HasPixels(const Image& image) {
   return image.pixels != nullptr && image.width > 0 && image.height > 0;
 }
 
-// Pixel (x, y) at pixels + y * width + x.
-uint16_t* PixelAt(const Image& image, int64_t x, int64_t y) {
-  return image.pixels + static_cast<std::ptrdiff_t>(y * image.width + x);
-}
-
 struct Point {
   int64_t x;
   int64_t y;
@@ -95,7 +90,7 @@ void DrawRows(const Image& texture, const Image& destination, Point b, Point c,
   uint16_t rowAccumulator = 0;
   int64_t v = 0;
   auto drawRow = [&](int64_t px, int64_t py) {
-    const uint16_t* texels = PixelAt(texture, 0, v);
+    const uint16_t* texels = PixelAddress(texture, 0, v);
     int64_t u = 0;
     for (int32_t i = 0; i < n; ++i) {
       const uint16_t texel = texels[u];
@@ -104,7 +99,7 @@ void DrawRows(const Image& texture, const Image& destination, Point b, Point c,
       const bool drawn =
           (!kKeyed || texel != key) &&
           (!kClipped || (x >= 0 && y >= 0 && x < destination.width && y < destination.height));
-      if (drawn) *PixelAt(destination, x, y) = texel;
+      if (drawn) *PixelAddress(destination, x, y) = texel;
       u += Advance(columnStep, columnAccumulator);
     }
     v += Advance(rowStep, rowAccumulator);
@@ -166,7 +161,7 @@ void ScaleImage(const Image& source, const Image& destination) {
   uint16_t rowAccumulator = 0;
   int64_t row = 0;
   for (int32_t y = 0; y < destination.height; ++y) {
-    const uint16_t* in = PixelAt(source, 0, row);
+    const uint16_t* in = PixelAddress(source, 0, row);
     uint16_t columnAccumulator = 0;
     int64_t column = 0;
     for (int32_t x = 0; x < destination.width; ++x) {

@@ -68,6 +68,9 @@ static_assert(offsetof(OverlaySetup, source) == 40);
 
 // Prepares the overlay for the program; HWVIDEO_DONE when it can be used.
 uint32_t InitOverlay();
+// The widest and the highest source that the overlay can show, once InitOverlay has
+// succeeded; INT32_MAX on an axis without a limit of its own.
+ScreenSize LargestOverlaySource();
 // Fills the screen format, the alignment and the number of source formats, and the format
 // list when it has room for all of them; HWVIDEO_DONE only then.
 uint32_t QueryOverlayCaps(OverlayCaps& caps);
@@ -78,6 +81,13 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup);
 uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& flag);
 // Shows what was written into the buffer since BeginOverlayUpdate.
 uint32_t EndOverlayUpdate();
+// Shows a whole source of the set-up's geometry straight from the program's memory (rows
+// `pitch` bytes apart) when the overlay can read it in place, with no update around it;
+// HWVIDEO_DONE then. The overlay reads the pixels again to redraw them (after a move, a size
+// change or an expose) until the next update, ShowOverlayFrame, set-up of another source size
+// or CloseOverlay, so they must stay readable until then. Any other code: nothing was shown,
+// and the frame goes through an update instead.
+uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch);
 // From the next set-up on, scales the source by repeating its pixels (true) or smoothly
 // (false, as at start).
 void UseNearestScaling(bool nearest);

@@ -68,6 +68,11 @@ constexpr Message KeyMessage(WindowHandle window, uint8_t scanCode, bool keyUp, 
           uint32_t{scanCode} << 8};
 }
 
+// What the program does when its connection to the window system breaks; it does not return.
+using DisplayLostFunction = void (*)();
+
+// Remembers the function to call if the window system goes away under the running program.
+void WhenDisplayIsLost(DisplayLostFunction handler);
 // Starts the window system for the program and creates its message queue; false when no
 // queue can be had.
 bool StartMessageQueue();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the rain program on the SDL back end, in an Xvfb server of its own with
 # the openbox window manager: the welcome box, green glyphs that move down, the keys Q, W and
-# E, Escape and the close button; a folder without the pointer file; a display that goes
+# E, Escape and the close button, a tap of Escape and Escape while another key is held; a
+# folder without the pointer file; a frame too wide for the display; a display that goes
 # away under the running program.
 #
 #   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
@@ -67,9 +68,7 @@ wait_for_end() {
   wait "$pid" || code=$?
 }
 
-# Presses a key in the program's window and holds it for longer than a frame: a release
-# clears the entry of the last key pressed, so a press and release within one frame's
-# message pump would never reach the loop.
+# Presses a key in the program's window and holds it for longer than a frame.
 press() {
   xdotool windowfocus --sync "$rain" 2>/dev/null
   xdotool keydown "$1"
@@ -127,7 +126,30 @@ if start "$dir"; then
   [ "$code" = 0 ] && ok "closing the window ends the run with 0" || fail "close: exit code $code"
 fi
 
-# 3. Without the pointer file the run ends with 103 before any window, after its log entry.
+# 3. A tap (press and release in one message pump) of Escape ends the run.
+dir=$(folder tap letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir"; then
+  xdotool key --window "$rain" Escape
+  wait_for_end
+  [ "$code" = 0 ] && ok "a tap of Escape ends the run with 0" || fail "Escape tap: exit code $code"
+fi
+
+# 4. Holding A, pressing Escape and releasing A, at 2 frames a second so that Escape's press
+#    and A's release arrive in one pump: the release clears A's entry, not Escape's.
+dir=$(folder hold letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir" 640 480 2; then
+  xdotool windowfocus --sync "$rain" 2>/dev/null
+  xdotool keydown a
+  sleep 0.3
+  xdotool keydown Escape keyup a
+  sleep 0.3
+  xdotool keyup Escape
+  wait_for_end
+  [ "$code" = 0 ] && ok "A held, Escape, A released ends the run with 0" ||
+    fail "A held, Escape, A released: exit code $code"
+fi
+
+# 5. Without the pointer file the run ends with 103 before any window, after its log entry.
 dir=$(folder no-pointer letters4.pcx Fonts.fnt)
 code=0
 (cd "$dir" && timeout 10 "$program") >/dev/null 2>"$dir/err" || code=$?
@@ -137,9 +159,22 @@ else
   fail "without Arrow.spr: exit code $code"
 fi
 
+# 6. A frame wider than the renderer's textures is refused at start-up with one line when it
+#    would be shown through a texture.
+dir=$(folder too-wide letters4.pcx Fonts.fnt Arrow.spr)
+code=0
+(cd "$dir" && ZOLT_PRESENT=texture timeout 10 "$program" 16385 100) >/dev/null 2>"$dir/err" ||
+  code=$?
+if [ "$code" = 1 ] && [ "$(wc -l <"$dir/err")" = 1 ] &&
+  grep -q "cannot show frames of 16385 x 100 pixels" "$dir/err"; then
+  ok "a frame of 16385 x 100 is refused with one line"
+else
+  fail "a frame of 16385 x 100: exit code $code"
+fi
+
 x_server_stop
 
-# 4. An X server that goes away under the running program ends the run with 1 and one line.
+# 7. An X server that goes away under the running program ends the run with 1 and one line.
 dir=$(folder lost letters4.pcx Fonts.fnt Arrow.spr)
 x_server_start 640x480 --no-window-manager || exit 1
 (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>"$dir/err" &

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the unit tests in an optimised
-# build with warnings as errors, and the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, a program built against the installed package, and the display
-# and the rain program end to end in an X server of their own, and the fuzz targets (their
-# corpora replayed, then a short run each). Fails when any step fails.
+# Builds everything and runs every test: the format check, the layer check of the includes,
+# the unit tests in an optimised build with warnings as errors, and the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, a program built against the installed
+# package, and the display and the rain program end to end in an X server of their own, and
+# the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -21,6 +21,9 @@ step() { printf '\n==> %s\n' "$*"; }
 
 step "format check"
 scripts/check-format.sh
+
+step "layer check: each module includes only itself and those below it"
+scripts/check-layers.sh
 
 jobs=$(nproc)
 for preset in ci sanitize; do

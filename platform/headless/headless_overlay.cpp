@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 
 #include "platform/headless/reset.h"
@@ -18,17 +20,22 @@ struct OverlayState {
   uint32_t screenFormat = platform::FourCc('B', 'G', 'R', '4');
   uint32_t scanLineAlignment = 3;
   std::vector<uint32_t> formats = {platform::FOURCC_R565};
+  platform::ScreenSize largestSource = {INT32_MAX, INT32_MAX};
   std::vector<platform::OverlayCaps> capsRequests;
   std::vector<platform::OverlaySetup> setupRequests;
   // The buffer of the last set-up that succeeded, empty when there is none.
   std::vector<uint8_t> buffer;
   uint32_t bufferPitch = 0;
+  std::size_t bufferRowBytes = 0;  // of the source, without the padding up to the pitch
   bool updating = false;
   int32_t begins = 0;
   int32_t ends = 0;
   int32_t presented = 0;
+  // The frame shown last; the buffer and it trade places at the end of an update.
   std::vector<uint8_t> lastFrame;
   bool nearest = false;
+  bool acceptInPlace = false;
+  int32_t shownInPlace = 0;
 };
 
 OverlayState state;
@@ -48,6 +55,7 @@ int64_t RowsOfValidSetup(const platform::OverlaySetup& setup) {
   const int64_t height = int64_t{setup.source.bottom} - setup.source.top;
   const bool valid = setup.length == sizeof(platform::OverlaySetup) &&
                      setup.sourceFormat == platform::FOURCC_R565 && width > 0 && height > 0 &&
+                     width <= state.largestSource.width && height <= state.largestSource.height &&
                      setup.sourcePitch >= width * 2;
   return valid ? height : 0;
 }
@@ -67,6 +75,10 @@ void SetOverlayCaps(uint32_t screenFormat, uint32_t scanLineAlignment,
   state.screenFormat = screenFormat;
   state.scanLineAlignment = scanLineAlignment;
   state.formats = formats;
+}
+
+void SetLargestOverlaySource(int32_t width, int32_t height) {
+  state.largestSource = {width, height};
 }
 
 const std::vector<platform::OverlayCaps>& CapsRequests() {
@@ -97,6 +109,14 @@ const std::vector<uint8_t>& LastPresentedFrame() {
   return state.lastFrame;
 }
 
+void ShowFramesInPlace(bool accept) {
+  state.acceptInPlace = accept;
+}
+
+int32_t FramesShownInPlace() {
+  return state.shownInPlace;
+}
+
 }  // namespace zolt::headless
 
 namespace zolt::platform {
@@ -106,6 +126,10 @@ using headless::state;
 
 uint32_t InitOverlay() {
   return headless::Outcome(OverlayCall::kInit, HWVIDEO_DONE);
+}
+
+ScreenSize LargestOverlaySource() {
+  return state.largestSource;
 }
 
 uint32_t QueryOverlayCaps(OverlayCaps& caps) {
@@ -134,6 +158,7 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
     state.buffer.assign(size, headless::kUnwrittenByte);
     state.bufferPitch = setup.sourcePitch;
   }
+  state.bufferRowBytes = static_cast<std::size_t>(setup.source.right - setup.source.left) * 2;
   return result;
 }
 
@@ -154,7 +179,11 @@ uint32_t EndOverlayUpdate() {
   const uint32_t result =
       headless::Outcome(OverlayCall::kEndUpdate, wasUpdating ? HWVIDEO_DONE : HWVIDEO_ERROR);
   if (wasUpdating && result == HWVIDEO_DONE) {
-    state.lastFrame = state.buffer;
+    // The record takes the buffer as it is; the next update writes into the other one.
+    std::swap(state.lastFrame, state.buffer);
+    if (state.buffer.size() != state.lastFrame.size()) {
+      state.buffer.assign(state.lastFrame.size(), headless::kUnwrittenByte);
+    }
     ++state.presented;
   }
   return result;
@@ -162,6 +191,25 @@ uint32_t EndOverlayUpdate() {
 
 void UseNearestScaling(bool nearest) {
   state.nearest = nearest;
+}
+
+uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
+  const std::size_t rowBytes = state.bufferRowBytes;
+  if (!state.acceptInPlace || state.buffer.empty() || state.updating || pixels == nullptr ||
+      pitch < rowBytes) {
+    return HWVIDEO_ERROR;
+  }
+  // A test asked for frames in place, so it reads them back: a copy in the buffer's layout.
+  const std::size_t rows = state.buffer.size() / state.bufferPitch;
+  std::vector<uint8_t> frame(state.buffer.size(), headless::kUnwrittenByte);
+  for (std::size_t y = 0; y < rows; ++y) {
+    std::memcpy(&frame[y * state.bufferPitch], static_cast<const uint8_t*>(pixels) + y * pitch,
+                rowBytes);
+  }
+  state.lastFrame = std::move(frame);
+  ++state.presented;
+  ++state.shownInPlace;
+  return HWVIDEO_DONE;
 }
 
 void CloseOverlay() {

@@ -116,6 +116,9 @@ std::size_t WaitingMessageCount() {
 
 namespace zolt::platform {
 
+// Without a window system there is no connection to lose.
+void WhenDisplayIsLost(DisplayLostFunction /*handler*/) {}
+
 using headless::state;
 
 bool StartMessageQueue() {

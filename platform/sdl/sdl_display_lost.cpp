@@ -1,30 +1,33 @@
 #include <X11/Xlib.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/sdl/sdl_shared.h"
+#include "platform/window.h"
 
 namespace zolt::platform::sdl {
 
 namespace {
 
-// Exit code when the display goes away under a running program, as when it never came.
-constexpr int kDisplayLostExitCode = 1;
+DisplayLostFunction displayLostHandler = nullptr;
 
-// Xlib calls this when the connection to the X server breaks, and ends the process when it
-// returns. Ending here, without the exit handlers, keeps SDL's clean-up from waiting for
-// events on the dead connection for ever.
-int EndRunOnLostDisplay(Display* /*display*/) {
-  std::fputs("zolt: the connection to the display was lost\n", stderr);
-  std::fflush(stderr);
-  std::_Exit(kDisplayLostExitCode);
+// Xlib calls this when the connection to the X server breaks, and ends the process itself
+// when it returns, which the program's handler never lets it do.
+int CallDisplayLostHandler(Display* /*display*/) {
+  if (displayLostHandler != nullptr) displayLostHandler();
+  return 0;
 }
 
 }  // namespace
 
-void EndRunWhenDisplayIsLost() {
-  XSetIOErrorHandler(EndRunOnLostDisplay);
+void WatchForLostDisplay() {
+  XSetIOErrorHandler(CallDisplayLostHandler);
 }
 
 }  // namespace zolt::platform::sdl
+
+namespace zolt::platform {
+
+void WhenDisplayIsLost(DisplayLostFunction handler) {
+  sdl::displayLostHandler = handler;
+}
+
+}  // namespace zolt::platform

@@ -16,8 +16,8 @@ bool FrameIsForeign();
 int32_t DesktopHeight();
 // Makes 0xRRGGBB the colour of the window where the overlay does not cover it, and redraws.
 void PaintOverlayBackground(uint32_t rgb);
-// Ends the run with one line on standard error if the X server goes away under it.
-void EndRunWhenDisplayIsLost();
+// Hands a broken connection to the X server to the program's display-lost handler.
+void WatchForLostDisplay();
 // Draws the background and the last frame shown at the overlay's destination, and presents.
 void RedrawOverlay();
 

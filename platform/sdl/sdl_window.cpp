@@ -183,7 +183,7 @@ bool StartMessageQueue() {
   state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
-  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11") sdl::EndRunWhenDisplayIsLost();
+  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11") sdl::WatchForLostDisplay();
   return state.videoStarted;
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/random.h"
+#include "support/hostile_files.h"
 #include "support/temp_dir.h"
 
 namespace drizel {
@@ -132,6 +134,31 @@ TEST_F(ParameterFileTest, ReadsUpToFourValuesWithComments) {
   EXPECT_EQ(minScrollSpeed, 10.0);
 }
 
+TEST_F(ParameterFileTest, OnlyARegularFileIsReadAndOnlyItsFirst64Kilobytes) {
+  for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
+    SCOPED_TRACE(kind.kind);
+    kind.make("rain.txt");
+    ::testing::internal::CaptureStderr();
+    {
+      const zolt::test::HangGuard guard;
+      ReadCommandLine({"rain.txt"});
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "drizel: cannot read the parameter file \"rain.txt\"; using the defaults\n");
+    EXPECT_EQ(frameWidth, 640);
+    EXPECT_EQ(frameHeight, 480);
+    std::filesystem::remove("rain.txt");
+  }
+  // The rate lies just past the first 64 KB and is never read.
+  const std::string frame = "800 600\n#";
+  zolt::test::WriteWholeFile("rain.txt",
+                             frame + std::string(kParameterFileLimit - frame.size(), '#') + "\n30");
+  ReadCommandLine({"rain.txt"});
+  EXPECT_EQ(frameWidth, 800);
+  EXPECT_EQ(frameHeight, 600);
+  EXPECT_EQ(frameRate, 25);
+}
+
 TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
   struct Case {
     std::vector<std::string> arguments;
@@ -144,7 +171,11 @@ TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
       {{"640", "480", "-1"}, "frame rate -1 .*0"},
       {{"640", "480", "1001"}, "frame rate 1001 .*1000"},
       {{"640", "480", "25", "0"}, "minimum scroll speed 0 .*1"},
-      {{"65536", "32768"}, "frame byte size 4294967296 .*32 bits"},
+      {{"33000", "32540"}, "frame byte size 2147640000 .*32 bits"},
+      {{"33323", "480"}, "frame width 33323 .*x 32768.*32767"},
+      {{"2147483647", "1"}, "frame width 2147483647 .*32767"},
+      {{"1260", "1", "25", "2147483647"}, "minimum scroll speed 2147483647 .*frame height 1"},
+      {{"640", "480", "25", "481"}, "minimum scroll speed 481 .*frame height 480"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(ParseCommandLine(c.arguments), ::testing::ExitedWithCode(kUsageExitCode),
@@ -155,6 +186,9 @@ TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
 TEST(ParseCommandLine, UsableValuesAtTheLimitsPass) {
   ParseCommandLine({"21", "1", "1000", "1"});
   EXPECT_EQ(columnCount, 1);
+  ParseCommandLine({"33322", "480", "25", "480"});  // the last column at x 32767
+  EXPECT_EQ(columnCount, 60);
+  EXPECT_EQ(minScrollSpeed, 480.0);
   ParseCommandLine({"640", "480", "0"});
   EXPECT_EQ(frameRate, 0);
 }

@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/data_folders.h"
 #include "app/drizel.h"
 #include "app/glyph_atlas.h"
 #include "app/options.h"
 #include "platform/headless/script.h"
+#include "support/hostile_files.h"
 #include "support/temp_dir.h"
 #include "zolt.h"
 
@@ -278,6 +282,30 @@ TEST_F(DrizelDeathTest, MissingPointerFileEndsWith103BeforeAnyWindow) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
 }
 
+TEST_F(DrizelDeathTest, AssetThatIsNoRegularFileEndsWith103AtOnce) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const char* asset : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+    for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
+      SCOPED_TRACE(std::string(asset) + " as " + kind.kind);
+      const std::string kept = zolt::test::ReadWholeFile(asset);
+      fs::remove(asset);
+      kind.make(asset);
+      EXPECT_EXIT(
+          {
+            const zolt::test::HangGuard guard;
+            RunDrizel({});
+          },
+          ::testing::ExitedWithCode(103), "file not open on \"" + std::string(asset) + "\"");
+      EXPECT_EQ(zolt::test::ReadWholeFile("ZOLT.LOG"),
+                "Error I/O ERROR " + zolt::readAccessText + "\r\rFile : " + asset + "\r\n");
+      fs::remove(asset);
+      fs::remove("ZOLT.LOG");
+      zolt::test::WriteWholeFile(asset, kept);
+    }
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
 void* RefuseFrames(void* block, std::size_t size) {
   return size == 320 * 200 * 2 ? nullptr : std::realloc(block, size);
 }
@@ -287,6 +315,67 @@ TEST_F(DrizelDeathTest, NoMemoryForTheFramesEndsTheRunBeforeTheLoop) {
   EXPECT_EXIT(RunDrizel({"320", "200"}), ::testing::ExitedWithCode(kNoFrameMemoryExitCode),
               "not enough memory for two frames of 320 x 200");
   zolt::SetReallocateFunction(nullptr);
+}
+
+// The program's three files in a folder that DRIZEL_DATA_DIR names, the working directory
+// empty.
+class DrizelDataDirTest : public DrizelTest {
+ protected:
+  void SetUp() override {
+    DrizelTest::SetUp();
+    fs::create_directory("data");
+    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+      fs::rename(name, fs::path("data") / name);
+    }
+    data_ = fs::absolute("data").string();
+    setenv(kDataDirVariable, data_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv(kDataDirVariable);
+    zolt::dataFolders.clear();
+    DrizelTest::TearDown();
+  }
+
+  std::string data_;
+};
+
+TEST_F(DrizelDataDirTest, RunsFromAnEmptyFolderWithItsFilesInTheDataFolder) {
+  QueueKey(kScanEscape, false);
+  EXPECT_EQ(RunDrizel({}), 0);
+  EXPECT_EQ(zolt::headless::PresentedFrameCount(), 1);
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+  EXPECT_FALSE(fs::exists("ZOLT.LOG"));
+  EXPECT_FALSE(fs::exists("data/ZOLT.LOG"));
+}
+
+TEST_F(DrizelDataDirTest, FileInNoPlaceEndsWith103NamingThePlacesSearched) {
+  fs::remove("data/Fonts.fnt");
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child's log lands in this directory
+  EXPECT_EXIT(
+      RunDrizel({}), ::testing::ExitedWithCode(103),
+      "file not open on \"Fonts\\.fnt\" .*searched the current directory, \"" + data_ + "\"");
+  EXPECT_EQ(zolt::test::ReadWholeFile("ZOLT.LOG"),
+            "Error I/O ERROR " + zolt::readAccessText + "\r\rFile : Fonts.fnt\r\n");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
+TEST(DataFolders, TheVariableThenTheShareFolderBesideTheProgram) {
+  struct Case {
+    const char* dataDir;
+    const char* programFolder;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {nullptr, "/opt/rain/bin", {"/opt/rain/share/drizel"}},
+      {"/data", "/opt/rain/bin", {"/data", "/opt/rain/share/drizel"}},
+      {"", "/usr/bin", {"/usr/share/drizel"}},  // an empty variable names no folder
+      {"data", "", {"data"}},                   // the program's place unknown
+      {nullptr, "", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DataFoldersFor(c.dataDir, c.programFolder), c.folders)
+        << (c.dataDir ? c.dataDir : "(unset)") << ", " << c.programFolder;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "app/command_line.h"
@@ -153,6 +154,17 @@ TEST_F(RainTest, LowFrameShiftsOncePerFrameAndWorksTheOffsetBelowOneRow) {
     EXPECT_EQ(columns[0].Cell(1).glyphColumn, before.Cell(0).glyphColumn);
     EXPECT_EQ(columns[0].Cell(2).glyphRow, before.Cell(1).glyphRow);
   }
+}
+
+TEST_F(RainTest, AnyOffsetIsWorkedBelowOneRowInOneStep) {
+  UseFrame(21, 1);  // rows 0.05 pixels apart
+  UseGlyphs(1, 1);
+  InitRain();
+  columns[0].speed = 2147483648.0;  // 4.3e10 rows in one frame
+  StepRain(frame_);
+  EXPECT_GE(columns[0].offset, 0.0);
+  EXPECT_LT(columns[0].offset, rowHeight);
+  EXPECT_EQ(columns[0].offset, std::fmod(2147483648.0, rowHeight));
 }
 
 TEST_F(RainTest, NewTopShadesBrightenByTenFromEachDarkCellDownToMinusTen) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "display/keys.h"
 #include "display/present.h"
@@ -61,13 +62,70 @@ TEST_F(KeysTest, PressSetsTheEntryAndReleaseClearsIt) {
   EXPECT_EQ(KeyTable[81], 0);
 }
 
-TEST_F(KeysTest, ReleaseClearsTheMostRecentlyPressedKey) {
-  Press(0x10);  // Q
-  Press(0x11);  // W, while Q is held
-  Release(0x10);
+// A key event as the back end queues it, and the entries of Q, W, Escape and A after a pump.
+struct KeyEvent {
+  uint8_t scanCode;
+  bool keyUp;
+  bool repeat = false;
+};
+struct PumpStep {
+  std::vector<KeyEvent> events;
+  std::array<uint8_t, 4> entriesAfter;  // KeyTable[81], [87], [27], [65]
+};
+struct KeyCase {
+  const char* name;
+  std::vector<PumpStep> pumps;
+};
+
+constexpr uint8_t kScanQ = 0x10, kScanW = 0x11, kScanEscape = 0x01, kScanA = 0x1E;
+constexpr bool kDown = false, kUp = true;
+
+TEST_F(KeysTest, PressesReachTheLoopAndReleasesClearTheirOwnKey) {
+  const std::vector<KeyCase> cases = {
+      {"tap in one pump stays set for one turn",
+       {{{{kScanEscape, kDown}, {kScanEscape, kUp}}, {0, 0, 1, 0}}, {{}, {0, 0, 0, 0}}}},
+      {"release in a later pump clears at once",
+       {{{{kScanQ, kDown}}, {1, 0, 0, 0}}, {{{kScanQ, kUp}}, {0, 0, 0, 0}}}},
+      {"release of another key leaves the last pressed one set",
+       {{{{kScanA, kDown}}, {0, 0, 0, 1}},
+        {{{kScanEscape, kDown}}, {0, 0, 1, 1}},
+        {{{kScanA, kUp}}, {0, 0, 1, 0}}}},
+      {"press, press, release of the first, all in one pump",
+       {{{{kScanQ, kDown}, {kScanW, kDown}, {kScanQ, kUp}}, {1, 1, 0, 0}}, {{}, {0, 1, 0, 0}}}},
+      {"held A, then a tap of Escape",
+       {{{{kScanA, kDown}}, {0, 0, 0, 1}},
+        {{{kScanA, kDown, true}, {kScanEscape, kDown}, {kScanEscape, kUp}}, {0, 0, 1, 1}},
+        {{{kScanA, kUp}}, {0, 0, 0, 0}}}},
+      {"down, up and down again in one pump stays down",
+       {{{{kScanW, kDown}, {kScanW, kUp}, {kScanW, kDown}}, {0, 1, 0, 0}}, {{}, {0, 1, 0, 0}}}},
+  };
+  for (const KeyCase& keyCase : cases) {
+    ClearKeyTable();
+    PumpMessages();  // no release held back from the case before
+    int pump = 0;
+    for (const PumpStep& step : keyCase.pumps) {
+      for (const KeyEvent& event : step.events) {
+        headless::QueueKey(event.scanCode, event.keyUp, event.repeat);
+      }
+      PumpMessages();
+      const std::array<uint8_t, 4> entries = {KeyTable[81], KeyTable[87], KeyTable[27],
+                                              KeyTable[65]};
+      EXPECT_EQ(entries, step.entriesAfter) << keyCase.name << ", after pump " << pump;
+      ++pump;
+    }
+  }
+}
+
+TEST_F(KeysTest, ARepeatInThePumpOfTheReleaseStillCounts) {
+  Press(kScanQ);
+  PumpMessages();
+  KeyTable[81] = 0;  // the main loop acted on it
+  headless::QueueKey(kScanQ, false, true);
+  Release(kScanQ);
   PumpMessages();
   EXPECT_EQ(KeyTable[81], 1);
-  EXPECT_EQ(KeyTable[87], 0);
+  PumpMessages();
+  EXPECT_EQ(KeyTable[81], 0);
 }
 
 TEST_F(KeysTest, RepeatsSetTheEntryAgain) {
@@ -94,6 +152,7 @@ TEST_F(KeysTest, AnyKeyDownStaysTrueUntilClearKeyTable) {
   Press(0x1E);
   Release(0x1E);
   PumpMessages();
+  PumpMessages();  // the release of a tap applies in the pump after
   EXPECT_EQ(KeyTable[65], 0);
   EXPECT_TRUE(AnyKeyDown());
   ClearKeyTable();

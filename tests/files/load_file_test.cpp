@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "archive_fixture.h"
 #include "core/memory.h"
 #include "files/io_messages.h"
 #include "files/load_file.h"
+#include "files/search_path.h"
+#include "support/hostile_files.h"
 
 namespace zolt {
 namespace {
@@ -297,6 +300,28 @@ TEST_F(LoadDeathTest, FileThatCannotBeOpenedIsLoggedAndEndsTheRunWith103) {
             OpenFailureEntry("Fonts.fnt") + OpenFailureEntry("folder.spr"));
 }
 
+TEST_F(LoadDeathTest, NameThatIsNoRegularFileIsOneThatCannotBeOpened) {
+  for (const test::NotARegularFile& kind : test::NotRegularFiles()) {
+    SCOPED_TRACE(kind.kind);
+    kind.make("Arrow.spr");
+    void* block = nullptr;
+    uint8_t trailer[4];
+    EXPECT_EXIT(
+        {
+          const test::HangGuard guard;
+          LoadFileWithTrailer("Arrow.spr", block, trailer);
+        },
+        ::testing::ExitedWithCode(103), "file not open on \"Arrow\\.spr\"");
+    EXPECT_EQ(ReadWholeFile("ZOLT.LOG"), OpenFailureEntry("Arrow.spr"));
+    {
+      const test::HangGuard guard;
+      EXPECT_EQ(OpenBigfile("Arrow.spr"), kBigfileNotFound);
+    }
+    std::filesystem::remove("Arrow.spr");
+    std::filesystem::remove("ZOLT.LOG");
+  }
+}
+
 TEST_F(LoadDeathTest, LongNameShowsItsFirst93CharactersIn255) {
   const std::string name = std::string(93, 'a') + "0123456";  // 100 characters
   void* block = nullptr;
@@ -329,13 +354,6 @@ TEST_F(LoadDeathTest, FileTooLargeFor32BitSizesEndsTheRunWith100) {
   EXPECT_EQ(OpenBigfile("huge.bin"), kBigfileInternalError);
 }
 
-// In the forked child only: without root's rights, so that write access to a file whose
-// permissions forbid it is refused as it would be for any user.
-void GiveUpRootRights() {
-  if (geteuid() != 0) return;
-  if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(90);
-}
-
 TEST_F(LoadDeathTest, ReadOnlyFilesLoad) {
   WriteWholeFile("fixed.bin", "abc");
   WriteWholeFile("fixed.bgf", Archive({{"A", "abc"}}));
@@ -347,7 +365,7 @@ TEST_F(LoadDeathTest, ReadOnlyFilesLoad) {
   // The children end with _Exit: a leak check at exit cannot run without the rights given up.
   EXPECT_EXIT(
       {
-        GiveUpRootRights();
+        test::GiveUpRootRights();
         void* block = nullptr;
         const bool loaded = LoadFile("fixed.bin", block) == 3 && BlockBytes(block, 3) == "abc";
         std::_Exit(loaded ? 0 : 1);
@@ -355,7 +373,7 @@ TEST_F(LoadDeathTest, ReadOnlyFilesLoad) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
-        GiveUpRootRights();
+        test::GiveUpRootRights();
         void* block = nullptr;
         const bool loaded =
             LoadSubFile("a", "fixed.bgf", block) == 3 && BlockBytes(block, 3) == "abc";
@@ -363,6 +381,82 @@ TEST_F(LoadDeathTest, ReadOnlyFilesLoad) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(std::filesystem::exists("ZOLT.LOG"));
+}
+
+// Two data folders beside the test's working directory, searched after it; cleared after
+// each test so that no other test searches anywhere but the working directory.
+class SearchPathTest : public LoadDeathTest {
+ protected:
+  void SetUp() override {
+    LoadDeathTest::SetUp();
+    first_ = directory_ / "first";
+    second_ = directory_ / "second";
+    std::filesystem::create_directories(first_);
+    std::filesystem::create_directories(second_);
+    dataFolders = {first_.string(), second_.string()};
+  }
+  void TearDown() override {
+    dataFolders.clear();
+    LoadDeathTest::TearDown();
+  }
+
+  std::filesystem::path first_;
+  std::filesystem::path second_;
+};
+
+TEST_F(SearchPathTest, BareNameIsTakenFromTheFirstPlaceThatHasIt) {
+  struct Case {
+    const char* name;
+    bool inCurrent, inFirst, inSecond;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a.bin", true, true, true, "current"},  // the current directory wins
+      {"b.bin", false, true, true, "first"},   // then the folders in their order
+      {"c.bin", false, false, true, "second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.inCurrent) WriteWholeFile(c.name, "current");
+    if (c.inFirst) WriteWholeFile(first_ / c.name, "first");
+    if (c.inSecond) WriteWholeFile(second_ / c.name, "second");
+    void* block = nullptr;
+    const auto size = static_cast<int32_t>(std::strlen(c.expected));
+    ASSERT_EQ(LoadFile(c.name, block), size);
+    EXPECT_EQ(BlockBytes(block, size), c.expected);
+    MemFree(block);
+  }
+  // The trailer form searches the same way.
+  WriteWholeFile(second_ / "p.spr", "bodyTAIL");
+  void* block = nullptr;
+  uint8_t trailer[4];
+  ASSERT_EQ(LoadFileWithTrailer("p.spr", block, trailer), 8);
+  EXPECT_EQ(BlockBytes(block, 4), "body");
+  EXPECT_EQ(BlockBytes(trailer, 4), "TAIL");
+  MemFree(block);
+  EXPECT_FALSE(std::filesystem::exists("ZOLT.LOG"));
+}
+
+TEST_F(SearchPathTest, NameWithAFolderIsOpenedOnlyWhereItSays) {
+  std::filesystem::create_directories(first_ / "sub");
+  WriteWholeFile(first_ / "sub" / "x.bin", "first");
+  void* block = nullptr;
+  EXPECT_EXIT(LoadFile("sub/x.bin", block), ::testing::ExitedWithCode(103),
+              "file not open on \"sub/x\\.bin\" \\(exit code 103\\)\n");
+  EXPECT_EQ(ReadWholeFile("ZOLT.LOG"), OpenFailureEntry("sub/x.bin"));
+}
+
+TEST_F(SearchPathTest, FileInNoPlaceEndsTheRunNamingThePlacesSearched) {
+  const std::string line = "zolt: file not open on \"Arrow\\.spr\" \\(exit code 103\\); " +
+                           std::string("searched the current directory, \"") + first_.string() +
+                           "\", \"" + second_.string() + "\"\n";
+  void* block = nullptr;
+  uint8_t trailer[4];
+  EXPECT_EXIT(LoadFileWithTrailer("Arrow.spr", block, trailer), ::testing::ExitedWithCode(103),
+              line);
+  // The log entry is the one without a search: the name as it was asked for.
+  EXPECT_EQ(ReadWholeFile("ZOLT.LOG"), OpenFailureEntry("Arrow.spr"));
+  EXPECT_FALSE(std::filesystem::exists(first_ / "ZOLT.LOG"));
 }
 
 }  // namespace

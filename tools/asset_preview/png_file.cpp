@@ -43,17 +43,15 @@ static void AppendChunk(std::vector<uint8_t>& png, const char (&type)[5],
 
 // Each row as filter byte 0 followed by red, green and blue of every pixel.
 static std::vector<uint8_t> RawRows(const Image& image) {
-  const auto widen5 = [](int32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); };
-  const auto widen6 = [](int32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); };
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<std::size_t>(image.height) * (1 + 3 * image.width));
   for (int32_t y = 0; y < image.height; ++y) {
     raw.push_back(0);
     const uint16_t* row = image.pixels + static_cast<std::size_t>(y) * image.width;
     for (int32_t x = 0; x < image.width; ++x) {
-      raw.push_back(widen5(rgb565::Red(row[x])));
-      raw.push_back(widen6(rgb565::Green(row[x])));
-      raw.push_back(widen5(rgb565::Blue(row[x])));
+      raw.push_back(rgb565::Widen5(rgb565::Red(row[x])));
+      raw.push_back(rgb565::Widen6(rgb565::Green(row[x])));
+      raw.push_back(rgb565::Widen5(rgb565::Blue(row[x])));
     }
   }
   return raw;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/rgb565.h"
 #include "images/glyph_source.h"
 
 namespace zolt::assets {
@@ -16,7 +17,7 @@ constexpr int32_t kPointerWidth = kPointerShape.width + 2;
 constexpr int32_t kPointerHeight = kPointerShape.height + 2;
 constexpr uint16_t kPointerFill = 0xFFFF;
 // Dark grey, distinct from black so that the outline is not transparent.
-constexpr uint16_t kPointerOutline = (4 << 11) | (8 << 5) | 4;
+constexpr uint16_t kPointerOutline = rgb565::Compose(4, 8, 4);
 
 // The picture's RGB565 pixels, kPointerWidth x kPointerHeight, rows from the top: the shape
 // in white, every other pixel that touches it (also corner to corner) dark grey, the rest
