@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -40,6 +41,19 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
   const std::string reason = platform::WindowSystemError();
   LogError("DISPLAY ERROR !", "No window could be created: " + reason);
   EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason + "\n");
+}
+
+// A frame larger than the overlay can show would leave the window black for the whole run;
+// so the run ends here, saying what the largest frame is.
+void RefuseFrameTheOverlayCannotShow(int32_t width, int32_t height) {
+  const platform::ScreenSize largest = platform::LargestOverlaySource();
+  if (width <= largest.width && height <= largest.height) return;
+  const std::string reason = "the display cannot show frames of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels (at most " +
+                             std::to_string(largest.width) + " x " +
+                             std::to_string(largest.height) + ")";
+  LogError("DISPLAY ERROR !", "The frame is too large: " + reason);
+  EndRun(kNoWindowExitCode, "zolt: " + reason + "\n");
 }
 
 // The display going away under the running program ends it as a window that never came does.
@@ -107,6 +121,8 @@ void OpenDisplay(int32_t width, int32_t height) {
   overlayResult = platform::InitOverlay();
   if (overlayResult != platform::HWVIDEO_DONE) {
     ShowDisplayBox(HwvideoErrorName(overlayResult), "HWVIDEO Error", kInformationStyle);
+  } else {
+    RefuseFrameTheOverlayCannotShow(width, height);
   }
   overlayCaps = {};
   overlaySetup = {};

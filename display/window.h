@@ -30,14 +30,15 @@ extern uint32_t overlayResult;
 
 // Class of the client window.
 extern const std::string windowClassName;  // "DARIDUREZ"
-// Exit code of a run that could not create its window.
+// Exit code of a run that could not create its window or whose frames the display cannot
+// show.
 constexpr int32_t kNoWindowExitCode = 1;
 
 // Opens the window and the overlay for frames of width x height and sets the screen geometry
 // to that size. Overlay failures are shown in boxes and the rest goes on. Ends the run with
 // 254 when the window system has no message queue for the program, and with
 // kNoWindowExitCode, after a line on standard error and in the log, when no window can be
-// created.
+// created or the overlay cannot show frames of that size.
 void OpenDisplay(int32_t width, int32_t height);
 // Fills overlaySetup for frames of width x height and hands it to the overlay; in windowed
 // mode the frame window is first placed at (10, 10) with the size width + 1 x height + 1.

@@ -2,7 +2,8 @@
 # End-to-end test of the rain program on the SDL back end, in an Xvfb server of its own with
 # the openbox window manager: the welcome box, green glyphs that move down, the keys Q, W and
 # E, Escape and the close button, a tap of Escape and Escape while another key is held; a
-# folder without the pointer file; a display that goes away under the running program.
+# folder without the pointer file; a frame too wide for the display; a display that goes
+# away under the running program.
 #
 #   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
@@ -158,9 +159,22 @@ else
   fail "without Arrow.spr: exit code $code"
 fi
 
+# 6. A frame wider than the renderer's textures is refused at start-up with one line when it
+#    would be shown through a texture.
+dir=$(folder too-wide letters4.pcx Fonts.fnt Arrow.spr)
+code=0
+(cd "$dir" && ZOLT_PRESENT=texture timeout 10 "$program" 16385 100) >/dev/null 2>"$dir/err" ||
+  code=$?
+if [ "$code" = 1 ] && [ "$(wc -l <"$dir/err")" = 1 ] &&
+  grep -q "cannot show frames of 16385 x 100 pixels" "$dir/err"; then
+  ok "a frame of 16385 x 100 is refused with one line"
+else
+  fail "a frame of 16385 x 100: exit code $code"
+fi
+
 x_server_stop
 
-# 6. An X server that goes away under the running program ends the run with 1 and one line.
+# 7. An X server that goes away under the running program ends the run with 1 and one line.
 dir=$(folder lost letters4.pcx Fonts.fnt Arrow.spr)
 x_server_start 640x480 --no-window-manager || exit 1
 (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>"$dir/err" &

@@ -1,6 +1,7 @@
 // What tests script and read back of the headless back end: it has no window, keeps frames
 // in memory, takes messages, box answers and overlay return codes from the test, records
-// every call a test may want to see, and runs the clock and the timer in real time.
+// every call a test may want to see, and runs the clock and the timer in real time unless a
+// test makes the clock virtual.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +96,8 @@ void QueueOverlayResult(OverlayCall call, uint32_t code);
 // It returns HWVIDEO_ERROR_PARAMETER unless the record's list has room for all formats.
 void SetOverlayCaps(uint32_t screenFormat, uint32_t scanLineAlignment,
                     const std::vector<uint32_t>& formats);
+// The largest source the overlay shows; larger set-ups fail as invalid. No limit unless set.
+void SetLargestOverlaySource(int32_t width, int32_t height);
 // The records as they were passed in, oldest first.
 const std::vector<platform::OverlayCaps>& CapsRequests();
 const std::vector<platform::OverlaySetup>& SetupRequests();
@@ -114,6 +117,17 @@ void ShowFramesInPlace(bool accept);
 int32_t FramesShownInPlace();
 
 // ---- Operating system ----
+
+// Makes the clock virtual (true) from 0, or real again, as at start. A virtual clock stands
+// still except while the program sleeps or waits for the periodic timer, and then moves on
+// by exactly that long, so that timing is exact and takes no real time. Programs, tools and
+// benchmarks on this back end keep the real clock.
+void UseVirtualClock(bool on);
+// Makes every sleep on the virtual clock last this much longer than asked (0 at start), as
+// sleeps on a busy machine do.
+void SetSleepOvershoot(uint32_t microseconds);
+// The clock's time in microseconds (on the real clock from an arbitrary origin).
+uint64_t ClockMicroseconds();
 
 // Makes the millisecond counter unreadable (true) or readable again.
 void FailMillisecondCounter(bool fail);

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -100,8 +101,10 @@ uint32_t ScreenColourFormat() {
 bool SetupIsValid(const OverlaySetup& setup, int& width, int& height) {
   const int64_t w = int64_t{setup.source.right} - setup.source.left;
   const int64_t h = int64_t{setup.source.bottom} - setup.source.top;
+  const ScreenSize largest = LargestOverlaySource();
   if (setup.length != sizeof(OverlaySetup) || setup.sourceFormat != FOURCC_R565) return false;
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || setup.sourcePitch < w * 2) return false;
+  if (w <= 0 || h <= 0 || w > largest.width || h > largest.height) return false;
+  if (setup.sourcePitch < w * 2) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -236,6 +239,18 @@ uint32_t InitOverlay() {
   if (state.open) return HWVIDEO_DONE;
   state.open = sdl::OpenPath(window);
   return state.open ? HWVIDEO_DONE : HWVIDEO_ERROR_NO_HW;
+}
+
+ScreenSize LargestOverlaySource() {
+  SDL_RendererInfo info;
+  // The surface path scales any source itself.
+  if (state.path != PresentPath::kTexture || state.renderer == nullptr ||
+      SDL_GetRendererInfo(state.renderer, &info) != 0) {
+    return {INT32_MAX, INT32_MAX};
+  }
+  // The texture that holds the source can be no larger than the renderer's textures.
+  return {info.max_texture_width > 0 ? info.max_texture_width : INT32_MAX,
+          info.max_texture_height > 0 ? info.max_texture_height : INT32_MAX};
 }
 
 uint32_t QueryOverlayCaps(OverlayCaps& caps) {

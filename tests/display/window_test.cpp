@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "core/image.h"
 #include "display/present.h"
@@ -168,6 +170,18 @@ TEST_F(OpenDisplayTest, NoWindowEndsTheRunSayingSoOnStandardErrorAndInTheLog) {
             "Error DISPLAY ERROR ! No window could be created: headless window system scripted "
             "to fail\r\n");
   unsetenv("ZOLT_DISPLAY_TEST_DIR");
+}
+
+TEST_F(OpenDisplayTest, FramesLargerThanTheOverlayShowsEndTheRunWithOneLine) {
+  headless::SetLargestOverlaySource(800, 600);
+  for (const auto& [width, height] : {std::pair{801, 600}, std::pair{800, 601}}) {
+    EXPECT_EXIT(OpenDisplay(width, height), ::testing::ExitedWithCode(kNoWindowExitCode),
+                "^zolt: the display cannot show frames of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels \\(at most 800 x 600\\)\n$");
+  }
+  OpenDisplay(800, 600);
+  EXPECT_TRUE(headless::ShownBoxes().empty());
+  EXPECT_EQ(overlayResult, platform::HWVIDEO_DONE);
 }
 
 class WindowProcedureTest : public test::DisplayTest {
