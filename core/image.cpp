@@ -49,7 +49,7 @@ void InitImageGeometry(Image& image, int32_t width, int32_t height) {
 void CreateImage(Image& image, int32_t width, int32_t height, bool clear) {
   InitImageGeometry(image, width, height);
   void* block = nullptr;
-  MemAlloc(block, image.byteSize);
+  MemAllocPageAligned(block, image.byteSize);  // frames are copied whole every frame
   image.pixels = static_cast<uint16_t*>(block);
   image.allocated = true;
   if (clear && image.pixels != nullptr) FillImage(image, 0);

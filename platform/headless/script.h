@@ -1,6 +1,7 @@
 // What tests script and read back of the headless back end: it has no window, keeps frames
 // in memory, takes messages, box answers and overlay return codes from the test, records
-// every call a test may want to see, and runs the clock and the timer in real time.
+// every call a test may want to see, and runs the clock and the timer in real time unless a
+// test makes the clock virtual.
 #pragma once
 
 #include <cstdint>
@@ -116,6 +117,17 @@ void ShowFramesInPlace(bool accept);
 int32_t FramesShownInPlace();
 
 // ---- Operating system ----
+
+// Makes the clock virtual (true) from 0, or real again, as at start. A virtual clock stands
+// still except while the program sleeps or waits for the periodic timer, and then moves on
+// by exactly that long, so that timing is exact and takes no real time. Programs, tools and
+// benchmarks on this back end keep the real clock.
+void UseVirtualClock(bool on);
+// Makes every sleep on the virtual clock last this much longer than asked (0 at start), as
+// sleeps on a busy machine do.
+void SetSleepOvershoot(uint32_t microseconds);
+// The clock's time in microseconds (on the real clock from an arbitrary origin).
+uint64_t ClockMicroseconds();
 
 // Makes the millisecond counter unreadable (true) or readable again.
 void FailMillisecondCounter(bool fail);

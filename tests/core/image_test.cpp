@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/image.h"
@@ -60,6 +61,22 @@ TEST(CreateImage, ClearedImageIsBlackOwnedAndCounted) {
   EXPECT_EQ(image.pixels, nullptr);
   EXPECT_FALSE(image.allocated);
   EXPECT_EQ(image.width, 5);  // geometry is kept
+}
+
+// Frames are copied whole every frame; blocks at different offsets within their pages copy
+// much slower, so every frame-sized block starts on a page.
+TEST(CreateImage, FrameSizedImagesStartOnAPage) {
+  const int32_t before = allocatedMemory;
+  Image frames[3];
+  for (Image& frame : frames) {
+    CreateImage(frame, 640, 480, true);
+    ASSERT_NE(frame.pixels, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(frame.pixels) % 4096, 0u);
+    EXPECT_EQ(frame.pixels[640 * 480 - 1], 0);
+  }
+  EXPECT_EQ(allocatedMemory - before, 3 * BlockSize(frames[0].pixels));
+  for (Image& frame : frames) FreeImage(frame);
+  EXPECT_EQ(allocatedMemory, before);
 }
 
 TEST(FreeImage, ReleasesOnlyOwnedMemoryAndOnlyOnce) {
