@@ -38,6 +38,8 @@ for preset in ci sanitize; do
     scripts/test-display-e2e.sh build/ci
     step "the rain program under Xvfb"
     scripts/test-drizel-e2e.sh build/ci
+    step "the rain program's window and look options under Xvfb"
+    scripts/test-drizel-options-e2e.sh build/ci
   fi
 done
 
