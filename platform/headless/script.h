@@ -49,8 +49,15 @@ struct CreatedWindow {
   std::string className;
   std::string title;
   bool fillScreen = false;
+  uint64_t attachedTo = 0;  // the other program's window for AttachFrameWindow, else 0
 };
-// Every frame window created, oldest first.
+// Every frame window created or attached, oldest first. An attached window's client area is
+// the whole screen unless a test sets it.
+const std::vector<CreatedWindow>& CreatedWindows();
+// The id RootWindowId gives.
+constexpr uint64_t kRootWindowId = 0x2B;
+// Whether the system's pointer is shown; true at start.
+bool SystemPointerShown();
 const std::vector<CreatedWindow>& CreatedWindows();
 
 // The screen is 1024 x 768 unless set.
@@ -66,7 +73,8 @@ struct WindowPosition {
   int32_t cx = 0;
   int32_t cy = 0;
 };
-// Every SetFrameWindowPosition, oldest first.
+// Every SetFrameWindowPosition, oldest first. SetClientSize keeps the lower left corner of
+// the client area and gives it the new size.
 const std::vector<WindowPosition>& WindowPositions();
 // The colour of every PaintClientArea, oldest first.
 const std::vector<uint32_t>& PaintedColours();
@@ -102,6 +110,8 @@ void SetLargestOverlaySource(int32_t width, int32_t height);
 const std::vector<platform::OverlayCaps>& CapsRequests();
 const std::vector<platform::OverlaySetup>& SetupRequests();
 int32_t BeginUpdateCount();
+// What the last UseNearestScaling asked for; false at start.
+bool NearestScaling();
 int32_t EndUpdateCount();
 // Frames shown: updates that began and ended with HWVIDEO_DONE.
 int32_t PresentedFrameCount();
