@@ -263,9 +263,9 @@ uint32_t InitOverlay() {
 
 ScreenSize LargestOverlaySource() {
   SDL_RendererInfo info;
-  // The surface path scales any source itself.
-  if (state.path != PresentPath::kTexture || state.renderer == nullptr ||
-      SDL_GetRendererInfo(state.renderer, &info) != 0) {
+  // The surface path scales the source itself, up to the scaler's limit.
+  if (state.path == PresentPath::kSurface) return {kLargestScaleSide, kLargestScaleSide};
+  if (state.renderer == nullptr || SDL_GetRendererInfo(state.renderer, &info) != 0) {
     return {INT32_MAX, INT32_MAX};
   }
   // The texture that holds the source can be no larger than the renderer's textures.
