@@ -11,6 +11,7 @@
 #include "app/random.h"
 #include "core/end_run.h"
 #include "core/io_error.h"
+#include "core/log.h"
 
 namespace drizel {
 
@@ -108,25 +109,38 @@ static bool IsHelpWord(const std::string& argument) {
   return false;
 }
 
-// The file's text with every "#" comment removed up to its line's end.
-static std::string WithoutComments(std::istream& in) {
-  std::string text;
+// The text with every "#" comment removed up to its line's end.
+static std::string WithoutComments(const std::string& text) {
+  std::istringstream in(text);
+  std::string kept;
   std::string line;
   while (std::getline(in, line)) {
-    text += line.substr(0, line.find('#'));
-    text += '\n';
+    kept += line.substr(0, line.find('#'));
+    kept += '\n';
   }
-  return text;
+  return kept;
+}
+
+// At most the first kParameterFileLimit bytes of a regular file: a parameter file is a few
+// numbers, and anything else (a FIFO, a device, a folder) could block or never end.
+static bool ReadParameterText(const std::string& fileName, std::string& text) {
+  if (!zolt::IsRegularFile(fileName)) return false;
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return false;
+  text.resize(kParameterFileLimit);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  return !file.bad();
 }
 
 void LoadParameterFile(const std::string& fileName) {
-  std::ifstream file(fileName);
-  if (!file) {
+  std::string text;
+  if (!ReadParameterText(fileName, text)) {
     std::fprintf(stderr, "drizel: cannot read the parameter file \"%s\"; using the defaults\n",
                  fileName.c_str());
     return;
   }
-  std::istringstream values(WithoutComments(file));
+  std::istringstream values(WithoutComments(text));
   std::string word;
   int32_t* const targets[] = {&frameWidth, &frameHeight, &frameRate};
   for (int32_t* target : targets) {

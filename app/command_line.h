@@ -1,6 +1,7 @@
 // The rain program's command line, its parameter file and the usage screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,9 +24,11 @@ void ReadCommandLine(const std::vector<std::string>& arguments);
 // Ends the run with a message and the usage screen when a value cannot be used.
 void RefuseUnusableValues();
 
-// Reads up to four values (XSIZE YSIZE MAXSPEED MINSPEED) from a text file; "#" starts a
-// comment. Values not in the file keep what they were.
+// Reads up to four values (XSIZE YSIZE MAXSPEED MINSPEED) from the first kParameterFileLimit
+// bytes of a regular file; "#" starts a comment. Values not in the file keep what they were.
+// Anything that is not a readable regular file keeps them all and says so on standard error.
 void LoadParameterFile(const std::string& fileName);
+constexpr std::size_t kParameterFileLimit = 64 * 1024;
 
 // Reads a signed 32-bit integer: blanks and tabs, a sign, "$" hex, "%" binary, "&" octal, then
 // digits. Anything else, an overflow or an empty text gives 0.

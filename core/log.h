@@ -11,7 +11,9 @@ extern const std::string displayLogFileName;  // "ZOLT_BP.LOG"
 
 // Appends "Error " + title + " " + text + CR LF to "ZOLT.LOG" (title and text cut to 255),
 // opening and closing the file for this one entry. Ends the run with 103 when the file cannot
-// be opened or created and with 101 when the entry cannot be written completely.
+// be opened or created (a name that is not a regular file counts as one that cannot be
+// opened) and with 101 when the entry cannot be written completely; either way the entry goes
+// to standard error first, and a write that stopped part way is cut back off the file.
 void LogError(const std::string& title, const std::string& text);
 
 // Appends text (cut to 255), one blank, the signed decimal value and CR LF to "ZOLT_BP.LOG".
@@ -19,5 +21,8 @@ void LogDisplayValue(const std::string& text, int32_t value);
 
 // True when a file of that name exists; a directory of that name does not count.
 bool FileExists(const std::string& fileName);
+// True when the name is a regular file (links followed): not a directory, FIFO, device or
+// socket, any of which could block an open or deliver bytes without end.
+bool IsRegularFile(const std::string& fileName);
 
 }  // namespace zolt

@@ -31,6 +31,14 @@ static void CopyFrameToOverlay(const uint16_t* pixels, uint8_t* buffer) {
 }
 
 void PresentFrame(const uint16_t* pixels) {
+  // An overlay that reads the frame where it is needs no copy of it.
+  const platform::Rect& source = overlaySetup.source;
+  const int64_t rowBytes = (int64_t{source.right} - source.left) * 2;
+  if (pixels != nullptr && rowBytes > 0 &&
+      platform::ShowOverlayFrame(pixels, static_cast<uint32_t>(rowBytes)) ==
+          platform::HWVIDEO_DONE) {
+    return;
+  }
   void* buffer = nullptr;
   uint32_t flag = 1;
   const uint32_t result = platform::BeginOverlayUpdate(buffer, flag);

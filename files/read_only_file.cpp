@@ -7,8 +7,9 @@
 namespace zolt {
 
 std::FILE* OpenForReading(const std::string& fileName) {
-  // A directory opens for reading on some systems but holds no bytes to load.
-  if (!FileExists(fileName)) return nullptr;
+  // Only a regular file holds bytes to load: a directory opens for reading on some systems,
+  // a FIFO blocks the open until a writer comes, and a device can deliver bytes without end.
+  if (!IsRegularFile(fileName)) return nullptr;
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   // Unbuffered: every read goes to the file as it is now, and a large read lands in the
   // caller's memory directly instead of passing through a stream buffer.

@@ -1,6 +1,6 @@
 // drizel::LoadParameterFile on arbitrary file bytes: the values it sets must be those of the
-// first four words outside "#" comments, each read as an integer, and every value the file
-// does not give must keep what it held.
+// first four words outside "#" comments in the file's first kParameterFileLimit bytes, each read as
+// an integer, and every value the file does not give must keep what it held.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,7 +55,9 @@ static void FuzzParameterFile(std::string_view file) {
   drizel::columnCount = kEarlierColumns;
   drizel::LoadParameterFile(kParameterFileName);
 
-  const std::vector<std::string> words = WordsOutsideComments(file);
+  // Only the file's first bytes are read.
+  const std::vector<std::string> words =
+      WordsOutsideComments(file.substr(0, drizel::kParameterFileLimit));
   const auto value = [&words](std::size_t index, int32_t earlier) {
     return index < words.size() ? drizel::ReadInteger(words[index]) : earlier;
   };

@@ -121,8 +121,9 @@ void CopyImage(const Image& source, const Image& destination) {
   const int32_t bytes = source.byteSize;
   if (bytes <= 0 || source.pixels == nullptr || destination.pixels == nullptr) return;
   // The library copy moves the block with the widest moves the processor has (16 or 32
-  // bytes) and finishes the last few bytes singly, which is the group-and-remainder copy.
-  std::memcpy(destination.pixels, source.pixels, static_cast<std::size_t>(bytes));
+  // bytes) and finishes the last few bytes singly, which is the group-and-remainder copy;
+  // memmove rather than memcpy, so that blocks sharing memory are copied as they were.
+  std::memmove(destination.pixels, source.pixels, static_cast<std::size_t>(bytes));
 }
 
 }  // namespace zolt

@@ -2,7 +2,8 @@
 // another image's pixel, or has its channels shifted, raised or lowered with clamping; and
 // the whole-image copy. Amounts and steps are per channel (red, green, blue) in each
 // channel's own units (red and blue 0..31, green 0..63). An image of 0 bytes, or one whose
-// memory could not be allocated, changes nothing.
+// memory could not be allocated, changes nothing. A target pixel is read when its turn
+// comes, so a target sharing the image's memory gives what earlier pixels wrote there.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,8 @@ void LowerImageColours(const Image& image, int8_t red, int8_t green, int8_t blue
 // pixels equal to the key colour are left alone.
 void LowerImageColoursKey(const Image& image, int8_t red, int8_t green, int8_t blue, uint16_t key);
 // Copies the source's byteSize bytes into the destination's pixel memory, which must hold as
-// many; the destination's bytes beyond them are not touched.
+// many; the destination's bytes beyond them are not touched. Where the two share memory, the
+// destination receives the source's bytes as they were before the copy.
 void CopyImage(const Image& source, const Image& destination);
 
 }  // namespace zolt

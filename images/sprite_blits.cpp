@@ -1,7 +1,10 @@
 #include "images/sprite_blits.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
+#include "core/memory.h"
 #include "images/blit_kernels.h"
 
 namespace zolt {
@@ -70,6 +73,46 @@ BlitSpan SpanOf(Direction direction, const Image& large, const Image& sprite,
   return {inLarge, large.width, inSprite, sprite.width, p.width, p.height};
 }
 
+// The words from the first to the last pixel of a span's rows on one side.
+struct WordRange {
+  std::uintptr_t first;
+  std::uintptr_t end;
+};
+
+WordRange RangeOf(const uint16_t* first, std::ptrdiff_t stride, const BlitSpan& span) {
+  const uint16_t* last = first + (span.height - 1) * stride + span.width;
+  return {reinterpret_cast<std::uintptr_t>(first), reinterpret_cast<std::uintptr_t>(last)};
+}
+
+bool ReadAndWriteOverlap(const BlitSpan& span) {
+  const WordRange read = RangeOf(span.read, span.readStride, span);
+  const WordRange write = RangeOf(span.write, span.writeStride, span);
+  return read.first < write.end && write.first < read.end;
+}
+
+// Runs the kernel on the span. When the pixels read and the pixels written share memory, the
+// read rows are copied aside first, so that every path gives the result of a blit between
+// separate images; each path's loop would otherwise read some pixels it had already written,
+// each at its own register width.
+void RunKernel(blit::BlitKernel kernel, BlitSpan span, const BlitArgs& args) {
+  if (!ReadAndWriteOverlap(span)) {
+    kernel(span, args);
+    return;
+  }
+  void* copy = nullptr;
+  MemAlloc(copy, span.width * span.height * 2);
+  if (copy == nullptr) return;  // the memory error is logged
+  auto* rows = static_cast<uint16_t*>(copy);
+  for (int32_t y = 0; y < span.height; ++y) {
+    std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * span.width, span.read + y * span.readStride,
+                static_cast<std::size_t>(span.width) * 2);
+  }
+  span.read = rows;
+  span.readStride = span.width;
+  kernel(span, args);
+  MemFree(copy);
+}
+
 // One blit: clip (for the clipped members), then hand the visible part to the kernel of the
 // rule on the active path. The template is instantiated once per named operation, so the
 // choices are constants there and the whole call is one small function.
@@ -83,7 +126,8 @@ void BlitAs(const Image& large, const Image& sprite, int32_t x, int32_t y,
   if (placement.width <= 0 || placement.height <= 0) return;
   // An image whose memory could not be allocated keeps its geometry but has no pixels.
   if (large.pixels == nullptr || sprite.pixels == nullptr) return;
-  blit::ActiveKernels().Get(kRule, Keyed)(SpanOf(kDirection, large, sprite, placement), args);
+  RunKernel(blit::ActiveKernels().Get(kRule, Keyed), SpanOf(kDirection, large, sprite, placement),
+            args);
 }
 
 BlitArgs Factors(int8_t fr, int8_t fg, int8_t fb, uint16_t key = 0) {

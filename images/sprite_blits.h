@@ -7,6 +7,9 @@
 // colour where there is one. A read pixel equal to the key colour leaves the pixel under it
 // as it was. Factors are in each channel's own units and lie in -64..127. A sprite of width
 // or height 0 draws nothing. Neither image record changes, only the written pixel memory.
+// Where the pixels read and the pixels written share memory (a sprite record over part of
+// the larger image), every pixel is read as it was before the blit, so the result is that of
+// the same blit between separate copies, on every code path.
 #pragma once
 
 #include <cstdint>

@@ -78,6 +78,13 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup);
 uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& flag);
 // Shows what was written into the buffer since BeginOverlayUpdate.
 uint32_t EndOverlayUpdate();
+// Shows a whole source of the set-up's geometry straight from the program's memory (rows
+// `pitch` bytes apart) when the overlay can read it in place, with no update around it;
+// HWVIDEO_DONE then. The overlay reads the pixels again to redraw them (after a move, a size
+// change or an expose) until the next update, ShowOverlayFrame, set-up of another source size
+// or CloseOverlay, so they must stay readable until then. Any other code: nothing was shown,
+// and the frame goes through an update instead.
+uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch);
 // Releases the overlay.
 void CloseOverlay();
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 
 #include "platform/headless/reset.h"
@@ -23,11 +24,15 @@ struct OverlayState {
   // The buffer of the last set-up that succeeded, empty when there is none.
   std::vector<uint8_t> buffer;
   uint32_t bufferPitch = 0;
+  std::size_t bufferRowBytes = 0;  // of the source, without the padding up to the pitch
   bool updating = false;
   int32_t begins = 0;
   int32_t ends = 0;
   int32_t presented = 0;
+  // The frame shown last; the buffer and it trade places at the end of an update.
   std::vector<uint8_t> lastFrame;
+  bool acceptInPlace = false;
+  int32_t shownInPlace = 0;
 };
 
 OverlayState state;
@@ -92,6 +97,14 @@ const std::vector<uint8_t>& LastPresentedFrame() {
   return state.lastFrame;
 }
 
+void ShowFramesInPlace(bool accept) {
+  state.acceptInPlace = accept;
+}
+
+int32_t FramesShownInPlace() {
+  return state.shownInPlace;
+}
+
 }  // namespace zolt::headless
 
 namespace zolt::platform {
@@ -129,6 +142,7 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
     state.buffer.assign(size, headless::kUnwrittenByte);
     state.bufferPitch = setup.sourcePitch;
   }
+  state.bufferRowBytes = static_cast<std::size_t>(setup.source.right - setup.source.left) * 2;
   return result;
 }
 
@@ -149,10 +163,33 @@ uint32_t EndOverlayUpdate() {
   const uint32_t result =
       headless::Outcome(OverlayCall::kEndUpdate, wasUpdating ? HWVIDEO_DONE : HWVIDEO_ERROR);
   if (wasUpdating && result == HWVIDEO_DONE) {
-    state.lastFrame = state.buffer;
+    // The record takes the buffer as it is; the next update writes into the other one.
+    std::swap(state.lastFrame, state.buffer);
+    if (state.buffer.size() != state.lastFrame.size()) {
+      state.buffer.assign(state.lastFrame.size(), headless::kUnwrittenByte);
+    }
     ++state.presented;
   }
   return result;
+}
+
+uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
+  const std::size_t rowBytes = state.bufferRowBytes;
+  if (!state.acceptInPlace || state.buffer.empty() || state.updating || pixels == nullptr ||
+      pitch < rowBytes) {
+    return HWVIDEO_ERROR;
+  }
+  // A test asked for frames in place, so it reads them back: a copy in the buffer's layout.
+  const std::size_t rows = state.buffer.size() / state.bufferPitch;
+  std::vector<uint8_t> frame(state.buffer.size(), headless::kUnwrittenByte);
+  for (std::size_t y = 0; y < rows; ++y) {
+    std::memcpy(&frame[y * state.bufferPitch], static_cast<const uint8_t*>(pixels) + y * pitch,
+                rowBytes);
+  }
+  state.lastFrame = std::move(frame);
+  ++state.presented;
+  ++state.shownInPlace;
+  return HWVIDEO_DONE;
 }
 
 void CloseOverlay() {

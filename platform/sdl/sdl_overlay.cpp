@@ -1,10 +1,14 @@
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <string>
 
 #include "platform/overlay.h"
+#include "platform/present_choice.h"
 #include "platform/sdl/sdl_shared.h"
+#include "platform/sdl/sdl_surface.h"
 #include "platform/short_address.h"
 
 namespace zolt::platform::sdl {
@@ -13,23 +17,41 @@ namespace {
 
 // SDL's textures keep their rows 4-byte aligned.
 constexpr uint32_t kScanLineAlignment = 3;
+// Update buffers start on a page: copies between buffers at different offsets within their
+// pages run much slower.
+constexpr std::size_t kPageBytes = 4096;
+constexpr unsigned int kGlRendererName = 0x1F01;  // GL_RENDERER
 
-// The overlay is a streaming RGB565 texture that the renderer scales to the destination.
+struct FreeBlock {
+  void operator()(uint8_t* block) const { std::free(block); }
+};
+using PageBuffer = std::unique_ptr<uint8_t, FreeBlock>;
+
+// The overlay is a streaming RGB565 texture that the renderer scales to the destination, or
+// the window surface that the frame scaler writes.
 struct OverlayState {
+  bool open = false;
+  PresentPath path = PresentPath::kTexture;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;  // exists only after a set-up that succeeded
+  SDL_Texture* texture = nullptr;  // the texture path's, after a set-up that succeeded
+  bool configured = false;         // a set-up succeeded
   int width = 0;
   int height = 0;
   OverlaySetup setup;
   bool hasFrame = false;
   uint32_t background = 0;
   // During an update: the locked texture and, when its pitch is not the declared one, the
-  // buffer laid out with the declared pitch that the program writes instead.
+  // buffer laid out with the declared pitch that the program writes instead. The surface
+  // path always hands out that buffer.
   bool updating = false;
   uint8_t* locked = nullptr;
   int lockedPitch = 0;
-  std::vector<uint8_t> staging;
+  PageBuffer staging;
+  std::size_t stagingBytes = 0;
   bool usingStaging = false;
+  // The surface path's last frame: the staging buffer or the program's own pixels.
+  const uint16_t* shownPixels = nullptr;
+  std::ptrdiff_t shownPitch = 0;
 };
 
 OverlayState state;
@@ -37,8 +59,23 @@ OverlayState state;
 void DropTexture() {
   if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
   state.texture = nullptr;
+}
+
+void DropSource() {
+  DropTexture();
+  state.configured = false;
   state.width = state.height = 0;
   state.hasFrame = false;
+  state.shownPixels = nullptr;
+}
+
+// A buffer of at least `bytes` bytes that starts on a page; false when none can be had.
+bool ReserveStaging(std::size_t bytes) {
+  if (state.staging != nullptr && state.stagingBytes >= bytes) return true;
+  const std::size_t rounded = (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
+  state.staging.reset(static_cast<uint8_t*>(std::aligned_alloc(kPageBytes, rounded)));
+  state.stagingBytes = state.staging != nullptr ? rounded : 0;
+  return state.staging != nullptr;
 }
 
 // FOURCC of the desktop's pixel format.
@@ -70,15 +107,24 @@ bool SetupIsValid(const OverlaySetup& setup, int& width, int& height) {
   return true;
 }
 
+// The size the window draws in: the renderer's output or the window surface.
+void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& width, int& height) {
+  width = windowWidth;
+  height = windowHeight;
+  if (state.path == PresentPath::kSurface) {
+    SurfaceSize(window, width, height);
+  } else if (SDL_GetRendererOutputSize(state.renderer, &width, &height) != 0) {
+    width = windowWidth;
+    height = windowHeight;
+  }
+}
+
 // The destination, a desktop rectangle with y up, in the window's drawing coordinates.
 SDL_Rect DestinationInWindow(SDL_Window* window) {
   int x = 0, y = 0, windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight) != 0) {
-    outputWidth = windowWidth;
-    outputHeight = windowHeight;
-  }
+  OutputSize(window, windowWidth, windowHeight, outputWidth, outputHeight);
   const Rect& d = state.setup.destination;
   const int64_t left = int64_t{d.left} - x;
   const int64_t top = int64_t{DesktopHeight()} - 1 - d.top - y;
@@ -97,9 +143,66 @@ void CopyStagingToTexture() {
   const auto rowBytes = static_cast<std::size_t>(state.width) * 2;
   for (int y = 0; y < state.height; ++y) {
     std::memcpy(state.locked + static_cast<std::size_t>(y) * state.lockedPitch,
-                state.staging.data() + static_cast<std::size_t>(y) * state.setup.sourcePitch,
+                state.staging.get() + static_cast<std::size_t>(y) * state.setup.sourcePitch,
                 rowBytes);
   }
+}
+
+// The name that the current GL context gives its renderer; empty without one.
+std::string GlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  if (SDL_GL_GetCurrentContext() == nullptr) return {};
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRendererName) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : std::string{};
+}
+
+// Makes the texture path's renderer, keeping it unless `onlyIfHardware` and it would draw in
+// software; true when the texture path is open.
+bool OpenTexturePath(SDL_Window* window, bool onlyIfHardware) {
+  state.renderer = SDL_CreateRenderer(window, -1, 0);
+  if (state.renderer == nullptr) return false;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(state.renderer, &info);
+  const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (onlyIfHardware && RendererDrawsInSoftware(software, GlRendererName())) {
+    SDL_DestroyRenderer(state.renderer);
+    state.renderer = nullptr;
+    return false;
+  }
+  state.path = PresentPath::kTexture;
+  return true;
+}
+
+bool OpenPath(SDL_Window* window) {
+  const std::optional<PresentPath> requested = RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
+  const ScaleFilter filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
+  // Before any renderer: SDL decides once, on the first use of a window surface (the software
+  // renderer's too), whether to keep it in a GL texture, which would cost as much as the
+  // texture path.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
+              filter == ScaleFilter::kNearest ? "nearest" : "linear");
+  if (requested != PresentPath::kSurface && OpenTexturePath(window, !requested.has_value())) {
+    return true;
+  }
+  if (OpenSurfacePath(window, filter)) {
+    state.path = PresentPath::kSurface;
+    return true;
+  }
+  // A surface that the scaler cannot write: the texture, even where it draws in software.
+  return OpenTexturePath(window, false);
+}
+
+void RedrawTexture(SDL_Window* window) {
+  const uint32_t rgb = state.background;
+  SDL_SetRenderDrawColor(state.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+  SDL_RenderClear(state.renderer);
+  if (state.texture != nullptr && state.hasFrame) {
+    const SDL_Rect destination = DestinationInWindow(window);
+    SDL_RenderCopy(state.renderer, state.texture, nullptr, &destination);
+  }
+  SDL_RenderPresent(state.renderer);
 }
 
 }  // namespace
@@ -111,15 +214,14 @@ void PaintOverlayBackground(uint32_t rgb) {
 
 void RedrawOverlay() {
   SDL_Window* window = FrameSdlWindow();
-  if (state.renderer == nullptr || window == nullptr || state.updating) return;
-  const uint32_t rgb = state.background;
-  SDL_SetRenderDrawColor(state.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-  SDL_RenderClear(state.renderer);
-  if (state.texture != nullptr && state.hasFrame) {
-    const SDL_Rect destination = DestinationInWindow(window);
-    SDL_RenderCopy(state.renderer, state.texture, nullptr, &destination);
+  if (!state.open || window == nullptr || state.updating) return;
+  if (state.path == PresentPath::kTexture) {
+    RedrawTexture(window);
+    return;
   }
-  SDL_RenderPresent(state.renderer);
+  const uint16_t* pixels = state.configured && state.hasFrame ? state.shownPixels : nullptr;
+  ShowOnSurface(window, pixels, state.width, state.height, state.shownPitch,
+                DestinationInWindow(window), state.background);
 }
 
 }  // namespace zolt::platform::sdl
@@ -131,14 +233,13 @@ using sdl::state;
 uint32_t InitOverlay() {
   SDL_Window* window = sdl::FrameSdlWindow();
   if (window == nullptr) return HWVIDEO_ERROR_NO_HW;
-  if (state.renderer != nullptr) return HWVIDEO_DONE;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  state.renderer = SDL_CreateRenderer(window, -1, 0);
-  return state.renderer != nullptr ? HWVIDEO_DONE : HWVIDEO_ERROR_NO_HW;
+  if (state.open) return HWVIDEO_DONE;
+  state.open = sdl::OpenPath(window);
+  return state.open ? HWVIDEO_DONE : HWVIDEO_ERROR_NO_HW;
 }
 
 uint32_t QueryOverlayCaps(OverlayCaps& caps) {
-  if (state.renderer == nullptr) return HWVIDEO_ERROR_NO_HW;
+  if (!state.open) return HWVIDEO_ERROR_NO_HW;
   auto* list = static_cast<uint32_t*>(BlockAtShortAddress(caps.sourceFormatList));
   const bool roomForAll = list != nullptr && caps.sourceFormatCount >= 1;
   caps.screenColourFormat = sdl::ScreenColourFormat();
@@ -150,17 +251,20 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
 }
 
 uint32_t ConfigureOverlay(const OverlaySetup& setup) {
-  if (state.renderer == nullptr || state.updating) return HWVIDEO_ERROR;
+  if (!state.open || state.updating) return HWVIDEO_ERROR;
   int width = 0, height = 0;
   if (!sdl::SetupIsValid(setup, width, height)) {
-    sdl::DropTexture();
+    sdl::DropSource();
     return HWVIDEO_ERROR_PARAMETER;
   }
-  if (state.texture == nullptr || width != state.width || height != state.height) {
-    sdl::DropTexture();
-    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (state.texture == nullptr) return HWVIDEO_ERROR_LOW_VRAM;
+  if (!state.configured || width != state.width || height != state.height) {
+    sdl::DropSource();
+    if (state.path == PresentPath::kTexture) {
+      state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+      if (state.texture == nullptr) return HWVIDEO_ERROR_LOW_VRAM;
+    }
+    state.configured = true;
     state.width = width;
     state.height = height;
   }
@@ -171,27 +275,37 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
 
 uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
   buffer = nullptr;
-  if (state.texture == nullptr || state.updating) return HWVIDEO_ERROR;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) != 0) return HWVIDEO_ERROR;
-  state.locked = static_cast<uint8_t*>(pixels);
-  state.lockedPitch = pitch;
-  state.usingStaging = static_cast<uint32_t>(pitch) != state.setup.sourcePitch;
-  if (state.usingStaging) {
-    state.staging.resize(static_cast<std::size_t>(state.setup.sourcePitch) * state.height);
-    buffer = state.staging.data();
+  if (!state.configured || state.updating) return HWVIDEO_ERROR;
+  const std::size_t declaredBytes = std::size_t{state.setup.sourcePitch} * state.height;
+  if (state.path == PresentPath::kSurface) {
+    if (!sdl::ReserveStaging(declaredBytes)) return HWVIDEO_ERROR_LOW_VRAM;
+    state.usingStaging = true;
   } else {
-    buffer = state.locked;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) != 0) return HWVIDEO_ERROR;
+    state.locked = static_cast<uint8_t*>(pixels);
+    state.lockedPitch = pitch;
+    state.usingStaging = static_cast<uint32_t>(pitch) != state.setup.sourcePitch;
+    if (state.usingStaging && !sdl::ReserveStaging(declaredBytes)) {
+      SDL_UnlockTexture(state.texture);
+      return HWVIDEO_ERROR_LOW_VRAM;
+    }
   }
+  buffer = state.usingStaging ? state.staging.get() : state.locked;
   state.updating = true;
   return HWVIDEO_DONE;
 }
 
 uint32_t EndOverlayUpdate() {
   if (!state.updating) return HWVIDEO_ERROR;
-  if (state.usingStaging) sdl::CopyStagingToTexture();
-  SDL_UnlockTexture(state.texture);
+  if (state.path == PresentPath::kSurface) {
+    state.shownPixels = reinterpret_cast<const uint16_t*>(state.staging.get());
+    state.shownPitch = state.setup.sourcePitch;
+  } else {
+    if (state.usingStaging) sdl::CopyStagingToTexture();
+    SDL_UnlockTexture(state.texture);
+  }
   state.updating = false;
   state.locked = nullptr;
   state.hasFrame = true;
@@ -199,10 +313,23 @@ uint32_t EndOverlayUpdate() {
   return HWVIDEO_DONE;
 }
 
+uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
+  const bool inPlace = state.path == PresentPath::kSurface && state.configured;
+  if (!inPlace || state.updating || pixels == nullptr || pitch < uint32_t(state.width) * 2) {
+    return HWVIDEO_ERROR;
+  }
+  state.shownPixels = static_cast<const uint16_t*>(pixels);
+  state.shownPitch = pitch;
+  state.hasFrame = true;
+  sdl::RedrawOverlay();
+  return HWVIDEO_DONE;
+}
+
 void CloseOverlay() {
-  if (state.updating) SDL_UnlockTexture(state.texture);
-  sdl::DropTexture();
+  if (state.updating && state.texture != nullptr) SDL_UnlockTexture(state.texture);
+  sdl::DropSource();
   if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+  sdl::CloseSurfacePath();
   state = sdl::OverlayState{};
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/random.h"
+#include "support/hostile_files.h"
 #include "support/temp_dir.h"
 
 namespace drizel {
@@ -130,6 +132,31 @@ TEST_F(ParameterFileTest, ReadsUpToFourValuesWithComments) {
   EXPECT_EQ(frameHeight, 480);
   EXPECT_EQ(frameRate, 25);
   EXPECT_EQ(minScrollSpeed, 10.0);
+}
+
+TEST_F(ParameterFileTest, OnlyARegularFileIsReadAndOnlyItsFirst64Kilobytes) {
+  for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
+    SCOPED_TRACE(kind.kind);
+    kind.make("rain.txt");
+    ::testing::internal::CaptureStderr();
+    {
+      const zolt::test::HangGuard guard;
+      ReadCommandLine({"rain.txt"});
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "drizel: cannot read the parameter file \"rain.txt\"; using the defaults\n");
+    EXPECT_EQ(frameWidth, 640);
+    EXPECT_EQ(frameHeight, 480);
+    std::filesystem::remove("rain.txt");
+  }
+  // The rate lies just past the first 64 KB and is never read.
+  const std::string frame = "800 600\n#";
+  zolt::test::WriteWholeFile("rain.txt",
+                             frame + std::string(kParameterFileLimit - frame.size(), '#') + "\n30");
+  ReadCommandLine({"rain.txt"});
+  EXPECT_EQ(frameWidth, 800);
+  EXPECT_EQ(frameHeight, 600);
+  EXPECT_EQ(frameRate, 25);
 }
 
 TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {

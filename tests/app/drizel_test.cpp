@@ -9,6 +9,7 @@
 #include "app/data_folders.h"
 #include "app/drizel.h"
 #include "platform/headless/script.h"
+#include "support/hostile_files.h"
 #include "support/temp_dir.h"
 #include "zolt.h"
 
@@ -162,6 +163,30 @@ TEST_F(DrizelDeathTest, MissingPointerFileEndsWith103BeforeAnyWindow) {
   EXPECT_EXIT(RunDrizel({}), ::testing::ExitedWithCode(103), "Arrow\\.spr");
   EXPECT_EQ(zolt::test::ReadWholeFile("ZOLT.LOG"),
             "Error I/O ERROR " + zolt::readAccessText + "\r\rFile : Arrow.spr\r\n");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
+TEST_F(DrizelDeathTest, AssetThatIsNoRegularFileEndsWith103AtOnce) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const char* asset : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+    for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
+      SCOPED_TRACE(std::string(asset) + " as " + kind.kind);
+      const std::string kept = zolt::test::ReadWholeFile(asset);
+      fs::remove(asset);
+      kind.make(asset);
+      EXPECT_EXIT(
+          {
+            const zolt::test::HangGuard guard;
+            RunDrizel({});
+          },
+          ::testing::ExitedWithCode(103), "file not open on \"" + std::string(asset) + "\"");
+      EXPECT_EQ(zolt::test::ReadWholeFile("ZOLT.LOG"),
+                "Error I/O ERROR " + zolt::readAccessText + "\r\rFile : " + asset + "\r\n");
+      fs::remove(asset);
+      fs::remove("ZOLT.LOG");
+      zolt::test::WriteWholeFile(asset, kept);
+    }
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "support/hostile_files.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -52,28 +53,72 @@ TEST_F(LogTest, FileExistsIgnoresDirectories) {
   EXPECT_TRUE(FileExists("file"));
 }
 
-using LogDeathTest = test::InTempDir;
+// The children fork without starting the program again, so what they leave in the working
+// directory (or on a small file system mounted here) is there for the test to read.
+class LogDeathTest : public test::InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    GTEST_FLAG_SET(death_test_style, "fast");
+  }
+  void TearDown() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    InTempDir::TearDown();
+  }
+};
 
-TEST_F(LogDeathTest, DirectoryInTheLogsPlaceEndsTheRunWith103) {
-  std::filesystem::create_directory("ZOLT.LOG");
-  EXPECT_EXIT(LogError("T", "x"), ::testing::ExitedWithCode(103), "ZOLT\\.LOG");
+// What standard error must show when the log cannot take LogError(kTitle, kText): the entry
+// with its CR as a line end, then the failure naming the log.
+constexpr char kTitle[] = "I/O ERROR";
+constexpr char kText[] = "File access denied !\rFile : Arrow.spr";
+std::string LostEntryPattern(const std::string& failure) {
+  return "not logged: Error I/O ERROR File access denied !\nFile : Arrow\\.spr\n"
+         "zolt: " +
+         failure + " on \"ZOLT\\.LOG\"";
 }
 
-TEST_F(LogDeathTest, WriteThatCannotCompleteEndsTheRunWith101) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  std::filesystem::create_symlink("/dev/full", "ZOLT.LOG");
-  EXPECT_EXIT(LogError("T", "x"), ::testing::ExitedWithCode(101), "disk write error.*ZOLT\\.LOG");
+TEST_F(LogDeathTest, NameThatIsNoRegularFileEndsTheRunWith103AndShowsTheEntry) {
+  for (const test::NotARegularFile& kind : test::NotRegularFiles()) {
+    SCOPED_TRACE(kind.kind);
+    kind.make("ZOLT.LOG");
+    EXPECT_EXIT(
+        {
+          const test::HangGuard guard;
+          LogError(kTitle, kText);
+        },
+        ::testing::ExitedWithCode(103), LostEntryPattern("file not open"));
+    std::filesystem::remove("ZOLT.LOG");
+  }
 }
 
-TEST_F(LogDeathTest, UnwritableDirectoryEndsTheRunWith103) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may create files in any directory";
-  std::filesystem::create_directory("locked");
-  std::filesystem::permissions(
-      "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  std::filesystem::current_path("locked");
-  EXPECT_EXIT(LogError("T", "x"), ::testing::ExitedWithCode(103), "file not open");
-  std::filesystem::current_path("..");
-  std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
+TEST_F(LogDeathTest, LogThatTheUserMayNotWriteEndsTheRunWith103AndShowsTheEntry) {
+  // A read-only log, then no log in a folder the user may not write.
+  test::WriteWholeFile("ZOLT.LOG", "old entry\r\n");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EXIT(
+        {
+          test::GiveUpRootRights();
+          LogError(kTitle, kText);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(103), LostEntryPattern("file not open"));
+    std::filesystem::remove("ZOLT.LOG");
+  }
+}
+
+TEST_F(LogDeathTest, FullDiskEndsTheRunWith101AndCutsTheTornEntryOff) {
+  test::SmallFileSystem disk("disk", 16);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  std::filesystem::current_path("disk");
+  // The earlier entries end 20 bytes before a page boundary, so the new entry is written in
+  // part before the disk is full.
+  const std::string earlier = std::string(4074, 'e') + "\r\n";
+  test::WriteWholeFile("ZOLT.LOG", earlier);
+  test::FillUp("filler");
+  EXPECT_EXIT(LogError(kTitle, kText), ::testing::ExitedWithCode(101),
+              LostEntryPattern("disk write error"));
+  EXPECT_EQ(test::ReadWholeFile("ZOLT.LOG"), earlier);
+  std::filesystem::current_path(directory_);
 }
 
 }  // namespace

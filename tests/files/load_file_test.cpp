@@ -13,6 +13,7 @@
 #include "files/io_messages.h"
 #include "files/load_file.h"
 #include "files/search_path.h"
+#include "support/hostile_files.h"
 
 namespace zolt {
 namespace {
@@ -299,6 +300,28 @@ TEST_F(LoadDeathTest, FileThatCannotBeOpenedIsLoggedAndEndsTheRunWith103) {
             OpenFailureEntry("Fonts.fnt") + OpenFailureEntry("folder.spr"));
 }
 
+TEST_F(LoadDeathTest, NameThatIsNoRegularFileIsOneThatCannotBeOpened) {
+  for (const test::NotARegularFile& kind : test::NotRegularFiles()) {
+    SCOPED_TRACE(kind.kind);
+    kind.make("Arrow.spr");
+    void* block = nullptr;
+    uint8_t trailer[4];
+    EXPECT_EXIT(
+        {
+          const test::HangGuard guard;
+          LoadFileWithTrailer("Arrow.spr", block, trailer);
+        },
+        ::testing::ExitedWithCode(103), "file not open on \"Arrow\\.spr\"");
+    EXPECT_EQ(ReadWholeFile("ZOLT.LOG"), OpenFailureEntry("Arrow.spr"));
+    {
+      const test::HangGuard guard;
+      EXPECT_EQ(OpenBigfile("Arrow.spr"), kBigfileNotFound);
+    }
+    std::filesystem::remove("Arrow.spr");
+    std::filesystem::remove("ZOLT.LOG");
+  }
+}
+
 TEST_F(LoadDeathTest, LongNameShowsItsFirst93CharactersIn255) {
   const std::string name = std::string(93, 'a') + "0123456";  // 100 characters
   void* block = nullptr;
@@ -331,13 +354,6 @@ TEST_F(LoadDeathTest, FileTooLargeFor32BitSizesEndsTheRunWith100) {
   EXPECT_EQ(OpenBigfile("huge.bin"), kBigfileInternalError);
 }
 
-// In the forked child only: without root's rights, so that write access to a file whose
-// permissions forbid it is refused as it would be for any user.
-void GiveUpRootRights() {
-  if (geteuid() != 0) return;
-  if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(90);
-}
-
 TEST_F(LoadDeathTest, ReadOnlyFilesLoad) {
   WriteWholeFile("fixed.bin", "abc");
   WriteWholeFile("fixed.bgf", Archive({{"A", "abc"}}));
@@ -349,7 +365,7 @@ TEST_F(LoadDeathTest, ReadOnlyFilesLoad) {
   // The children end with _Exit: a leak check at exit cannot run without the rights given up.
   EXPECT_EXIT(
       {
-        GiveUpRootRights();
+        test::GiveUpRootRights();
         void* block = nullptr;
         const bool loaded = LoadFile("fixed.bin", block) == 3 && BlockBytes(block, 3) == "abc";
         std::_Exit(loaded ? 0 : 1);
@@ -357,7 +373,7 @@ TEST_F(LoadDeathTest, ReadOnlyFilesLoad) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
-        GiveUpRootRights();
+        test::GiveUpRootRights();
         void* block = nullptr;
         const bool loaded =
             LoadSubFile("a", "fixed.bgf", block) == 3 && BlockBytes(block, 3) == "abc";

@@ -42,81 +42,63 @@ struct Member {
   Invoke invoke;
 };
 
+// One adaptor per shape of argument list, so that every member is called the same way.
+using I = const Image&;
+Invoke Adapt(void (*blit)(I, I, int32_t, int32_t)) {
+  return [blit](I l, I s, int32_t x, int32_t y, const Args&) { blit(l, s, x, y); };
+}
+Invoke Adapt(void (*blit)(I, I, int32_t, int32_t, uint16_t)) {
+  return [blit](I l, I s, int32_t x, int32_t y, const Args& a) { blit(l, s, x, y, a.key); };
+}
+Invoke Adapt(void (*blit)(I, I, int32_t, int32_t, int8_t, int8_t, int8_t)) {
+  return
+      [blit](I l, I s, int32_t x, int32_t y, const Args& a) { blit(l, s, x, y, a.fr, a.fg, a.fb); };
+}
+Invoke Adapt(void (*blit)(I, I, int32_t, int32_t, int8_t, int8_t, int8_t, uint16_t)) {
+  return [blit](I l, I s, int32_t x, int32_t y, const Args& a) {
+    blit(l, s, x, y, a.fr, a.fg, a.fb, a.key);
+  };
+}
+
+constexpr bool kKeyed = true;
+constexpr bool kClipped = true;
+#define MEMBER(name, dir, rule, keyed, clipped) \
+  { #name, dir, rule, keyed, clipped, Adapt(name) }
+
 // Every member, with what it is: the reference below knows nothing of the code under test.
 const std::vector<Member>& Members() {
-  using I = const Image&;
+  constexpr Dir kPut = Dir::kPut;
+  constexpr Dir kGet = Dir::kGet;
   static const std::vector<Member> members = {
-      {"PutSprite", Dir::kPut, Rule::kCopy, false, false,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { PutSprite(l, s, x, y); }},
-      {"PutSpriteClip", Dir::kPut, Rule::kCopy, false, true,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { PutSpriteClip(l, s, x, y); }},
-      {"GetSprite", Dir::kGet, Rule::kCopy, false, false,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { GetSprite(l, s, x, y); }},
-      {"GetSpriteClip", Dir::kGet, Rule::kCopy, false, true,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { GetSpriteClip(l, s, x, y); }},
-      {"PutSpriteKey", Dir::kPut, Rule::kCopy, true, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) { PutSpriteKey(l, s, x, y, a.key); }},
-      {"PutSpriteKeyClip", Dir::kPut, Rule::kCopy, true, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) { PutSpriteKeyClip(l, s, x, y, a.key); }},
-      {"GetSpriteKey", Dir::kGet, Rule::kCopy, true, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) { GetSpriteKey(l, s, x, y, a.key); }},
-      {"GetSpriteKeyClip", Dir::kGet, Rule::kCopy, true, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) { GetSpriteKeyClip(l, s, x, y, a.key); }},
-      {"PutSpriteTint", Dir::kPut, Rule::kTint, false, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteTint(l, s, x, y, a.fr, a.fg, a.fb);
-       }},
-      {"PutSpriteTintClip", Dir::kPut, Rule::kTint, false, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteTintClip(l, s, x, y, a.fr, a.fg, a.fb);
-       }},
-      {"PutSpriteTintKey", Dir::kPut, Rule::kTint, true, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteTintKey(l, s, x, y, a.fr, a.fg, a.fb, a.key);
-       }},
-      {"PutSpriteTintKeyClip", Dir::kPut, Rule::kTint, true, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteTintKeyClip(l, s, x, y, a.fr, a.fg, a.fb, a.key);
-       }},
-      {"PutSpriteHalf", Dir::kPut, Rule::kHalf, false, false,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { PutSpriteHalf(l, s, x, y); }},
-      {"PutSpriteHalfClip", Dir::kPut, Rule::kHalf, false, true,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { PutSpriteHalfClip(l, s, x, y); }},
-      {"PutSpriteHalfKey", Dir::kPut, Rule::kHalf, true, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) { PutSpriteHalfKey(l, s, x, y, a.key); }},
-      {"PutSpriteHalfKeyClip", Dir::kPut, Rule::kHalf, true, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteHalfKeyClip(l, s, x, y, a.key);
-       }},
-      {"PutSpriteDim", Dir::kPut, Rule::kDim, false, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteDim(l, s, x, y, a.fr, a.fg, a.fb);
-       }},
-      {"PutSpriteDimClip", Dir::kPut, Rule::kDim, false, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteDimClip(l, s, x, y, a.fr, a.fg, a.fb);
-       }},
-      {"PutSpriteDimKey", Dir::kPut, Rule::kDim, true, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteDimKey(l, s, x, y, a.fr, a.fg, a.fb, a.key);
-       }},
-      {"PutSpriteDimKeyClip", Dir::kPut, Rule::kDim, true, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteDimKeyClip(l, s, x, y, a.fr, a.fg, a.fb, a.key);
-       }},
-      {"PutSpriteAdd", Dir::kPut, Rule::kAdd, false, false,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { PutSpriteAdd(l, s, x, y); }},
-      {"PutSpriteAddClip", Dir::kPut, Rule::kAdd, false, true,
-       [](I l, I s, int32_t x, int32_t y, const Args&) { PutSpriteAddClip(l, s, x, y); }},
-      {"PutSpriteAddKey", Dir::kPut, Rule::kAdd, true, false,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) { PutSpriteAddKey(l, s, x, y, a.key); }},
-      {"PutSpriteAddKeyClip", Dir::kPut, Rule::kAdd, true, true,
-       [](I l, I s, int32_t x, int32_t y, const Args& a) {
-         PutSpriteAddKeyClip(l, s, x, y, a.key);
-       }},
+      MEMBER(PutSprite, kPut, Rule::kCopy, !kKeyed, !kClipped),
+      MEMBER(PutSpriteClip, kPut, Rule::kCopy, !kKeyed, kClipped),
+      MEMBER(GetSprite, kGet, Rule::kCopy, !kKeyed, !kClipped),
+      MEMBER(GetSpriteClip, kGet, Rule::kCopy, !kKeyed, kClipped),
+      MEMBER(PutSpriteKey, kPut, Rule::kCopy, kKeyed, !kClipped),
+      MEMBER(PutSpriteKeyClip, kPut, Rule::kCopy, kKeyed, kClipped),
+      MEMBER(GetSpriteKey, kGet, Rule::kCopy, kKeyed, !kClipped),
+      MEMBER(GetSpriteKeyClip, kGet, Rule::kCopy, kKeyed, kClipped),
+      MEMBER(PutSpriteTint, kPut, Rule::kTint, !kKeyed, !kClipped),
+      MEMBER(PutSpriteTintClip, kPut, Rule::kTint, !kKeyed, kClipped),
+      MEMBER(PutSpriteTintKey, kPut, Rule::kTint, kKeyed, !kClipped),
+      MEMBER(PutSpriteTintKeyClip, kPut, Rule::kTint, kKeyed, kClipped),
+      MEMBER(PutSpriteHalf, kPut, Rule::kHalf, !kKeyed, !kClipped),
+      MEMBER(PutSpriteHalfClip, kPut, Rule::kHalf, !kKeyed, kClipped),
+      MEMBER(PutSpriteHalfKey, kPut, Rule::kHalf, kKeyed, !kClipped),
+      MEMBER(PutSpriteHalfKeyClip, kPut, Rule::kHalf, kKeyed, kClipped),
+      MEMBER(PutSpriteDim, kPut, Rule::kDim, !kKeyed, !kClipped),
+      MEMBER(PutSpriteDimClip, kPut, Rule::kDim, !kKeyed, kClipped),
+      MEMBER(PutSpriteDimKey, kPut, Rule::kDim, kKeyed, !kClipped),
+      MEMBER(PutSpriteDimKeyClip, kPut, Rule::kDim, kKeyed, kClipped),
+      MEMBER(PutSpriteAdd, kPut, Rule::kAdd, !kKeyed, !kClipped),
+      MEMBER(PutSpriteAddClip, kPut, Rule::kAdd, !kKeyed, kClipped),
+      MEMBER(PutSpriteAddKey, kPut, Rule::kAdd, kKeyed, !kClipped),
+      MEMBER(PutSpriteAddKeyClip, kPut, Rule::kAdd, kKeyed, kClipped),
   };
   return members;
 }
+
+#undef MEMBER
 
 // The rule table, channel by channel.
 uint16_t ReferenceRule(Rule rule, uint16_t sprite, uint16_t under, const Args& a) {
@@ -276,6 +258,55 @@ TEST(SpriteBlitFamily, WorkedValuesOfTheRules) {
       m.invoke(large.image, sprite.image, 0, 0, {c.factor, c.factor, c.factor, 0});
       EXPECT_EQ(large.At(0, 0), FromRgb(c.result))
           << c.member << " path " << static_cast<int>(path);
+    }
+  }
+}
+
+// A sprite record over part of the larger image's own memory: the result is the blit's
+// between separate copies, whichever way the two overlap and on every path.
+TEST(SpriteBlitFamily, SharedMemoryGivesTheResultOfSeparateCopies) {
+  struct Case {
+    int32_t largeWidth, largeHeight;
+    int32_t spriteOffset;  // the sprite's first pixel, in pixels from the large image's first
+    SpriteSize sprite;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {40, 1, 0, {39, 1}, 1, 0},   // each pixel written just after the one read
+      {40, 1, 1, {39, 1}, 0, 0},   // each pixel written just before the one read
+      {40, 1, 0, {40, 1}, 0, 0},   // read and written in the same place
+      {40, 1, 3, {37, 1}, 0, 0},   // more than a register's tail apart
+      {23, 6, 24, {10, 4}, 3, 2},  // rows of their own width, below and to the right
+      {23, 6, 50, {9, 3}, 0, 0},   // rows of their own width, above and to the left
+  };
+  std::mt19937 random(99);
+  for (blit::BlitPath path : AvailablePaths()) {
+    PathScope scope(path);
+    for (const Member& m : Members()) {
+      for (const Case& c : cases) {
+        const Args a = {3, -2, 5, static_cast<uint16_t>(random() % 2 == 0 ? 0 : random())};
+        GuardedImage large(c.largeWidth, c.largeHeight);
+        FillRandom(large, random, a.key);
+        Image alias;
+        InitImageGeometry(alias, c.sprite.width, c.sprite.height);
+        alias.pixels = large.image.pixels + c.spriteOffset;
+        std::vector<uint16_t> expectedLarge = large.Pixels();
+        std::vector<uint16_t> separateSprite(alias.pixels,
+                                             alias.pixels + c.sprite.width * c.sprite.height);
+        ReferenceBlit(m, expectedLarge, c.largeWidth, c.largeHeight, separateSprite, c.sprite.width,
+                      c.sprite.height, c.x, c.y, a);
+        // A Get writes the sprite, which lies in the larger image.
+        if (m.dir == Dir::kGet) {
+          std::copy(separateSprite.begin(), separateSprite.end(),
+                    expectedLarge.begin() + c.spriteOffset);
+        }
+        m.invoke(large.image, alias, c.x, c.y, a);
+        SCOPED_TRACE(::testing::Message()
+                     << m.name << " path " << static_cast<int>(path) << " offset " << c.spriteOffset
+                     << " at (" << c.x << ", " << c.y << ")");
+        ASSERT_EQ(large.Pixels(), expectedLarge);
+        ASSERT_TRUE(large.GuardsIntact());
+      }
     }
   }
 }

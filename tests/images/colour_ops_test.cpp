@@ -231,5 +231,24 @@ TEST(CopyImage, CopiesTheSourcesBytesAndNothingBeyond) {
   }
 }
 
+TEST(CopyImage, SharedMemoryReceivesTheSourceAsItWas) {
+  for (int32_t shift : {-5, -1, 1, 5}) {
+    GuardedImage whole(40, 1);
+    std::vector<uint16_t> pixels(40);
+    for (int32_t i = 0; i < 40; ++i) pixels[i] = static_cast<uint16_t>(i);
+    whole.SetPixels(pixels);
+    Image source;
+    Image destination;
+    InitImageGeometry(source, 30, 1);
+    InitImageGeometry(destination, 30, 1);
+    source.pixels = whole.image.pixels + 5;
+    destination.pixels = source.pixels + shift;
+    CopyImage(source, destination);
+    std::vector<uint16_t> expected = pixels;
+    std::copy(pixels.begin() + 5, pixels.begin() + 35, expected.begin() + 5 + shift);
+    EXPECT_EQ(whole.Pixels(), expected) << "shift " << shift;
+  }
+}
+
 }  // namespace
 }  // namespace zolt

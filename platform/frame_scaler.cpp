@@ -1,0 +1,292 @@
+#include "platform/frame_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/frame_scaler_kernels.h"
+
+namespace zolt::platform {
+
+namespace {
+
+using scaler::ChannelPlaces;
+using scaler::kWeightOne;
+using scaler::RowKernels;
+
+constexpr int32_t kLargestSide = 32767;
+// Fixed-point positions: 16 bits of fraction, of which the top 7 make the weight.
+constexpr uint32_t kPositionBits = 16;
+constexpr uint32_t kWeightBits = 7;
+constexpr int64_t kHalfPixel = int64_t{1} << (kPositionBits - 1);
+
+constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain, scaler::BlendRowsPlain};
+
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+const RowKernels* KernelsFor(ScalePath path) {
+  switch (path) {
+    case ScalePath::kPlain:
+      return &kPlainKernels;
+    case ScalePath::kSse2:
+      return scaler::Sse2RowKernels();
+    case ScalePath::kAvx2:
+      return ProcessorHasAvx2() ? scaler::Avx2RowKernels() : nullptr;
+  }
+  return nullptr;
+}
+
+struct ActiveChoice {
+  ScalePath path;
+  const RowKernels* kernels;
+};
+
+ActiveChoice& Active() {
+  static ActiveChoice choice{BestScalePath(), KernelsFor(BestScalePath())};
+  return choice;
+}
+
+// Four-byte pixels take the layout's places; two-byte ones are made from four-byte pixels
+// with red, green and blue in bytes 2, 1 and 0.
+ChannelPlaces PlacesFor(const PixelLayout& layout) {
+  if (layout.bytesPerPixel == 2) return {16, 8, 0, 0};
+  return {layout.redShift, layout.greenShift, layout.blueShift, layout.fill};
+}
+
+// One RGB565 pixel as a two-byte destination pixel: itself, or red and blue exchanged.
+uint16_t ConvertPixel16(uint16_t pixel, const PixelLayout& layout) {
+  if (layout.redShift == 11) return pixel;
+  return static_cast<uint16_t>((pixel >> 11) | (pixel & 0x07E0) | (pixel << 11));
+}
+
+// A four-byte pixel with red, green and blue in bytes 2, 1 and 0 as a two-byte one.
+uint16_t PackPixel16(uint32_t pixel, const PixelLayout& layout) {
+  const uint32_t red = (pixel >> 19) & 31, green = (pixel >> 10) & 63, blue = (pixel >> 3) & 31;
+  return static_cast<uint16_t>(red << layout.redShift | green << 5 | blue << layout.blueShift);
+}
+
+// Where each of `size` destination pixels samples a source of `sourceSize` pixels.
+void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<int32_t>& indices,
+              std::vector<uint8_t>& weights) {
+  indices.assign(static_cast<std::size_t>(size), 0);
+  weights.assign(static_cast<std::size_t>(size), 0);
+  for (int32_t x = 0; x < size; ++x) {
+    const int64_t centre = int64_t{2 * x + 1} * sourceSize;  // in halves of a destination pixel
+    if (filter == ScaleFilter::kNearest) {
+      indices[x] = static_cast<int32_t>(centre / (int64_t{2} * size));
+      continue;
+    }
+    // The centre in source pixels, less half a pixel: the left neighbour and the weight of the
+    // right one. Beyond the outer centres the edge pixel is repeated.
+    const int64_t last = int64_t{sourceSize - 1} << kPositionBits;
+    const int64_t position =
+        std::clamp((centre << kPositionBits) / (int64_t{2} * size) - kHalfPixel, int64_t{0}, last);
+    indices[x] = static_cast<int32_t>(position >> kPositionBits);
+    weights[x] = static_cast<uint8_t>((position & 0xFFFF) >> (kPositionBits - kWeightBits));
+  }
+}
+
+// A source pixel with each channel in the 16-bit lane of its destination byte.
+uint64_t SourceLanes(uint16_t pixel, const ChannelPlaces& places) {
+  return uint64_t{scaler::Widen5(pixel >> 11u)} << (2 * places.redShift) |
+         uint64_t{scaler::Widen6((pixel >> 5u) & 63u)} << (2 * places.greenShift) |
+         uint64_t{scaler::Widen5(pixel & 31u)} << (2 * places.blueShift);
+}
+
+// Source row `row` scaled across, each lane left x 128 + right x weight, which stays below
+// 2^15 so that lanes never carry into each other.
+void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out) {
+  const ChannelPlaces places = PlacesFor(scale.layout);
+  uint64_t* lanes = scale.sourceLanes.data();
+  for (int32_t x = 0; x < scale.sourceWidth; ++x) lanes[x] = SourceLanes(sourceRow[x], places);
+  const int32_t last = scale.sourceWidth - 1;
+  for (int32_t x = 0; x < scale.width; ++x) {
+    const int32_t column = scale.columns[x];
+    const uint64_t weight = scale.columnWeights[x];
+    out[x] = lanes[column] * (kWeightOne - weight) + lanes[std::min(column + 1, last)] * weight;
+  }
+}
+
+// Source row `row` scaled across, kept in one of two slots; the slot that holds `keep` is
+// left alone. Rows are asked for in rising order, so the other slot is the one to reuse.
+const uint64_t* ScaledRow(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                          int32_t row, int32_t keep) {
+  for (int slot = 0; slot < 2; ++slot) {
+    if (scale.scaledRowSource[slot] == row) return scale.scaledRows[slot].data();
+  }
+  const int slot = scale.scaledRowSource[0] == keep ? 1 : 0;
+  const auto* sourceRow = reinterpret_cast<const uint16_t*>(
+      reinterpret_cast<const uint8_t*>(source) + row * sourcePitch);
+  ScaleRowAcross(scale, sourceRow, scale.scaledRows[slot].data());
+  scale.scaledRowSource[slot] = row;
+  return scale.scaledRows[slot].data();
+}
+
+void ScaleLinear(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                 uint8_t* destination, std::ptrdiff_t destinationPitch) {
+  const RowKernels& kernels = *Active().kernels;
+  const ChannelPlaces places = PlacesFor(scale.layout);
+  scale.scaledRowSource[0] = scale.scaledRowSource[1] = -1;
+  const int32_t lastRow = scale.sourceHeight - 1;
+  for (int32_t y = 0; y < scale.height; ++y) {
+    const int32_t row = scale.rows[y];
+    const int32_t weight = scale.rowWeights[y];
+    const uint64_t* top = ScaledRow(scale, source, sourcePitch, row, -1);
+    const uint64_t* bottom =
+        weight == 0 ? top : ScaledRow(scale, source, sourcePitch, std::min(row + 1, lastRow), row);
+    uint8_t* out = destination + y * destinationPitch;
+    if (scale.layout.bytesPerPixel == 4) {
+      kernels.blend(top, bottom, weight, scale.width, places.fill,
+                    reinterpret_cast<uint32_t*>(out));
+      continue;
+    }
+    kernels.blend(top, bottom, weight, scale.width, 0, scale.pixelRow.data());
+    auto* out16 = reinterpret_cast<uint16_t*>(out);
+    for (int32_t x = 0; x < scale.width; ++x) {
+      out16[x] = PackPixel16(scale.pixelRow[x], scale.layout);
+    }
+  }
+}
+
+// One destination row of nearest samples of a source row.
+void ScaleRowNearest(FrameScale& scale, const uint16_t* sourceRow, uint8_t* out) {
+  const PixelLayout& layout = scale.layout;
+  if (layout.bytesPerPixel == 2) {
+    auto* out16 = reinterpret_cast<uint16_t*>(out);
+    for (int32_t x = 0; x < scale.width; ++x) {
+      out16[x] = ConvertPixel16(sourceRow[scale.columns[x]], layout);
+    }
+    return;
+  }
+  const RowKernels& kernels = *Active().kernels;
+  auto* out32 = reinterpret_cast<uint32_t*>(out);
+  if (scale.width == scale.sourceWidth) {
+    kernels.convert(sourceRow, scale.width, PlacesFor(layout), out32);
+    return;
+  }
+  const uint32_t* converted = scale.pixelRow.data();
+  kernels.convert(sourceRow, scale.sourceWidth, PlacesFor(layout), scale.pixelRow.data());
+  if (scale.width % scale.sourceWidth == 0) {
+    // A whole ratio: every source pixel repeated as often.
+    const int32_t repeat = scale.width / scale.sourceWidth;
+    for (int32_t x = 0; x < scale.sourceWidth; ++x) {
+      std::fill_n(out32 + x * repeat, repeat, converted[x]);
+    }
+    return;
+  }
+  for (int32_t x = 0; x < scale.width; ++x) out32[x] = converted[scale.columns[x]];
+}
+
+void ScaleNearest(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                  uint8_t* destination, std::ptrdiff_t destinationPitch) {
+  const auto rowBytes = static_cast<std::size_t>(scale.width) * scale.layout.bytesPerPixel;
+  for (int32_t y = 0; y < scale.height; ++y) {
+    uint8_t* out = destination + y * destinationPitch;
+    if (y > 0 && scale.rows[y] == scale.rows[y - 1]) {
+      std::memcpy(out, out - destinationPitch, rowBytes);  // the same source row again
+      continue;
+    }
+    const auto* sourceRow = reinterpret_cast<const uint16_t*>(
+        reinterpret_cast<const uint8_t*>(source) + scale.rows[y] * sourcePitch);
+    ScaleRowNearest(scale, sourceRow, out);
+  }
+}
+
+}  // namespace
+
+bool IsScalableLayout(const PixelLayout& layout) {
+  if (layout.bytesPerPixel == 2) {
+    const bool redHigh = layout.redShift == 11 && layout.blueShift == 0;
+    const bool redLow = layout.redShift == 0 && layout.blueShift == 11;
+    return layout.greenShift == 5 && (redHigh || redLow) && layout.fill == 0;
+  }
+  if (layout.bytesPerPixel != 4) return false;
+  const uint32_t shifts[] = {layout.redShift, layout.greenShift, layout.blueShift};
+  uint32_t used = 0;
+  for (const uint32_t shift : shifts) {
+    if (shift % 8 != 0 || shift > 24) return false;
+    used |= 0xFFu << shift;
+  }
+  const bool distinct = used == (0xFFu << shifts[0] | 0xFFu << shifts[1] | 0xFFu << shifts[2]) &&
+                        __builtin_popcount(used) == 24;
+  return distinct && (layout.fill & used) == 0;
+}
+
+bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
+                    int32_t height, const PixelLayout& layout, ScaleFilter filter) {
+  const auto fits = [](int32_t side) { return side > 0 && side <= kLargestSide; };
+  if (!fits(sourceWidth) || !fits(sourceHeight) || !fits(width) || !fits(height)) return false;
+  if (!IsScalableLayout(layout)) return false;
+  scale.sourceWidth = sourceWidth;
+  scale.sourceHeight = sourceHeight;
+  scale.width = width;
+  scale.height = height;
+  scale.layout = layout;
+  scale.filter = filter;
+  PlanAxis(sourceWidth, width, filter, scale.columns, scale.columnWeights);
+  PlanAxis(sourceHeight, height, filter, scale.rows, scale.rowWeights);
+  scale.sourceLanes.assign(static_cast<std::size_t>(sourceWidth), 0);
+  for (auto& row : scale.scaledRows) row.assign(static_cast<std::size_t>(width), 0);
+  scale.scaledRowSource[0] = scale.scaledRowSource[1] = -1;
+  scale.pixelRow.assign(static_cast<std::size_t>(std::max(width, sourceWidth)), 0);
+  return true;
+}
+
+void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                void* destination, std::ptrdiff_t destinationPitch) {
+  if (source == nullptr || destination == nullptr || scale.width <= 0) return;
+  auto* out = static_cast<uint8_t*>(destination);
+  // At the same size both filters sample every pixel where it is: a plain conversion.
+  const bool sameSize = scale.width == scale.sourceWidth && scale.height == scale.sourceHeight;
+  if (scale.filter == ScaleFilter::kNearest || sameSize) {
+    ScaleNearest(scale, source, sourcePitch, out, destinationPitch);
+  } else {
+    ScaleLinear(scale, source, sourcePitch, out, destinationPitch);
+  }
+}
+
+ScalePath BestScalePath() {
+  if (KernelsFor(ScalePath::kAvx2) != nullptr) return ScalePath::kAvx2;
+  if (KernelsFor(ScalePath::kSse2) != nullptr) return ScalePath::kSse2;
+  return ScalePath::kPlain;
+}
+
+ScalePath UseScalePath(ScalePath path) {
+  ActiveChoice& active = Active();
+  const ScalePath previous = active.path;
+  if (const RowKernels* kernels = KernelsFor(path)) active = {path, kernels};
+  return previous;
+}
+
+namespace scaler {
+
+void ConvertRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                     uint32_t* out) {
+  for (int32_t x = 0; x < count; ++x) out[x] = ConvertPixel(source[x], places);
+}
+
+void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
+                    uint32_t fill, uint32_t* out) {
+  const auto topWeight = static_cast<uint64_t>(kWeightOne - weight);
+  const auto bottomWeight = static_cast<uint64_t>(weight);
+  for (int32_t x = 0; x < count; ++x) {
+    uint32_t pixel = fill;
+    for (uint32_t lane = 0; lane < 4; ++lane) {
+      const uint64_t t = (top[x] >> (16 * lane)) & 0xFFFF;
+      const uint64_t b = (bottom[x] >> (16 * lane)) & 0xFFFF;
+      const uint64_t value = (t * topWeight + b * bottomWeight + kBlendRounding) >> kBlendShift;
+      pixel |= static_cast<uint32_t>(value) << (8 * lane);
+    }
+    out[x] = pixel;
+  }
+}
+
+}  // namespace scaler
+
+}  // namespace zolt::platform

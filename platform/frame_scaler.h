@@ -1,0 +1,69 @@
+// Scaling an RGB565 frame to another size and converting it to a window's pixel format in
+// one pass, as a back end does when it shows frames on a plain window surface. Bilinear
+// filtering samples at pixel centres with the edges repeated (the look of a texture drawn
+// with linear filtering); nearest-neighbour takes the pixel under each centre. Both have a
+// plain path and SSE2 and AVX2 paths chosen at run time, with bit-equal results.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zolt::platform {
+
+enum class ScaleFilter : uint8_t { kLinear, kNearest };
+
+// How the destination's pixels are laid out. Four-byte pixels have 8-bit channels at bit
+// shifts that are multiples of 8; two-byte pixels are 5-6-5 with red and blue at shifts 11
+// and 0 (either way round). `fill` is set in every pixel (an opaque alpha channel).
+struct PixelLayout {
+  uint8_t bytesPerPixel = 4;
+  uint8_t redShift = 16;
+  uint8_t greenShift = 8;
+  uint8_t blueShift = 0;
+  uint32_t fill = 0;
+};
+
+// Whether frames can be scaled into pixels of this layout.
+bool IsScalableLayout(const PixelLayout& layout);
+
+// A scale from one size to another, worked out once: where every destination column and row
+// samples the source, and the rows the scaler keeps between its steps.
+struct FrameScale {
+  int32_t sourceWidth = 0;
+  int32_t sourceHeight = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  PixelLayout layout;
+  ScaleFilter filter = ScaleFilter::kLinear;
+  // Per destination column (row): the source column (row) and, for bilinear, the weight of
+  // the next one in 128ths.
+  std::vector<int32_t> columns;
+  std::vector<uint8_t> columnWeights;
+  std::vector<int32_t> rows;
+  std::vector<uint8_t> rowWeights;
+  // Working rows: a source row with one 16-bit lane per byte of the destination pixel, two
+  // source rows scaled across (with the source rows they hold), one destination-size row.
+  std::vector<uint64_t> sourceLanes;
+  std::vector<uint64_t> scaledRows[2];
+  int32_t scaledRowSource[2] = {-1, -1};
+  std::vector<uint32_t> pixelRow;
+};
+
+// Prepares a scale of source frames to a destination of width x height; false (and nothing
+// prepared) when a size is not positive, larger than 32767, or the layout is not scalable.
+bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
+                    int32_t height, const PixelLayout& layout, ScaleFilter filter);
+// Scales and converts one source frame (rows sourcePitch bytes apart) into the destination
+// (rows destinationPitch bytes apart) as planned.
+void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                void* destination, std::ptrdiff_t destinationPitch);
+
+enum class ScalePath : uint8_t { kPlain, kSse2, kAvx2 };
+// The widest path this processor runs.
+ScalePath BestScalePath();
+// Makes the scaler use the given path (when this processor has it) and returns the one used
+// before; the best one is used unless this chose another.
+ScalePath UseScalePath(ScalePath path);
+
+}  // namespace zolt::platform

@@ -1,0 +1,99 @@
+// The scaler's row loops with AVX2: sixteen source pixels converted per step, eight pixels
+// blended per step. Compiled for AVX2 through the function attribute alone, so nothing here
+// runs unless the processor check of frame_scaler.cpp has chosen this path.
+#include "platform/frame_scaler_kernels.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#include <immintrin.h>
+
+#define ZOLT_AVX2 __attribute__((target("avx2")))
+
+namespace zolt::platform::scaler {
+
+namespace {
+
+// Sixteen channel values moved to their bit place. The unpacks work within each 128-bit
+// half, so `low` holds pixels 0-3 and 8-11, `high` pixels 4-7 and 12-15.
+ZOLT_AVX2 inline void PlaceChannel(__m256i value, uint32_t shift, __m256i& low, __m256i& high) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
+  low = _mm256_or_si256(low, _mm256_sll_epi32(_mm256_unpacklo_epi16(value, zero), count));
+  high = _mm256_or_si256(high, _mm256_sll_epi32(_mm256_unpackhi_epi16(value, zero), count));
+}
+
+ZOLT_AVX2 void ConvertRowAvx2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                              uint32_t* out) {
+  const __m256i mask5 = _mm256_set1_epi16(31);
+  const __m256i mask6 = _mm256_set1_epi16(63);
+  const __m256i fill = _mm256_set1_epi32(static_cast<int>(places.fill));
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+    const __m256i red = _mm256_srli_epi16(pixels, 11);
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi16(pixels, 5), mask6);
+    const __m256i blue = _mm256_and_si256(pixels, mask5);
+    __m256i low = fill, high = fill;
+    PlaceChannel(_mm256_or_si256(_mm256_slli_epi16(red, 3), _mm256_srli_epi16(red, 2)),
+                 places.redShift, low, high);
+    PlaceChannel(_mm256_or_si256(_mm256_slli_epi16(green, 2), _mm256_srli_epi16(green, 4)),
+                 places.greenShift, low, high);
+    PlaceChannel(_mm256_or_si256(_mm256_slli_epi16(blue, 3), _mm256_srli_epi16(blue, 2)),
+                 places.blueShift, low, high);
+    auto* target = reinterpret_cast<__m256i*>(out + x);
+    _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
+  }
+  ConvertRowPlain(source + x, count - x, places, out + x);
+}
+
+ZOLT_AVX2 inline __m256i BlendPair(__m256i top, __m256i bottom, __m256i weights, __m256i rounding,
+                                   bool highHalf) {
+  const __m256i pairs =
+      highHalf ? _mm256_unpackhi_epi16(top, bottom) : _mm256_unpacklo_epi16(top, bottom);
+  return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), rounding),
+                           kBlendShift);
+}
+
+ZOLT_AVX2 void BlendRowsAvx2(const uint64_t* top, const uint64_t* bottom, int32_t weight,
+                             int32_t count, uint32_t fill, uint32_t* out) {
+  const __m256i weights = _mm256_set1_epi32(static_cast<int>(
+      static_cast<uint32_t>(weight) << 16 | static_cast<uint32_t>(kWeightOne - weight)));
+  const __m256i rounding = _mm256_set1_epi32(static_cast<int>(kBlendRounding));
+  const __m256i fills = _mm256_set1_epi32(static_cast<int>(fill));
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const auto* t = reinterpret_cast<const __m256i*>(top + x);
+    const auto* b = reinterpret_cast<const __m256i*>(bottom + x);
+    const __m256i t0 = _mm256_loadu_si256(t), t1 = _mm256_loadu_si256(t + 1);
+    const __m256i b0 = _mm256_loadu_si256(b), b1 = _mm256_loadu_si256(b + 1);
+    // Within each 128-bit half the packs keep pixel order; the halves come out as pixels
+    // 0-1, 4-5 | 2-3, 6-7 and the final permute puts the 64-bit quarters in order.
+    const __m256i first = _mm256_packs_epi32(BlendPair(t0, b0, weights, rounding, false),
+                                             BlendPair(t0, b0, weights, rounding, true));
+    const __m256i second = _mm256_packs_epi32(BlendPair(t1, b1, weights, rounding, false),
+                                              BlendPair(t1, b1, weights, rounding, true));
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(bytes, fills));
+  }
+  BlendRowsPlain(top + x, bottom + x, weight, count - x, fill, out + x);
+}
+
+}  // namespace
+
+const RowKernels* Avx2RowKernels() {
+  static constexpr RowKernels kKernels = {ConvertRowAvx2, BlendRowsAvx2};
+  return &kKernels;
+}
+
+}  // namespace zolt::platform::scaler
+
+#else
+
+namespace zolt::platform::scaler {
+const RowKernels* Avx2RowKernels() {
+  return nullptr;
+}
+}  // namespace zolt::platform::scaler
+
+#endif

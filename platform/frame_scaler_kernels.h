@@ -1,0 +1,63 @@
+// The two loops of the frame scaler that run over whole rows and have vector forms: a source
+// row converted to four-byte pixels, and two scaled rows blended into one. The plain forms
+// are the reference that the SSE2 and AVX2 forms match bit for bit.
+#pragma once
+
+#include <cstdint>
+
+namespace zolt::platform::scaler {
+
+// Where the three channels of a four-byte pixel go, and the bits set in every pixel.
+struct ChannelPlaces {
+  uint32_t redShift = 16;
+  uint32_t greenShift = 8;
+  uint32_t blueShift = 0;
+  uint32_t fill = 0;
+};
+
+// A channel of 5 or 6 bits widened to 8, its top bits repeated below so that the largest
+// value becomes 255.
+constexpr uint32_t Widen5(uint32_t value) {
+  return (value << 3) | (value >> 2);
+}
+constexpr uint32_t Widen6(uint32_t value) {
+  return (value << 2) | (value >> 4);
+}
+
+// One RGB565 pixel as a four-byte pixel.
+constexpr uint32_t ConvertPixel(uint16_t pixel, const ChannelPlaces& places) {
+  return Widen5(pixel >> 11u) << places.redShift |
+         Widen6((pixel >> 5u) & 63u) << places.greenShift |
+         Widen5(pixel & 31u) << places.blueShift | places.fill;
+}
+
+// Weights are in 128ths; a blended lane is top * (128 - weight) + bottom * weight, rounded
+// back from 128 x 128ths of a byte.
+constexpr int32_t kWeightOne = 128;
+constexpr uint32_t kBlendShift = 14;
+constexpr uint32_t kBlendRounding = 1u << (kBlendShift - 1);
+
+// Converts count source pixels into four-byte pixels.
+using ConvertRowKernel = void (*)(const uint16_t* source, int32_t count,
+                                  const ChannelPlaces& places, uint32_t* out);
+// Blends count pixels of two scaled rows (four 16-bit lanes each, lane k for byte k of the
+// pixel) into four-byte pixels, with the weight of the bottom row, and sets the fill bits.
+using BlendRowsKernel = void (*)(const uint64_t* top, const uint64_t* bottom, int32_t weight,
+                                 int32_t count, uint32_t fill, uint32_t* out);
+
+struct RowKernels {
+  ConvertRowKernel convert;
+  BlendRowsKernel blend;
+};
+
+// The plain forms, which the vector forms use for the pixels left over at a row's end.
+void ConvertRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                     uint32_t* out);
+void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
+                    uint32_t fill, uint32_t* out);
+
+// The vector forms' tables, null where this build does not have them.
+const RowKernels* Sse2RowKernels();
+const RowKernels* Avx2RowKernels();
+
+}  // namespace zolt::platform::scaler

@@ -1,0 +1,94 @@
+// The scaler's row loops with SSE2, part of every x86-64 processor: eight source pixels
+// converted per step, four pixels blended per step.
+#include "platform/frame_scaler_kernels.h"
+
+#if defined(__x86_64__)
+
+#include <emmintrin.h>
+
+namespace zolt::platform::scaler {
+
+namespace {
+
+// Eight 16-bit channel values, widened to 8 bits, moved to their bit place in the four-byte
+// pixels: the low four pixels in `low`, the high four in `high`.
+inline void PlaceChannel(__m128i value, uint32_t shift, __m128i& low, __m128i& high) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
+  low = _mm_or_si128(low, _mm_sll_epi32(_mm_unpacklo_epi16(value, zero), count));
+  high = _mm_or_si128(high, _mm_sll_epi32(_mm_unpackhi_epi16(value, zero), count));
+}
+
+void ConvertRowSse2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                    uint32_t* out) {
+  const __m128i mask5 = _mm_set1_epi16(31);
+  const __m128i mask6 = _mm_set1_epi16(63);
+  const __m128i fill = _mm_set1_epi32(static_cast<int>(places.fill));
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+    const __m128i red = _mm_srli_epi16(pixels, 11);
+    const __m128i green = _mm_and_si128(_mm_srli_epi16(pixels, 5), mask6);
+    const __m128i blue = _mm_and_si128(pixels, mask5);
+    __m128i low = fill, high = fill;
+    PlaceChannel(_mm_or_si128(_mm_slli_epi16(red, 3), _mm_srli_epi16(red, 2)), places.redShift, low,
+                 high);
+    PlaceChannel(_mm_or_si128(_mm_slli_epi16(green, 2), _mm_srli_epi16(green, 4)),
+                 places.greenShift, low, high);
+    PlaceChannel(_mm_or_si128(_mm_slli_epi16(blue, 3), _mm_srli_epi16(blue, 2)), places.blueShift,
+                 low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), high);
+  }
+  ConvertRowPlain(source + x, count - x, places, out + x);
+}
+
+// Two pixels' lanes of the top and bottom rows blended into four 32-bit values each.
+inline __m128i BlendPair(__m128i top, __m128i bottom, __m128i weights, __m128i rounding,
+                         bool highHalf) {
+  const __m128i pairs =
+      highHalf ? _mm_unpackhi_epi16(top, bottom) : _mm_unpacklo_epi16(top, bottom);
+  return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), rounding), kBlendShift);
+}
+
+void BlendRowsSse2(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
+                   uint32_t fill, uint32_t* out) {
+  // Each 32-bit pair holds (top weight, bottom weight) for the interleaved lanes.
+  const __m128i weights = _mm_set1_epi32(static_cast<int>(
+      static_cast<uint32_t>(weight) << 16 | static_cast<uint32_t>(kWeightOne - weight)));
+  const __m128i rounding = _mm_set1_epi32(static_cast<int>(kBlendRounding));
+  const __m128i fills = _mm_set1_epi32(static_cast<int>(fill));
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const auto* t = reinterpret_cast<const __m128i*>(top + x);
+    const auto* b = reinterpret_cast<const __m128i*>(bottom + x);
+    const __m128i t0 = _mm_loadu_si128(t), t1 = _mm_loadu_si128(t + 1);
+    const __m128i b0 = _mm_loadu_si128(b), b1 = _mm_loadu_si128(b + 1);
+    const __m128i first = _mm_packs_epi32(BlendPair(t0, b0, weights, rounding, false),
+                                          BlendPair(t0, b0, weights, rounding, true));
+    const __m128i second = _mm_packs_epi32(BlendPair(t1, b1, weights, rounding, false),
+                                           BlendPair(t1, b1, weights, rounding, true));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm_packus_epi16(first, second), fills));
+  }
+  BlendRowsPlain(top + x, bottom + x, weight, count - x, fill, out + x);
+}
+
+}  // namespace
+
+const RowKernels* Sse2RowKernels() {
+  static constexpr RowKernels kKernels = {ConvertRowSse2, BlendRowsSse2};
+  return &kKernels;
+}
+
+}  // namespace zolt::platform::scaler
+
+#else
+
+namespace zolt::platform::scaler {
+const RowKernels* Sse2RowKernels() {
+  return nullptr;
+}
+}  // namespace zolt::platform::scaler
+
+#endif

@@ -1,0 +1,97 @@
+#include "platform/sdl/sdl_surface.h"
+
+namespace zolt::platform::sdl {
+
+namespace {
+
+struct SurfaceState {
+  bool open = false;
+  ScaleFilter filter = ScaleFilter::kLinear;
+  FrameScale scale;
+  bool planned = false;
+};
+
+SurfaceState state;
+
+// The scaler's description of the surface's pixels; false for formats it does not write.
+bool LayoutOf(const SDL_PixelFormat& format, PixelLayout& layout) {
+  layout.bytesPerPixel = format.BytesPerPixel;
+  layout.redShift = format.Rshift;
+  layout.greenShift = format.Gshift;
+  layout.blueShift = format.Bshift;
+  layout.fill = format.Amask;
+  const bool fullBytes = format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+  const bool bits565 = format.Rloss == 3 && format.Gloss == 2 && format.Bloss == 3;
+  if (format.BytesPerPixel == 2 && !bits565) return false;
+  if (format.BytesPerPixel == 4 && !fullBytes) return false;
+  return IsScalableLayout(layout);
+}
+
+bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
+  return a.bytesPerPixel == b.bytesPerPixel && a.redShift == b.redShift &&
+         a.greenShift == b.greenShift && a.blueShift == b.blueShift && a.fill == b.fill;
+}
+
+// The scale for this frame and destination, planned again only when one of them changed.
+bool ScaleFor(int width, int height, const SDL_Rect& target, const PixelLayout& layout) {
+  const FrameScale& s = state.scale;
+  if (state.planned && s.sourceWidth == width && s.sourceHeight == height && s.width == target.w &&
+      s.height == target.h && SameLayout(s.layout, layout)) {
+    return true;
+  }
+  state.planned =
+      PlanFrameScale(state.scale, width, height, target.w, target.h, layout, state.filter);
+  return state.planned;
+}
+
+}  // namespace
+
+bool OpenSurfacePath(SDL_Window* window, ScaleFilter filter) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  PixelLayout layout;
+  if (surface == nullptr || !LayoutOf(*surface->format, layout)) return false;
+  state = SurfaceState{};
+  state.open = true;
+  state.filter = filter;
+  return true;
+}
+
+void CloseSurfacePath() {
+  state = SurfaceState{};
+}
+
+bool SurfaceSize(SDL_Window* window, int& width, int& height) {
+  SDL_Surface* surface = state.open ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr) return false;
+  width = surface->w;
+  height = surface->h;
+  return true;
+}
+
+void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int height,
+                   std::ptrdiff_t pitch, const SDL_Rect& destination, uint32_t background) {
+  if (!state.open) return;
+  // The surface is made anew after a size change; asking for it each time follows that.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  PixelLayout layout;
+  if (surface == nullptr || !LayoutOf(*surface->format, layout)) return;
+  const SDL_Rect whole = {0, 0, surface->w, surface->h};
+  SDL_Rect target;
+  const bool visible = SDL_IntersectRect(&destination, &whole, &target) == SDL_TRUE;
+  const bool coversAll = visible && target.w == whole.w && target.h == whole.h;
+  if (!coversAll || pixels == nullptr) {
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, (background >> 16) & 0xFF, (background >> 8) & 0xFF,
+                            background & 0xFF));
+  }
+  if (visible && pixels != nullptr && ScaleFor(width, height, target, layout)) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* first = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch +
+                  target.x * layout.bytesPerPixel;
+    ScaleFrame(state.scale, pixels, pitch, first, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
+  SDL_UpdateWindowSurface(window);
+}
+
+}  // namespace zolt::platform::sdl

@@ -1,0 +1,27 @@
+// The overlay's surface path: frames scaled and converted by the frame scaler straight onto
+// the window surface, which SDL shows with a plain copy (shared memory under X11) instead of
+// a GL draw.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/frame_scaler.h"
+
+namespace zolt::platform::sdl {
+
+// Takes the window surface for frames; false when there is none or its pixel format is not
+// one the scaler writes. SDL_HINT_FRAMEBUFFER_ACCELERATION must be "0" before anything first
+// asks for the window surface, or SDL keeps the surface in a GL texture.
+bool OpenSurfacePath(SDL_Window* window, ScaleFilter filter);
+void CloseSurfacePath();
+// Size of the window surface now (it follows the window's size); false when there is none.
+bool SurfaceSize(SDL_Window* window, int& width, int& height);
+// Scales the frame (width x height RGB565 pixels, rows pitch bytes apart; null for none) into
+// the destination, paints the rest of the surface with 0xRRGGBB, and shows the surface.
+void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int height,
+                   std::ptrdiff_t pitch, const SDL_Rect& destination, uint32_t background);
+
+}  // namespace zolt::platform::sdl

@@ -1,0 +1,67 @@
+#include "support/hostile_files.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace zolt::test {
+
+constexpr unsigned kHangSeconds = 2;
+
+std::vector<NotARegularFile> NotRegularFiles() {
+  return {
+      {"folder",
+       [](const std::filesystem::path& name) { std::filesystem::create_directory(name); }},
+      {"FIFO", [](const std::filesystem::path& name) { mkfifo(name.c_str(), 0644); }},
+      {"/dev/zero",
+       [](const std::filesystem::path& name) {
+         std::filesystem::create_symlink("/dev/zero", name);
+       }},
+      {"/dev/full",
+       [](const std::filesystem::path& name) {
+         std::filesystem::create_symlink("/dev/full", name);
+       }},
+  };
+}
+
+HangGuard::HangGuard() {
+  alarm(kHangSeconds);
+}
+
+HangGuard::~HangGuard() {
+  alarm(0);
+}
+
+void GiveUpRootRights() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(90);
+}
+
+SmallFileSystem::SmallFileSystem(const std::filesystem::path& folder, int kilobytes)
+    : folder_(folder) {
+  std::filesystem::create_directories(folder_);
+  const std::string options = "size=" + std::to_string(kilobytes) + "k";
+  mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem() {
+  if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void FillUp(const std::filesystem::path& file) {
+  std::FILE* out = std::fopen(file.c_str(), "ab");
+  if (out == nullptr) return;
+  std::setvbuf(out, nullptr, _IONBF, 0);
+  const std::string block(4096, 'f');
+  while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) {
+  }
+  while (std::fputc('f', out) != EOF) {
+  }
+  std::fclose(out);
+}
+
+}  // namespace zolt::test
