@@ -13,7 +13,6 @@ using scaler::ChannelPlaces;
 using scaler::kWeightOne;
 using scaler::RowKernels;
 
-constexpr int32_t kLargestSide = 32767;
 // Fixed-point positions: 16 bits of fraction, of which the top 7 make the weight.
 constexpr uint32_t kPositionBits = 16;
 constexpr uint32_t kWeightBits = 7;
@@ -220,7 +219,7 @@ bool IsScalableLayout(const PixelLayout& layout) {
 
 bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
                     int32_t height, const PixelLayout& layout, ScaleFilter filter) {
-  const auto fits = [](int32_t side) { return side > 0 && side <= kLargestSide; };
+  const auto fits = [](int32_t side) { return side > 0 && side <= kLargestScaleSide; };
   if (!fits(sourceWidth) || !fits(sourceHeight) || !fits(width) || !fits(height)) return false;
   if (!IsScalableLayout(layout)) return false;
   scale.sourceWidth = sourceWidth;

@@ -50,8 +50,12 @@ struct FrameScale {
   std::vector<uint32_t> pixelRow;
 };
 
+// The longest side of a source or destination that the scaler takes.
+constexpr int32_t kLargestScaleSide = 32767;
+
 // Prepares a scale of source frames to a destination of width x height; false (and nothing
-// prepared) when a size is not positive, larger than 32767, or the layout is not scalable.
+// prepared) when a size is not positive, larger than kLargestScaleSide, or the layout is not
+// scalable.
 bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
                     int32_t height, const PixelLayout& layout, ScaleFilter filter);
 // Scales and converts one source frame (rows sourcePitch bytes apart) into the destination

@@ -16,7 +16,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick xfonts-base openbox wmctrl
   # PCX files written by real tools for the picture tests, and the PCX benchmark's peer
   netpbm libsdl2-image-dev
-  # zlib reads back the asset preview's PNG in its tests
+  # zlib compresses the asset preview's PNG, and reads it back in its tests
   zlib1g-dev
   # memory checking (scripts/check-valgrind.sh)
   valgrind

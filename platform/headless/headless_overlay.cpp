@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 
@@ -19,6 +20,7 @@ struct OverlayState {
   uint32_t screenFormat = platform::FourCc('B', 'G', 'R', '4');
   uint32_t scanLineAlignment = 3;
   std::vector<uint32_t> formats = {platform::FOURCC_R565};
+  platform::ScreenSize largestSource = {INT32_MAX, INT32_MAX};
   std::vector<platform::OverlayCaps> capsRequests;
   std::vector<platform::OverlaySetup> setupRequests;
   // The buffer of the last set-up that succeeded, empty when there is none.
@@ -31,6 +33,7 @@ struct OverlayState {
   int32_t presented = 0;
   // The frame shown last; the buffer and it trade places at the end of an update.
   std::vector<uint8_t> lastFrame;
+  bool nearest = false;
   bool acceptInPlace = false;
   int32_t shownInPlace = 0;
 };
@@ -52,6 +55,7 @@ int64_t RowsOfValidSetup(const platform::OverlaySetup& setup) {
   const int64_t height = int64_t{setup.source.bottom} - setup.source.top;
   const bool valid = setup.length == sizeof(platform::OverlaySetup) &&
                      setup.sourceFormat == platform::FOURCC_R565 && width > 0 && height > 0 &&
+                     width <= state.largestSource.width && height <= state.largestSource.height &&
                      setup.sourcePitch >= width * 2;
   return valid ? height : 0;
 }
@@ -73,6 +77,10 @@ void SetOverlayCaps(uint32_t screenFormat, uint32_t scanLineAlignment,
   state.formats = formats;
 }
 
+void SetLargestOverlaySource(int32_t width, int32_t height) {
+  state.largestSource = {width, height};
+}
+
 const std::vector<platform::OverlayCaps>& CapsRequests() {
   return state.capsRequests;
 }
@@ -83,6 +91,10 @@ const std::vector<platform::OverlaySetup>& SetupRequests() {
 
 int32_t BeginUpdateCount() {
   return state.begins;
+}
+
+bool NearestScaling() {
+  return state.nearest;
 }
 
 int32_t EndUpdateCount() {
@@ -114,6 +126,10 @@ using headless::state;
 
 uint32_t InitOverlay() {
   return headless::Outcome(OverlayCall::kInit, HWVIDEO_DONE);
+}
+
+ScreenSize LargestOverlaySource() {
+  return state.largestSource;
 }
 
 uint32_t QueryOverlayCaps(OverlayCaps& caps) {
@@ -171,6 +187,10 @@ uint32_t EndOverlayUpdate() {
     ++state.presented;
   }
   return result;
+}
+
+void UseNearestScaling(bool nearest) {
+  state.nearest = nearest;
 }
 
 uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {

@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "files/io_messages.h"
 #include "files/load_file.h"
+#include "files/read_only_file.h"
 #include "files/search_path.h"
 #include "support/hostile_files.h"
 
@@ -332,15 +333,32 @@ TEST_F(LoadDeathTest, LongNameShowsItsFirst93CharactersIn255) {
   EXPECT_EQ(log, OpenFailureEntry(name.substr(0, 93)));
 }
 
+// A file that shrinks between the size query and the read: every read stops one byte short.
+std::size_t ReadOneByteShort(void* destination, std::size_t size, std::size_t count,
+                             std::FILE* file) {
+  return std::fread(destination, size, count > 0 ? count - 1 : 0, file);
+}
+
 TEST_F(LoadDeathTest, ShortReadEndsTheRunWith100AndLogsNothing) {
-  // A kernel attribute file reports a size of a page but holds a few bytes.
-  const std::string file = "/sys/devices/system/cpu/online";
-  if (!std::filesystem::exists(file) || std::filesystem::file_size(file) <= 16) {
-    GTEST_SKIP() << "no file here that reports more bytes than it holds";
-  }
+  WriteWholeFile("short.bin", "0123456789");
+  WriteWholeFile("short.bgf", Archive({{"A", "abc"}}));
   void* block = nullptr;
-  EXPECT_EXIT(LoadFile(file, block), ::testing::ExitedWithCode(100),
-              "disk read error on \"/sys/devices/system/cpu/online\"");
+  uint8_t trailer[4];
+  EXPECT_EXIT(
+      {
+        SetReadFunction(ReadOneByteShort);
+        LoadFile("short.bin", block);
+      },
+      ::testing::ExitedWithCode(100), "disk read error on \"short\\.bin\"");
+  EXPECT_EXIT(
+      {
+        SetReadFunction(ReadOneByteShort);
+        LoadFileWithTrailer("short.bin", block, trailer);
+      },
+      ::testing::ExitedWithCode(100), "disk read error on \"short\\.bin\"");
+  SetReadFunction(ReadOneByteShort);
+  EXPECT_EQ(OpenBigfile("short.bgf"), kBigfileInternalError);
+  SetReadFunction(nullptr);
   EXPECT_FALSE(std::filesystem::exists("ZOLT.LOG"));
 }
 
