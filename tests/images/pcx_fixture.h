@@ -83,6 +83,7 @@ class PictureTest : public InTempDir {
   }
   void TearDown() override {
     SetReallocateFunction(previous_);
+    EXPECT_EQ(Held(), 0) << "counted memory left behind by the test";
     InTempDir::TearDown();
   }
   int32_t Held() const { return allocatedMemory - start_; }
