@@ -26,6 +26,9 @@ scripts/check-format.sh
 step "layer check: each module includes only itself and those below it"
 scripts/check-layers.sh
 
+step "every script answers --help"
+scripts/check-scripts.sh
+
 jobs=$(nproc)
 for preset in ci sanitize; do
   step "build and unit tests ($preset)"
