@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "images/pcx_format.h"
 #include "support/temp_dir.h"
+#include "support/test_image.h"
 
 namespace zolt::test {
 
@@ -48,11 +49,6 @@ inline std::string PcxFile(const PcxHeaderFields& fields, const std::vector<uint
   put16(pcx::kBytesPerLineOffset, fields.bytesPerLine);
   file.append(data.begin(), data.end());
   return file;
-}
-
-// An RGB565 pixel from its 5-, 6- and 5-bit channels.
-constexpr uint16_t Rgb565(uint16_t r, uint16_t g, uint16_t b) {
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
 }
 
 // The RGB565 pixel of an 8-bit colour, its low bits dropped.
