@@ -18,8 +18,11 @@ packages=(
   netpbm libsdl2-image-dev
   # zlib compresses the asset preview's PNG, and reads it back in its tests
   zlib1g-dev
-  # memory checking
+  # memory checking (scripts/check-valgrind.sh)
   valgrind
+  # the install check renders the man pages; the package check reads the program's
+  # library dependencies with dpkg-shlibdeps
+  man-db dpkg-dev
   # the library peers the blit benchmark measures against
   libpixman-1-dev
 )

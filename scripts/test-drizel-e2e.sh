@@ -88,13 +88,10 @@ expect_moving_green_glyphs() {
   local what=$1
   import -window root "$work/first.png"
   sleep 0.5
-  import -window root "$work/second.png"
-  green=$(convert "$work/second.png" -channel G -separate -format '%[fx:mean]' info:)
-  red=$(convert "$work/second.png" -channel R -separate -format '%[fx:mean]' info:)
-  if awk -v g="$green" -v r="$red" 'BEGIN { exit !(g > 0.02 && g > 3 * r) }'; then
-    ok "$what: the screen shows green glyphs (green $green, red $red)"
+  if means=$(screen_shows_green "$work/second.png"); then
+    ok "$what: the screen shows green glyphs ($means)"
   else
-    fail "$what: no green glyphs on the screen (green $green, red $red)"
+    fail "$what: no green glyphs on the screen ($means)"
   fi
   best_down=999999999
   best_up=999999999

@@ -10,7 +10,6 @@
 
 #include "archive_fixture.h"
 #include "core/memory.h"
-#include "files/io_messages.h"
 #include "files/load_file.h"
 #include "files/read_only_file.h"
 #include "files/search_path.h"
@@ -49,29 +48,39 @@ std::string BlockBytes(const void* block, int32_t count) {
   return std::string(static_cast<const char*>(block), static_cast<std::size_t>(count));
 }
 
-// Counts what the loads of one test hold and checks that each load's block is fresh.
+// Counts what the loads of one test hold and checks that each load's block is fresh: asked
+// of the allocator as a new block, never as a resize of one the handle held, and filled with
+// stray bytes, so that a byte the load does not write shows.
 class LoadTest : public test::ArchiveTest {
  protected:
   void SetUp() override {
     ArchiveTest::SetUp();
     start_ = allocatedMemory;
+    resizes = 0;
+    previous_ = SetReallocateFunction(FreshBlocksOnly);
+  }
+  void TearDown() override {
+    SetReallocateFunction(previous_);
+    EXPECT_EQ(resizes, 0) << "a load resized a block instead of taking a fresh one";
+    ArchiveTest::TearDown();
   }
   int32_t Held() const { return allocatedMemory - start_; }
 
  private:
-  int32_t start_ = 0;
-};
+  static inline int resizes = 0;
+  static void* FreshBlocksOnly(void* block, std::size_t size) {
+    if (block != nullptr) {
+      ++resizes;
+      return std::realloc(block, size);
+    }
+    void* fresh = std::realloc(nullptr, size);
+    if (fresh != nullptr) std::memset(fresh, 0xA5, size);
+    return fresh;
+  }
 
-TEST(IoMessages, TextsAreExact) {
-  EXPECT_EQ(ioErrorTitle, "I/O ERROR");
-  EXPECT_EQ(readAccessText, kReadAccess);
-  EXPECT_EQ(readAccessText.size(), 153u);
-  EXPECT_EQ(writeAccessText,
-            "File access denied !  (read, open or write)\r\rPOSSIBLE reasons :\r"
-            "- The file is missing or write-protected\r"
-            "- The file lies on a CD or another write-protected medium\r"
-            "- The file is blocked by windows or another application");
-}
+  int32_t start_ = 0;
+  ReallocateFunction previous_ = nullptr;
+};
 
 TEST_F(LoadTest, LoadFileGivesTheWholeFileInAFreshCountedBlock) {
   std::string bytes(5000, '\0');

@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "images/pcx_format.h"
 #include "support/temp_dir.h"
+#include "support/test_image.h"
 
 namespace zolt::test {
 
@@ -50,11 +51,6 @@ inline std::string PcxFile(const PcxHeaderFields& fields, const std::vector<uint
   return file;
 }
 
-// An RGB565 pixel from its 5-, 6- and 5-bit channels.
-constexpr uint16_t Rgb565(uint16_t r, uint16_t g, uint16_t b) {
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-}
-
 // The RGB565 pixel of an 8-bit colour, its low bits dropped.
 constexpr uint16_t Truncated(uint8_t r, uint8_t g, uint8_t b) {
   return Rgb565(r >> 3, g >> 2, b >> 3);
@@ -83,6 +79,7 @@ class PictureTest : public InTempDir {
   }
   void TearDown() override {
     SetReallocateFunction(previous_);
+    EXPECT_EQ(Held(), 0) << "counted memory left behind by the test";
     InTempDir::TearDown();
   }
   int32_t Held() const { return allocatedMemory - start_; }
