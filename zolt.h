@@ -32,6 +32,7 @@
 #include "images/scale_rotate.h"
 #include "images/sprite_blits.h"
 #include "images/sprite_file.h"
+#include "platform/executable_folder.h"
 #include "platform/message_box.h"
 #include "platform/os.h"
 #include "text/font.h"

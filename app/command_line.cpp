@@ -27,7 +27,6 @@ constexpr int32_t kDefaultHeight = 480;
 constexpr int32_t kDefaultRate = 25;
 constexpr double kDefaultMinScrollSpeed = 10.0;
 constexpr double kScrollSpeedRange = 10.0;
-constexpr int32_t kColumnSpacing = 21;
 constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
@@ -150,6 +149,14 @@ void LoadParameterFile(const std::string& fileName) {
   if (values >> word) minScrollSpeed = ReadInteger(word);
 }
 
+void SetFrameSize(int32_t width, int32_t height) {
+  frameWidth = width;
+  frameHeight = height;
+  // Capped before it is narrowed, so that a width whose quotient leaves 16 bits still gives
+  // the most columns.
+  columnCount = static_cast<int16_t>(std::min<int32_t>(frameWidth / kColumnSpacing, kMaxColumns));
+}
+
 void ReadCommandLine(const std::vector<std::string>& arguments) {
   frameWidth = kDefaultWidth;
   frameHeight = kDefaultHeight;
@@ -166,9 +173,7 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   }
   if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
   if (arguments.size() >= 4) minScrollSpeed = ReadInteger(arguments[3]);
-  // Capped before it is narrowed, so that a width whose quotient leaves 16 bits still gives
-  // the most columns.
-  columnCount = static_cast<int16_t>(std::min<int32_t>(frameWidth / kColumnSpacing, kMaxColumns));
+  SetFrameSize(frameWidth, frameHeight);
 }
 
 [[noreturn]] static void Refuse(const char* what, int64_t value, const std::string& limit) {

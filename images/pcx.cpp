@@ -10,29 +10,13 @@
 #include "core/rgb565.h"
 #include "core/strings.h"
 #include "files/load_file.h"
+#include "images/pcx_format.h"
 
 namespace zolt {
 
 namespace {
 
-constexpr int32_t kHeaderSize = 128;
-constexpr int32_t kManufacturerOffset = 0;
-constexpr int32_t kEncodingOffset = 2;
-constexpr int32_t kXminOffset = 4;
-constexpr int32_t kYminOffset = 6;
-constexpr int32_t kXmaxOffset = 8;
-constexpr int32_t kYmaxOffset = 10;
-constexpr int32_t kPlanesOffset = 65;
-constexpr int32_t kBytesPerLineOffset = 66;
-
-constexpr uint8_t kPcxManufacturer = 10;
-constexpr uint8_t kRunLengthEncoding = 1;
-constexpr uint8_t kTrueColourPlanes = 3;
-
-// A byte with both top bits set is a run code whose low six bits count the repeats of the
-// byte after it; any other byte is a single value.
-constexpr uint8_t kRunCodeBits = 0xC0;
-constexpr uint8_t kRunCountMask = 0x3F;
+using namespace pcx;
 
 const std::string kFileErrorTitle = "FILE ERROR";
 const std::string kNotPcxText = "Following file has not a valid pcx format : ";
@@ -99,7 +83,7 @@ void LogFileError(const std::string& message, const std::string& fileName) {
 
 // Each check is made and reported on its own; none of them stops the loading.
 void LogHeaderFaults(const PcxHeader& header, const std::string& fileName) {
-  if (header.manufacturer != kPcxManufacturer) LogFileError(kNotPcxText, fileName);
+  if (header.manufacturer != kManufacturer) LogFileError(kNotPcxText, fileName);
   if (header.encoding != kRunLengthEncoding) LogFileError(kNotCompressedText, fileName);
   if (header.planes != kTrueColourPlanes) LogFileError(kNotTrueColourText, fileName);
 }

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +30,7 @@ struct WindowState {
   std::map<std::string, WindowProcedureFunction> classes;
   SDL_Window* window = nullptr;
   WindowProcedureFunction clientProcedure = nullptr;
+  bool foreign = false;  // the window belongs to another program
   std::deque<Message> queue;
 };
 
@@ -104,12 +106,37 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+// F11 and Alt+Return switch the program's own window between full screen and a window; a
+// window of another program keeps what its owner gave it.
+void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
+  if (state.foreign || key.repeat != 0) return;
+  const bool f11 = key.keysym.scancode == SDL_SCANCODE_F11;
+  const bool altReturn =
+      key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+  if (!f11 && !altReturn) return;
+  const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Takes a new window for the class's procedure and tells the procedure it exists.
+FrameWindow AdoptWindow(SDL_Window* window, WindowProcedureFunction procedure, bool foreign) {
+  if (window == nullptr) return {};
+  state.window = window;
+  state.foreign = foreign;
+  SDL_StopTextInput();  // keys only; no text composition
+  state.clientProcedure = procedure;
+  state.clientProcedure(kClient, WM_CREATE, 0, 0);
+  return {kFrame, kClient};
+}
+
 // Turns SDL's events into the window's messages. SDL_QUIT stands for the close request: SDL
 // sends it when the window's close button is used (and on an interrupt signal).
 void TranslateEvent(const SDL_Event& event) {
   if (state.window == nullptr) return;
   switch (event.type) {
     case SDL_KEYDOWN:
+      SwitchFullScreenOnItsKeys(event.key);
+      [[fallthrough]];
     case SDL_KEYUP:
       state.queue.push_back(KeyMessage(kClient, PcScanCode(event.key.keysym.scancode),
                                        event.type == SDL_KEYUP, event.key.repeat != 0));
@@ -135,6 +162,10 @@ void TakeSdlEvents() {
 
 SDL_Window* FrameSdlWindow() {
   return state.window;
+}
+
+bool FrameIsForeign() {
+  return state.foreign;
 }
 
 int32_t DesktopHeight() {
@@ -174,20 +205,38 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
 
   const Uint32 flags =
       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  sdl::kFirstWidth, sdl::kFirstHeight, flags);
-  if (state.window == nullptr) return {};
-  SDL_StopTextInput();  // keys only; no text composition
-  state.clientProcedure = found->second;
-  state.clientProcedure(sdl::kClient, WM_CREATE, 0, 0);
-  return {sdl::kFrame, sdl::kClient};
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       sdl::kFirstWidth, sdl::kFirstHeight, flags);
+  return sdl::AdoptWindow(window, found->second, false);
+}
+
+FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindow) {
+  const auto found = state.classes.find(className);
+  if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
+  if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
+  // Drawing into it goes through the window surface; no GL context is set up on a window
+  // that another program made.
+  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  return sdl::AdoptWindow(window, found->second, true);
+}
+
+uint64_t RootWindowId() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  const uint64_t root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
 }
 
 void DestroyFrameWindow(WindowHandle frame) {
   if (frame != sdl::kFrame || state.window == nullptr) return;
+  // A hidden pointer would stay hidden over a window of another program that outlives us.
+  SDL_ShowCursor(SDL_ENABLE);
   CloseOverlay();
   SDL_DestroyWindow(state.window);
   state.window = nullptr;
+  state.foreign = false;
   state.clientProcedure = nullptr;
   state.queue.clear();
 }
@@ -232,6 +281,11 @@ void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx
   SDL_RaiseWindow(state.window);
 }
 
+void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
+  if (frame != sdl::kFrame || state.window == nullptr || state.foreign) return;
+  SDL_SetWindowSize(state.window, std::max(1, width), std::max(1, height));
+}
+
 Rect ClientRectOnDesktop(WindowHandle client) {
   if (client != sdl::kClient || state.window == nullptr) return {};
   int x = 0, y = 0, width = 0, height = 0;
@@ -243,6 +297,10 @@ Rect ClientRectOnDesktop(WindowHandle client) {
 
 void PaintClientArea(WindowHandle client, uint32_t rgb) {
   if (client == sdl::kClient) sdl::PaintOverlayBackground(rgb);
+}
+
+void ShowSystemPointer(bool show) {
+  if (state.videoStarted) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace zolt::platform

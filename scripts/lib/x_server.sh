@@ -95,3 +95,15 @@ wait_for_box() {
   done
   return 1
 }
+
+# Takes a screenshot of the whole screen into the PNG file $1 and tells whether it shows green
+# glyphs: a mean green above 2 % and above twice the mean red (the brightest glyphs are
+# nearly white). Prints the two means.
+screen_shows_green() {
+  import -window root "$1"
+  local green red
+  green=$(convert "$1" -channel G -separate -format '%[fx:mean]' info:)
+  red=$(convert "$1" -channel R -separate -format '%[fx:mean]' info:)
+  echo "green $green, red $red"
+  awk -v g="$green" -v r="$red" 'BEGIN { exit !(g > 0.02 && g > 2 * r) }'
+}
