@@ -206,7 +206,9 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
 }
 
 OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error) {
-  if (saverWindow == nullptr || found.modeGiven) return OptionRequest::kRun;
+  // The root window that the screensaver shows its programs in is the window it names.
+  const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
+  if (saverWindow == nullptr || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {
     error = BadValue("XSCREENSAVER_WINDOW", saverWindow, "a window id, decimal or 0x hexadecimal");
     return OptionRequest::kRefused;
@@ -239,7 +241,8 @@ std::string HelpText() {
          "  --window-id ID      draw into the existing X window ID (decimal or 0x hex),\n"
          "                      as a screensaver does; no Welcome box, no beep, the frame\n"
          "                      follows the window's size, SIGTERM ends the run with 0\n"
-         "  --root              the same in the screen's root window\n"
+         "  --root              the same in the screen's root window (the one that\n"
+         "                      XSCREENSAVER_WINDOW names, when set)\n"
          "  --no-welcome        start without the Welcome box\n"
          "  --zoom N            frame = window or screen size / N (N from 1 to 8), shown\n"
          "                      N times enlarged with crisp square pixels; the positional\n"
@@ -266,8 +269,8 @@ std::string HelpText() {
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
-         "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id), unless a\n"
-         "                        window option is given\n"
+         "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
+         "                        window option or with --root\n"
          "\n"
          "Exit codes: 0 normal end, help or usage screen; 1 no window or the display was\n"
          "lost; 2 refused command line; 3 no memory for the frame; 100 short read;\n"

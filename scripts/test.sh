@@ -26,6 +26,9 @@ scripts/check-format.sh
 step "layer check: each module includes only itself and those below it"
 scripts/check-layers.sh
 
+step "every script answers --help"
+scripts/check-scripts.sh
+
 jobs=$(nproc)
 for preset in ci sanitize; do
   step "build and unit tests ($preset)"
@@ -41,6 +44,8 @@ for preset in ci sanitize; do
     scripts/test-display-e2e.sh build/ci
     step "the rain program under Xvfb"
     scripts/test-drizel-e2e.sh build/ci
+    step "the rain program's window and look options under Xvfb"
+    scripts/test-drizel-options-e2e.sh build/ci
   fi
 done
 
