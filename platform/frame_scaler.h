@@ -40,10 +40,12 @@ struct FrameScale {
   // the next one in 128ths.
   std::vector<int32_t> columns;
   std::vector<uint8_t> columnWeights;
+  std::vector<uint16_t> columnWeightLanes;  // per column: the left weight 4 times, the right 4
   std::vector<int32_t> rows;
   std::vector<uint8_t> rowWeights;
-  // Working rows: a source row with one 16-bit lane per byte of the destination pixel, two
-  // source rows scaled across (with the source rows they hold), one destination-size row.
+  // Working rows: a source row with one 16-bit lane per byte of the destination pixel (and
+  // its last pixel once more), two source rows scaled across (with the source rows they
+  // hold), one destination-size row.
   std::vector<uint64_t> sourceLanes;
   std::vector<uint64_t> scaledRows[2];
   int32_t scaledRowSource[2] = {-1, -1};

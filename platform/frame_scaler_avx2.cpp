@@ -47,6 +47,74 @@ ZOLT_AVX2 void ConvertRowAvx2(const uint16_t* source, int32_t count, const Chann
   ConvertRowPlain(source + x, count - x, places, out + x);
 }
 
+// The three widened channels of sixteen pixels in their lanes. Within each 128-bit half the
+// unpacks give pixel pairs 0-1, 2-3, 4-5, 6-7 beside 8-9, 10-11, 12-13, 14-15; the permutes
+// put the halves in order.
+ZOLT_AVX2 inline void StoreLanes(__m256i red, __m256i green, __m256i blue,
+                                 const ChannelPlaces& places, uint64_t* out) {
+  __m256i lane[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                     _mm256_setzero_si256()};
+  lane[places.redShift / 8] = red;
+  lane[places.greenShift / 8] = green;
+  lane[places.blueShift / 8] = blue;
+  const __m256i low01 = _mm256_unpacklo_epi16(lane[0], lane[1]);
+  const __m256i low23 = _mm256_unpacklo_epi16(lane[2], lane[3]);
+  const __m256i high01 = _mm256_unpackhi_epi16(lane[0], lane[1]);
+  const __m256i high23 = _mm256_unpackhi_epi16(lane[2], lane[3]);
+  const __m256i pairs01 = _mm256_unpacklo_epi32(low01, low23);    // 0-1 | 8-9
+  const __m256i pairs23 = _mm256_unpackhi_epi32(low01, low23);    // 2-3 | 10-11
+  const __m256i pairs45 = _mm256_unpacklo_epi32(high01, high23);  // 4-5 | 12-13
+  const __m256i pairs67 = _mm256_unpackhi_epi32(high01, high23);  // 6-7 | 14-15
+  auto* target = reinterpret_cast<__m256i*>(out);
+  _mm256_storeu_si256(target, _mm256_permute2x128_si256(pairs01, pairs23, 0x20));
+  _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(pairs45, pairs67, 0x20));
+  _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(pairs01, pairs23, 0x31));
+  _mm256_storeu_si256(target + 3, _mm256_permute2x128_si256(pairs45, pairs67, 0x31));
+}
+
+ZOLT_AVX2 void WidenRowAvx2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                            uint64_t* out) {
+  const __m256i mask5 = _mm256_set1_epi16(31);
+  const __m256i mask6 = _mm256_set1_epi16(63);
+  int32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+    const __m256i red = _mm256_srli_epi16(pixels, 11);
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi16(pixels, 5), mask6);
+    const __m256i blue = _mm256_and_si256(pixels, mask5);
+    StoreLanes(_mm256_or_si256(_mm256_slli_epi16(red, 3), _mm256_srli_epi16(red, 2)),
+               _mm256_or_si256(_mm256_slli_epi16(green, 2), _mm256_srli_epi16(green, 4)),
+               _mm256_or_si256(_mm256_slli_epi16(blue, 3), _mm256_srli_epi16(blue, 2)), places,
+               out + x);
+  }
+  WidenRowPlain(source + x, count - x, places, out + x);
+}
+
+// Two source pixels' lanes of one destination pixel in each 128-bit half.
+ZOLT_AVX2 inline __m256i LoadNeighbours(const uint64_t* lanes, int32_t low, int32_t high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + high)), 1);
+}
+
+// Four destination pixels per step, x and x + 1 in the first register, x + 2 and x + 3 in
+// the second; the sums come out as x, x + 2 | x + 1, x + 3 and are put in order.
+ZOLT_AVX2 void ScaleAcrossAvx2(const uint64_t* lanes, const int32_t* columns,
+                               const uint16_t* weights, int32_t count, uint64_t* out) {
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const auto* w = reinterpret_cast<const __m256i*>(weights + 8 * x);
+    const __m256i first = _mm256_mullo_epi16(LoadNeighbours(lanes, columns[x], columns[x + 1]),
+                                             _mm256_loadu_si256(w));
+    const __m256i second = _mm256_mullo_epi16(LoadNeighbours(lanes, columns[x + 2], columns[x + 3]),
+                                              _mm256_loadu_si256(w + 1));
+    const __m256i sums = _mm256_add_epi16(_mm256_unpacklo_epi64(first, second),
+                                          _mm256_unpackhi_epi64(first, second));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(sums, 0xD8));
+  }
+  ScaleAcrossPlain(lanes, columns + x, weights + 8 * x, count - x, out + x);
+}
+
 ZOLT_AVX2 inline __m256i BlendPair(__m256i top, __m256i bottom, __m256i weights, __m256i rounding,
                                    bool highHalf) {
   const __m256i pairs =
@@ -82,7 +150,8 @@ ZOLT_AVX2 void BlendRowsAvx2(const uint64_t* top, const uint64_t* bottom, int32_
 }  // namespace
 
 const RowKernels* Avx2RowKernels() {
-  static constexpr RowKernels kKernels = {ConvertRowAvx2, BlendRowsAvx2};
+  static constexpr RowKernels kKernels = {ConvertRowAvx2, WidenRowAvx2, ScaleAcrossAvx2,
+                                          BlendRowsAvx2};
   return &kKernels;
 }
 

@@ -43,6 +43,61 @@ void ConvertRowSse2(const uint16_t* source, int32_t count, const ChannelPlaces& 
   ConvertRowPlain(source + x, count - x, places, out + x);
 }
 
+// The three widened channels of eight pixels in their lanes, four lanes a pixel.
+inline void StoreLanes(__m128i red, __m128i green, __m128i blue, const ChannelPlaces& places,
+                       uint64_t* out) {
+  __m128i lane[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                     _mm_setzero_si128()};
+  lane[places.redShift / 8] = red;
+  lane[places.greenShift / 8] = green;
+  lane[places.blueShift / 8] = blue;
+  const __m128i low01 = _mm_unpacklo_epi16(lane[0], lane[1]);
+  const __m128i low23 = _mm_unpacklo_epi16(lane[2], lane[3]);
+  const __m128i high01 = _mm_unpackhi_epi16(lane[0], lane[1]);
+  const __m128i high23 = _mm_unpackhi_epi16(lane[2], lane[3]);
+  auto* target = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(target, _mm_unpacklo_epi32(low01, low23));
+  _mm_storeu_si128(target + 1, _mm_unpackhi_epi32(low01, low23));
+  _mm_storeu_si128(target + 2, _mm_unpacklo_epi32(high01, high23));
+  _mm_storeu_si128(target + 3, _mm_unpackhi_epi32(high01, high23));
+}
+
+void WidenRowSse2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                  uint64_t* out) {
+  const __m128i mask5 = _mm_set1_epi16(31);
+  const __m128i mask6 = _mm_set1_epi16(63);
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+    const __m128i red = _mm_srli_epi16(pixels, 11);
+    const __m128i green = _mm_and_si128(_mm_srli_epi16(pixels, 5), mask6);
+    const __m128i blue = _mm_and_si128(pixels, mask5);
+    StoreLanes(_mm_or_si128(_mm_slli_epi16(red, 3), _mm_srli_epi16(red, 2)),
+               _mm_or_si128(_mm_slli_epi16(green, 2), _mm_srli_epi16(green, 4)),
+               _mm_or_si128(_mm_slli_epi16(blue, 3), _mm_srli_epi16(blue, 2)), places, out + x);
+  }
+  WidenRowPlain(source + x, count - x, places, out + x);
+}
+
+// Two destination pixels per step: each loads its two source pixels' lanes in one register
+// and multiplies them by its column's weights; the halves added give the pixel.
+void ScaleAcrossSse2(const uint64_t* lanes, const int32_t* columns, const uint16_t* weights,
+                     int32_t count, uint64_t* out) {
+  int32_t x = 0;
+  for (; x + 2 <= count; x += 2) {
+    const __m128i first =
+        _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + columns[x])),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x)));
+    const __m128i second =
+        _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + columns[x + 1])),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x + 8)));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + x),
+        _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second)));
+  }
+  ScaleAcrossPlain(lanes, columns + x, weights + 8 * x, count - x, out + x);
+}
+
 // Two pixels' lanes of the top and bottom rows blended into four 32-bit values each.
 inline __m128i BlendPair(__m128i top, __m128i bottom, __m128i weights, __m128i rounding,
                          bool highHalf) {
@@ -77,7 +132,8 @@ void BlendRowsSse2(const uint64_t* top, const uint64_t* bottom, int32_t weight, 
 }  // namespace
 
 const RowKernels* Sse2RowKernels() {
-  static constexpr RowKernels kKernels = {ConvertRowSse2, BlendRowsSse2};
+  static constexpr RowKernels kKernels = {ConvertRowSse2, WidenRowSse2, ScaleAcrossSse2,
+                                          BlendRowsSse2};
   return &kKernels;
 }
 
