@@ -2,8 +2,8 @@
 # End-to-end test of the rain program's window and look options on the SDL back end, in an
 # Xvfb server of its own with the openbox window manager, checked on screenshots by numbers:
 # --window gives a window smaller than the screen with green glyphs and F11 makes it full
-# screen; --window-id draws into a window of another program (xmessage) and SIGTERM ends the
-# run with 0; --root draws on the root window; --colour red gives red glyphs; --zoom 2 shows
+# screen; --window-id draws into a window of another program (xmessage), follows its size,
+# and SIGTERM ends the run with 0; --root draws on the root window; --colour red gives red glyphs; --zoom 2 shows
 # every frame pixel as a sharp 2 x 2 block; the pointer is hidden over the full-screen rain.
 #
 #   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
@@ -166,6 +166,17 @@ if [ -n "$area" ]; then
     fail "no green glyphs inside the other program's window ($colours)"
   fi
   xwininfo -root -tree | grep -F '"Welcome": ' >/dev/null && fail "a Welcome box in saver use"
+  # The frame follows the window: after the other program's window grew, the rain fills the
+  # part that was not there before.
+  xdotool windowsize "$top" 800 560
+  sleep 2
+  read -r w2 h2 x2 y2 <<<"$(geometry_of "$area")"
+  shoot_area $((w2 - w)) $((h2 - h)) $((x2 + w)) $((y2 + h)) "$work/grown.png"
+  if [ "$w2" -gt "$w" ] && colours=$(shows_glyphs_in "$work/grown.png" G); then
+    ok "the rain follows the window from $w x $h to $w2 x $h2 ($colours)"
+  else
+    fail "the rain does not follow the window from $w x $h to $w2 x $h2 ($colours)"
+  fi
   stop TERM
   [ "$code" = 0 ] && ok "SIGTERM ends the run in that window with 0" || fail "--window-id: exit code $code"
   [ -s "$work/err" ] && fail "--window-id wrote: $(cat "$work/err")"

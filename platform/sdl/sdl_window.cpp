@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -118,6 +119,19 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// Asks the X server to tell SDL when a window of another program changes its size or shows
+// again, which it does not ask for on its own; SDL's event handling then follows the new
+// size and the window surface is made anew.
+void FollowForeignWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+  XSelectInput(info.info.x11.display, info.info.x11.window,
+               attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+}
+
 // Takes a new window for the class's procedure and tells the procedure it exists.
 FrameWindow AdoptWindow(SDL_Window* window, WindowProcedureFunction procedure, bool foreign) {
   if (window == nullptr) return {};
@@ -218,6 +232,7 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  if (window != nullptr) sdl::FollowForeignWindow(window);
   return sdl::AdoptWindow(window, found->second, true);
 }
 
