@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
 seconds=${ZOLT_FUZZ_SECONDS:-30}
-targets=(bigfile font read_integer parameter_file pcx_disk pcx_archive sprite)
+targets=(bigfile font read_integer parameter_file pcx_disk pcx_archive sprite glyph_source)
 
 build=$("$root/fuzz/build.sh")
 mkdir -p "$build/work"
