@@ -15,19 +15,19 @@
 
 namespace drizel {
 
-int32_t frameWidth = 640;
-int32_t frameHeight = 480;
-int32_t frameRate = 25;
-int16_t columnCount = 30;
-double minScrollSpeed = 10.0;
-double scrollSpeedRange = 10.0;
-
 constexpr int32_t kDefaultWidth = 640;
 constexpr int32_t kDefaultHeight = 480;
 constexpr int32_t kDefaultRate = 25;
 constexpr double kDefaultMinScrollSpeed = 10.0;
 constexpr double kScrollSpeedRange = 10.0;
 constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
+
+int32_t frameWidth = kDefaultWidth;
+int32_t frameHeight = kDefaultHeight;
+int32_t frameRate = kDefaultRate;
+int16_t columnCount = kDefaultWidth / kColumnSpacing;
+double minScrollSpeed = kDefaultMinScrollSpeed;
+double scrollSpeedRange = kScrollSpeedRange;
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window_handle.h"
+
 namespace zolt::platform {
 
-// A window of the window system; 0 is no window.
-using WindowHandle = std::uintptr_t;
 // The two 32-bit parameters that come with a message.
 using MessageParam = uint32_t;
 // The procedure of the client window: window, message code, first and second parameter.

@@ -186,6 +186,15 @@ fi
 kill "$host" 2>/dev/null
 wait "$host" 2>/dev/null
 
+# A window id that names no window ends the run with 1 and says so.
+code=0
+timeout 10 "$program" --window-id 0x7777777 >/dev/null 2>"$work/err" || code=$?
+if [ "$code" = 1 ] && grep -q "there is no X window 0x7777777" "$work/err"; then
+  ok "a window id of no window ends the run with 1"
+else
+  fail "a window id of no window: exit code $code, $(cat "$work/err")"
+fi
+
 # 3. The root window, as a screensaver's.
 start --root
 import -window root "$work/root.png"

@@ -132,6 +132,24 @@ void FollowForeignWindow(SDL_Window* window) {
                attributes.your_event_mask | StructureNotifyMask | ExposureMask);
 }
 
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+// True when the X server has a window of that id. Asked on a connection of its own with the
+// error handler held back, since Xlib's own would end the program on a bad id.
+bool XWindowExists(uint64_t id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const auto earlierHandler = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes;
+  const bool exists = XGetWindowAttributes(display, id, &attributes) != 0;
+  XSync(display, False);
+  XSetErrorHandler(earlierHandler);
+  XCloseDisplay(display);
+  return exists;
+}
+
 // Takes a new window for the class's procedure and tells the procedure it exists.
 FrameWindow AdoptWindow(SDL_Window* window, WindowProcedureFunction procedure, bool foreign) {
   if (window == nullptr) return {};
@@ -229,6 +247,10 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   const auto found = state.classes.find(className);
   if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
   if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
+  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11" && !sdl::XWindowExists(nativeWindow)) {
+    SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
+    return {};
+  }
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
