@@ -10,7 +10,6 @@
 #include "app/rain.h"
 #include "app/random.h"
 #include "core/end_run.h"
-#include "core/io_error.h"
 #include "core/log.h"
 
 namespace drizel {
@@ -93,12 +92,7 @@ std::string UsageText() {
 }
 
 void ShowUsage() {
-  const std::string usage = UsageText();
-  if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() ||
-      std::fflush(stdout) != 0) {
-    zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
-  }
-  zolt::EndRun(0, "");
+  zolt::EndRunAfterOutput(UsageText());
 }
 
 static bool IsHelpWord(const std::string& argument) {

@@ -3,8 +3,9 @@
 # Xvfb server of its own with the openbox window manager, checked on screenshots by numbers:
 # --window gives a window smaller than the screen with green glyphs and F11 makes it full
 # screen; --window-id draws into a window of another program (xmessage), follows its size,
-# and SIGTERM ends the run with 0; --root draws on the root window; --colour red gives red glyphs; --zoom 2 shows
-# every frame pixel as a sharp 2 x 2 block; the pointer is hidden over the full-screen rain.
+# and SIGTERM ends the run with 0, while an id of no window ends it with 1; --root draws on
+# the root window; --colour red gives red glyphs; --zoom 2 shows every frame pixel as a sharp
+# 2 x 2 block; the pointer is hidden over the full-screen rain and shown after the run.
 #
 #   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
