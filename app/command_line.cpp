@@ -10,25 +10,23 @@
 #include "app/rain.h"
 #include "app/random.h"
 #include "core/end_run.h"
-#include "core/io_error.h"
 #include "core/log.h"
 
 namespace drizel {
-
-int32_t frameWidth = 640;
-int32_t frameHeight = 480;
-int32_t frameRate = 25;
-int16_t columnCount = 30;
-double minScrollSpeed = 10.0;
-double scrollSpeedRange = 10.0;
 
 constexpr int32_t kDefaultWidth = 640;
 constexpr int32_t kDefaultHeight = 480;
 constexpr int32_t kDefaultRate = 25;
 constexpr double kDefaultMinScrollSpeed = 10.0;
 constexpr double kScrollSpeedRange = 10.0;
-constexpr int32_t kColumnSpacing = 21;
 constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
+
+int32_t frameWidth = kDefaultWidth;
+int32_t frameHeight = kDefaultHeight;
+int32_t frameRate = kDefaultRate;
+int16_t columnCount = kDefaultWidth / kColumnSpacing;
+double minScrollSpeed = kDefaultMinScrollSpeed;
+double scrollSpeedRange = kScrollSpeedRange;
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
 
@@ -94,12 +92,7 @@ std::string UsageText() {
 }
 
 void ShowUsage() {
-  const std::string usage = UsageText();
-  if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() ||
-      std::fflush(stdout) != 0) {
-    zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
-  }
-  zolt::EndRun(0, "");
+  zolt::EndRunAfterOutput(UsageText());
 }
 
 static bool IsHelpWord(const std::string& argument) {
@@ -150,6 +143,14 @@ void LoadParameterFile(const std::string& fileName) {
   if (values >> word) minScrollSpeed = ReadInteger(word);
 }
 
+void SetFrameSize(int32_t width, int32_t height) {
+  frameWidth = width;
+  frameHeight = height;
+  // Capped before it is narrowed, so that a width whose quotient leaves 16 bits still gives
+  // the most columns.
+  columnCount = static_cast<int16_t>(std::min<int32_t>(frameWidth / kColumnSpacing, kMaxColumns));
+}
+
 void ReadCommandLine(const std::vector<std::string>& arguments) {
   frameWidth = kDefaultWidth;
   frameHeight = kDefaultHeight;
@@ -166,9 +167,7 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   }
   if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
   if (arguments.size() >= 4) minScrollSpeed = ReadInteger(arguments[3]);
-  // Capped before it is narrowed, so that a width whose quotient leaves 16 bits still gives
-  // the most columns.
-  columnCount = static_cast<int16_t>(std::min<int32_t>(frameWidth / kColumnSpacing, kMaxColumns));
+  SetFrameSize(frameWidth, frameHeight);
 }
 
 [[noreturn]] static void Refuse(const char* what, int64_t value, const std::string& limit) {

@@ -15,6 +15,9 @@ extern int16_t columnCount;      // frameWidth div 21, at most 60
 extern double minScrollSpeed;    // lowest column speed in pixels per frame, 10 unless given
 extern double scrollSpeedRange;  // speeds lie in [min, min + range)
 
+// A column per this many pixels of frame width: also the narrowest frame that holds one.
+constexpr int32_t kColumnSpacing = 21;
+
 // Seeds the random generator, reads the arguments (program name excluded) into the values
 // above and refuses values the program cannot run with. Does not return after the usage
 // screen or a refusal.
@@ -23,6 +26,9 @@ void ParseCommandLine(const std::vector<std::string>& arguments);
 void ReadCommandLine(const std::vector<std::string>& arguments);
 // Ends the run with a message and the usage screen when a value cannot be used.
 void RefuseUnusableValues();
+
+// Sets frameWidth and frameHeight, and columnCount from the width.
+void SetFrameSize(int32_t width, int32_t height);
 
 // Reads up to four values (XSIZE YSIZE MAXSPEED MINSPEED) from the first kParameterFileLimit
 // bytes of a regular file; "#" starts a comment. Values not in the file keep what they were.

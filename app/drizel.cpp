@@ -5,7 +5,10 @@
 
 #include "app/command_line.h"
 #include "app/data_folders.h"
+#include "app/display_mode.h"
 #include "app/glyph_atlas.h"
+#include "app/glyph_colour.h"
+#include "app/glyph_file.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
@@ -16,11 +19,16 @@ namespace drizel {
 zolt::Image frameImage;
 zolt::Image backgroundImage;
 
+// The sheet of the user's own glyphs, loaded before any window so that a broken file is
+// refused at once; cut into the atlas in its place in the start-up.
+static zolt::Image userSheet;
+
 constexpr char kWelcomeText[] =
     "...to Brightpane Drizel Demo alpha 1 !!\r"
     "Usage DRIZELFS [xdim] [ydim] [speed]\r"
     "see readme.txt ";
 
+constexpr char kGlyphSheetFile[] = "letters4.pcx";
 constexpr uint32_t kBeepFrequency = 1440;
 constexpr uint32_t kBeepMilliseconds = 20;
 
@@ -33,22 +41,70 @@ static void EndRunWithoutFrameMemory() {
                                            std::to_string(frameHeight) + " pixels\n");
 }
 
+static void LoadUserGlyphs() {
+  if (options.glyphFile.empty()) return;
+  std::string error;
+  if (!LoadGlyphFile(options.glyphFile, userSheet, error)) {
+    zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
+  }
+}
+
+// The atlas from the user's sheet or the program's own, in the colour asked for.
+static void LoadGlyphs() {
+  if (userSheet.pixels == nullptr && !options.recolour) {
+    LoadGlyphAtlas(kGlyphSheetFile);
+    return;
+  }
+  if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
+  if (options.recolour) RetintImage(userSheet, options.colour);
+  CutGlyphAtlas(userSheet);
+  zolt::FreeImage(userSheet);
+}
+
+// Gives the frame the size that fits the window, when that is not its size already.
+static void FitFrameToWindow() {
+  const FrameSize size = FrameSizeForWindow();
+  if (size == FrameSize{frameWidth, frameHeight}) return;
+  SetFrameSize(size.width, size.height);
+  zolt::ResizeFrame(frameWidth, frameHeight);
+  SetRainSpacing(frameWidth, frameHeight, columnCount);
+}
+
+static void CreateFrameImages() {
+  zolt::CreateImage(frameImage, frameWidth, frameHeight, true);
+  zolt::CreateImage(backgroundImage, frameWidth, frameHeight, true);
+  EndRunWithoutFrameMemory();
+}
+
+// After the window changed its size: a new frame of the size that fits it, and new columns.
+// The overlay lets go of the old frame's pixels when it takes the new size, so they are
+// released only after that.
+static void FollowWindowSize() {
+  if (!FrameFollowsWindow() || FrameSizeForWindow() == FrameSize{frameWidth, frameHeight}) return;
+  FitFrameToWindow();
+  zolt::FreeImage(backgroundImage);
+  zolt::FreeImage(frameImage);
+  CreateFrameImages();
+  InitRain();
+}
+
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
   ParseCommandLine(TakeOptions(arguments));
   UseDataFolders();
+  LoadUserGlyphs();
+  ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
   SetRainSpacing(frameWidth, frameHeight, columnCount);
-  zolt::InfoBox("Welcome", kWelcomeText);
+  if (FrameFollowsWindow()) FitFrameToWindow();
+  if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
-  zolt::CreateImage(frameImage, frameWidth, frameHeight, true);
-  zolt::CreateImage(backgroundImage, frameWidth, frameHeight, true);
-  EndRunWithoutFrameMemory();
+  CreateFrameImages();
   zolt::SetTextScale(1);
   zolt::ShowPointer(false);
-  LoadGlyphAtlas("letters4.pcx");
+  LoadGlyphs();
   InitRain();
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);
@@ -58,7 +114,7 @@ void StartUp(const std::vector<std::string>& arguments) {
 void HandleKeys() {
   uint8_t* keys = zolt::KeyTable;
   if (keys[kKeyQ] != 0) {
-    zolt::platform::Beep(kBeepFrequency, kBeepMilliseconds);
+    if (!InSaverWindow()) zolt::platform::Beep(kBeepFrequency, kBeepMilliseconds);
     if (!zolt::pacingOn) zolt::SetFrameRate(kKeyFrameRate);
     keys[kKeyQ] = 0;
   }
@@ -78,6 +134,7 @@ bool RunFrame() {
   StepRain(frameImage);
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();
+  FollowWindowSize();
   zolt::WaitFrame();
   HandleKeys();
   return zolt::running && zolt::KeyTable[kKeyEscape] == 0;

@@ -12,6 +12,11 @@ constexpr int32_t kGridStep = 20;
 void LoadGlyphAtlas(const std::string& fileName) {
   zolt::Image sheet;
   zolt::LoadPcx(fileName, "", sheet);
+  CutGlyphAtlas(sheet);
+  zolt::FreeImage(sheet);
+}
+
+void CutGlyphAtlas(const zolt::Image& sheet) {
   const int16_t cellWidth = static_cast<int16_t>(sheet.width / kAtlasCells);
   const int16_t cellHeight = static_cast<int16_t>(sheet.height / kAtlasCells);
   for (int column = 0; column < kAtlasCells; ++column) {
@@ -21,7 +26,6 @@ void LoadGlyphAtlas(const std::string& fileName) {
       zolt::GetSprite(sheet, glyph, column * cellWidth, row * cellHeight);
     }
   }
-  zolt::FreeImage(sheet);
 }
 
 void FreeGlyphAtlas() {

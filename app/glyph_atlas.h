@@ -16,6 +16,8 @@ extern zolt::Image glyphs[kAtlasCells][kAtlasCells];
 // Loads the sheet from disk and cuts every cell (less its two right columns and two bottom
 // rows of margin) into its own image; the sheet is released again.
 void LoadGlyphAtlas(const std::string& fileName);
+// Cuts every cell of the sheet (less its margin) into its own glyph image.
+void CutGlyphAtlas(const zolt::Image& sheet);
 // Releases all 100 glyphs, column by column.
 void FreeGlyphAtlas();
 // Draws every glyph with a black key at (x + 20 * column, y + 20 * row).

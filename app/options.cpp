@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "app/command_line.h"
-#include "core/io_error.h"
+#include "core/end_run.h"
 #include "core/version.h"
 
 namespace drizel {
@@ -128,13 +127,6 @@ bool ApplyFlag(const std::string& option, Options& found) {
   return true;
 }
 
-[[noreturn]] void PrintAndExit(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
-  }
-  std::exit(0);
-}
-
 }  // namespace
 
 bool ReadWindowId(const std::string& text, uint32_t& id) {
@@ -206,7 +198,9 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
 }
 
 OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error) {
-  if (saverWindow == nullptr || found.modeGiven) return OptionRequest::kRun;
+  // The root window that the screensaver shows its programs in is the window it names.
+  const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
+  if (saverWindow == nullptr || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {
     error = BadValue("XSCREENSAVER_WINDOW", saverWindow, "a window id, decimal or 0x hexadecimal");
     return OptionRequest::kRefused;
@@ -239,7 +233,8 @@ std::string HelpText() {
          "  --window-id ID      draw into the existing X window ID (decimal or 0x hex),\n"
          "                      as a screensaver does; no Welcome box, no beep, the frame\n"
          "                      follows the window's size, SIGTERM ends the run with 0\n"
-         "  --root              the same in the screen's root window\n"
+         "  --root              the same in the screen's root window (the one that\n"
+         "                      XSCREENSAVER_WINDOW names, when set)\n"
          "  --no-welcome        start without the Welcome box\n"
          "  --zoom N            frame = window or screen size / N (N from 1 to 8), shown\n"
          "                      N times enlarged with crisp square pixels; the positional\n"
@@ -266,8 +261,8 @@ std::string HelpText() {
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
-         "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id), unless a\n"
-         "                        window option is given\n"
+         "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
+         "                        window option or with --root\n"
          "\n"
          "Exit codes: 0 normal end, help or usage screen; 1 no window or the display was\n"
          "lost; 2 refused command line; 3 no memory for the frame; 100 short read;\n"
@@ -288,12 +283,11 @@ std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments) 
   }
   switch (request) {
     case OptionRequest::kHelp:
-      PrintAndExit(HelpText());
+      zolt::EndRunAfterOutput(HelpText());
     case OptionRequest::kVersion:
-      PrintAndExit(VersionText());
+      zolt::EndRunAfterOutput(VersionText());
     case OptionRequest::kRefused:
-      std::fprintf(stderr, "drizel: %s; see drizel --help\n", error.c_str());
-      std::exit(kUsageExitCode);
+      zolt::EndRun(kUsageExitCode, "drizel: " + error + "; see drizel --help\n");
     case OptionRequest::kRun:
       break;
   }

@@ -52,8 +52,8 @@ enum class OptionRequest { kRun, kHelp, kVersion, kRefused };
 OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& found,
                           std::vector<std::string>& positional, std::string& error);
 
-// Applies XSCREENSAVER_WINDOW when set and no mode option was given: the rain is drawn into
-// that window. A value that is no window id is refused like a bad --window-id.
+// Applies XSCREENSAVER_WINDOW when set and no mode option or --root was given: the rain is
+// drawn into that window. A value that is no window id is refused like a bad --window-id.
 OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error);
 
 // Reads a window id, decimal or 0x hexadecimal; false when it is none (or 0).

@@ -1,6 +1,9 @@
 // One whole frame of the rain (background copy, every column stepped and drawn, the frame
 // presented to the headless back end) beside the same frame drawn with the plain per-pixel
-// blits, and beside two copies of the frame: the floor that no frame can go below.
+// blits, the frame presented as the SDL back end's window-surface path does it (converted
+// straight from the frame into a four-byte surface of the frame's size, and scaled bilinear
+// from 640 x 480 to 800 x 600), and beside two copies of the frame: the floor that no frame
+// of the headless presentation can go below.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +15,7 @@
 #include "app/rain.h"
 #include "app/random.h"
 #include "images/blit_kernels.h"
+#include "platform/frame_scaler.h"
 #include "zolt.h"
 
 namespace {
@@ -35,14 +39,31 @@ class Rain {
     drizel::FreeGlyphAtlas();
   }
   void Frame() {
-    zolt::CopyScreenBuffer(background_.pixels, frame_.pixels);
-    drizel::StepRain(frame_);
+    DrawFrame();
     zolt::PresentFrame(frame_.pixels);
+  }
+  // The frame drawn, then scaled and converted into a window surface of the given size as
+  // the surface path does: straight from the frame, with no copy of it.
+  void PlanSurface(int32_t width, int32_t height) {
+    zolt::platform::PlanFrameScale(scale_, frame_.width, frame_.height, width, height,
+                                   {4, 16, 8, 0, 0}, zolt::platform::ScaleFilter::kLinear);
+    surface_.assign(static_cast<std::size_t>(width) * height, 0);
+  }
+  void SurfaceFrame() {
+    DrawFrame();
+    zolt::platform::ScaleFrame(scale_, frame_.pixels, frame_.pitch, surface_.data(),
+                               std::ptrdiff_t{scale_.width} * 4);
   }
 
  private:
+  void DrawFrame() {
+    zolt::CopyScreenBuffer(background_.pixels, frame_.pixels);
+    drizel::StepRain(frame_);
+  }
   zolt::Image frame_;
   zolt::Image background_;
+  zolt::platform::FrameScale scale_;
+  std::vector<uint32_t> surface_;
 };
 
 void RunFrames(benchmark::State& state, zolt::blit::BlitPath path) {
@@ -65,6 +86,18 @@ void BM_FramePlainBlits(benchmark::State& state) {
   RunFrames(state, zolt::blit::BlitPath::kPlain);
 }
 
+// Arguments: the frame's size, then the surface's.
+void BM_FrameSurfacePath(benchmark::State& state) {
+  Rain rain(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  rain.PlanSurface(static_cast<int32_t>(state.range(2)), static_cast<int32_t>(state.range(3)));
+  for (auto _ : state) {
+    rain.SurfaceFrame();
+    benchmark::ClobberMemory();
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_TwoFrameCopies(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * 2);
   std::vector<uint8_t> background(bytes, 0), frame(bytes, 0), overlay(bytes, 0);
@@ -80,6 +113,10 @@ void BM_TwoFrameCopies(benchmark::State& state) {
 #define FRAME_SIZES Args({640, 480})->Args({1920, 1080})
 BENCHMARK(BM_Frame)->FRAME_SIZES;
 BENCHMARK(BM_FramePlainBlits)->FRAME_SIZES;
+BENCHMARK(BM_FrameSurfacePath)
+    ->Args({640, 480, 640, 480})
+    ->Args({1920, 1080, 1920, 1080})
+    ->Args({640, 480, 800, 600});
 BENCHMARK(BM_TwoFrameCopies)->FRAME_SIZES;
 
 }  // namespace

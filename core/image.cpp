@@ -9,6 +9,8 @@
 
 #include "core/memory.h"
 #include "core/rgb565.h"
+#include "core/screen_paths.h"
+#include "platform/processor.h"
 
 namespace zolt {
 
@@ -47,7 +49,7 @@ void InitImageGeometry(Image& image, int32_t width, int32_t height) {
 void CreateImage(Image& image, int32_t width, int32_t height, bool clear) {
   InitImageGeometry(image, width, height);
   void* block = nullptr;
-  MemAlloc(block, image.byteSize);
+  MemAllocPageAligned(block, image.byteSize);  // frames are copied whole every frame
   image.pixels = static_cast<uint16_t*>(block);
   image.allocated = true;
   if (clear && image.pixels != nullptr) FillImage(image, 0);
@@ -70,68 +72,53 @@ void FillImageRGB(const Image& image, uint16_t r, uint16_t g, uint16_t b) {
   FillImage(image, PackRGB(r, g, b));
 }
 
-// Fills whole 256-byte blocks with the colour: 16-byte stores everywhere on x86-64, 32-byte
-// stores where the processor has AVX2, word stores elsewhere.
-#if defined(__x86_64__) && defined(__GNUC__)
-static void FillBlocksSse2(uint16_t* pixels, std::size_t blocks, uint16_t colour) {
-  const __m128i pattern = _mm_set1_epi16(static_cast<short>(colour));
-  auto* out = reinterpret_cast<__m128i*>(pixels);
-  for (std::size_t i = 0; i < blocks * (kScreenBlockBytes / 16); i += 4) {
-    _mm_storeu_si128(out + i, pattern);
-    _mm_storeu_si128(out + i + 1, pattern);
-    _mm_storeu_si128(out + i + 2, pattern);
-    _mm_storeu_si128(out + i + 3, pattern);
-  }
-}
-
-__attribute__((target("avx2"))) static void FillBlocksAvx2(uint16_t* pixels, std::size_t blocks,
-                                                           uint16_t colour) {
-  const __m256i pattern = _mm256_set1_epi16(static_cast<short>(colour));
-  auto* out = reinterpret_cast<__m256i*>(pixels);
-  for (std::size_t i = 0; i < blocks * (kScreenBlockBytes / 32); i += 4) {
-    _mm256_storeu_si256(out + i, pattern);
-    _mm256_storeu_si256(out + i + 1, pattern);
-    _mm256_storeu_si256(out + i + 2, pattern);
-    _mm256_storeu_si256(out + i + 3, pattern);
-  }
-}
+// The whole-screen fill and copy work in whole 256-byte blocks. Each path is one pair of
+// block routines; the one in use is the best this processor runs unless UseScreenPath chose
+// another.
 
 using FillBlocksFunction = void (*)(uint16_t*, std::size_t, uint16_t);
+using CopyBlocksFunction = void (*)(const uint16_t*, uint16_t*, std::size_t);
 
-static FillBlocksFunction ChooseFillBlocks() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? FillBlocksAvx2 : FillBlocksSse2;
-}
-
-static const FillBlocksFunction fillBlocks = ChooseFillBlocks();
-#else
 static void FillBlocksPlain(uint16_t* pixels, std::size_t blocks, uint16_t colour) {
   std::fill_n(pixels, blocks * (kScreenBlockBytes / 2), colour);
 }
 
-static auto* const fillBlocks = FillBlocksPlain;
-#endif
-
-void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
-  const std::size_t blocks = ScreenBlockCount();
-  // A colour of two equal bytes (black, white) is a byte fill, which the C library does with
-  // whatever its processor does best for the size, streaming stores included.
-  const auto low = static_cast<unsigned char>(colour & 0xFF);
-  if ((colour >> 8) == low) {
-    std::memset(pixels, low, blocks * kScreenBlockBytes);
-    return;
-  }
-  fillBlocks(pixels, blocks, colour);
-}
-
-// Copies whole 256-byte blocks. Where the processor has AVX2, with 32-byte loads and plain
-// stores: the copied frame stays in the cache for the drawing that follows, where the C
-// library's copy of a large frame streams it past the cache. Elsewhere the library's copy.
+// The library's copy.
 static void CopyBlocksPlain(const uint16_t* source, uint16_t* destination, std::size_t blocks) {
   std::memcpy(destination, source, blocks * kScreenBlockBytes);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// Four stores of kBytes-wide registers at a time. Written with the compiler's vector types,
+// so one loop serves both widths: inlined into a function compiled for AVX2 it becomes
+// 32-byte stores, elsewhere 16-byte ones.
+template <int kBytes>
+__attribute__((always_inline)) inline void FillBlocksWithStoresOf(uint16_t* pixels,
+                                                                  std::size_t blocks,
+                                                                  uint16_t colour) {
+  typedef uint16_t Register __attribute__((vector_size(kBytes)));
+  const Register pattern = Register{} + colour;
+  auto* out = reinterpret_cast<unsigned char*>(pixels);
+  const std::size_t stores = blocks * (kScreenBlockBytes / kBytes);
+  for (std::size_t i = 0; i < stores; i += 4) {
+    std::memcpy(out + i * kBytes, &pattern, kBytes);
+    std::memcpy(out + (i + 1) * kBytes, &pattern, kBytes);
+    std::memcpy(out + (i + 2) * kBytes, &pattern, kBytes);
+    std::memcpy(out + (i + 3) * kBytes, &pattern, kBytes);
+  }
+}
+
+static void FillBlocksSse2(uint16_t* pixels, std::size_t blocks, uint16_t colour) {
+  FillBlocksWithStoresOf<16>(pixels, blocks, colour);
+}
+
+__attribute__((target("avx2"))) static void FillBlocksAvx2(uint16_t* pixels, std::size_t blocks,
+                                                           uint16_t colour) {
+  FillBlocksWithStoresOf<32>(pixels, blocks, colour);
+}
+
+// 32-byte loads and plain stores: the copied frame stays in the cache for the drawing that
+// follows, where the C library's copy of a large frame streams it past the cache.
 __attribute__((target("avx2"))) static void CopyBlocksAvx2(const uint16_t* source,
                                                            uint16_t* destination,
                                                            std::size_t blocks) {
@@ -148,22 +135,84 @@ __attribute__((target("avx2"))) static void CopyBlocksAvx2(const uint16_t* sourc
     _mm256_storeu_si256(out + i + 3, d);
   }
 }
+#endif
 
-using CopyBlocksFunction = void (*)(const uint16_t*, uint16_t*, std::size_t);
+namespace {
 
-static CopyBlocksFunction ChooseCopyBlocks() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? CopyBlocksAvx2 : CopyBlocksPlain;
+struct ScreenRoutines {
+  FillBlocksFunction fill = nullptr;
+  CopyBlocksFunction copy = nullptr;
+};
+
+// The routines of a path; null ones where this build or this processor does not have it.
+// SSE2 has no copy of its own: the library's copy already uses it.
+ScreenRoutines RoutinesFor(ScreenPath path) {
+  switch (path) {
+    case ScreenPath::kPlain:
+      return {FillBlocksPlain, CopyBlocksPlain};
+#if defined(__x86_64__) && defined(__GNUC__)
+    case ScreenPath::kSse2:
+      return {FillBlocksSse2, CopyBlocksPlain};
+    case ScreenPath::kAvx2:
+      if (platform::ProcessorHasAvx2()) return {FillBlocksAvx2, CopyBlocksAvx2};
+      return {};
+#endif
+    default:
+      return {};
+  }
 }
 
-static const CopyBlocksFunction copyBlocks = ChooseCopyBlocks();
-#else
-static auto* const copyBlocks = CopyBlocksPlain;
-#endif
+ScreenPath BestPath() {
+  for (ScreenPath path : {ScreenPath::kAvx2, ScreenPath::kSse2}) {
+    if (RoutinesFor(path).fill != nullptr) return path;
+  }
+  return ScreenPath::kPlain;
+}
+
+struct ActiveChoice {
+  ScreenPath path;
+  ScreenRoutines routines;
+};
+
+// Chosen on first use, so that a fill made while other translation units are still being
+// initialised finds a path too.
+ActiveChoice& Active() {
+  static ActiveChoice choice{BestPath(), RoutinesFor(BestPath())};
+  return choice;
+}
+
+}  // namespace
+
+bool ScreenPathAvailable(ScreenPath path) {
+  return RoutinesFor(path).fill != nullptr;
+}
+
+ScreenPath ActiveScreenPath() {
+  return Active().path;
+}
+
+ScreenPath UseScreenPath(ScreenPath path) {
+  const ScreenPath previous = Active().path;
+  const ScreenRoutines routines = RoutinesFor(path);
+  if (routines.fill != nullptr) Active() = {path, routines};
+  return previous;
+}
+
+void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
+  const std::size_t blocks = ScreenBlockCount();
+  // A colour of two equal bytes (black, white) is a byte fill, which the C library does with
+  // whatever its processor does best for the size, streaming stores included.
+  const auto low = static_cast<unsigned char>(colour & 0xFF);
+  if ((colour >> 8) == low) {
+    std::memset(pixels, low, blocks * kScreenBlockBytes);
+    return;
+  }
+  Active().routines.fill(pixels, blocks, colour);
+}
 
 void CopyScreenBuffer(const uint16_t* source, uint16_t* destination) {
   const std::size_t blocks = ScreenBlockCount();
-  if (blocks > 0) copyBlocks(source, destination, blocks);
+  if (blocks > 0) Active().routines.copy(source, destination, blocks);
 }
 
 void SetScreenGeometry(int32_t width, int32_t height) {

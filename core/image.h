@@ -34,8 +34,9 @@ inline uint16_t* PixelAddress(const Image& image, int64_t x, int64_t y) {
 
 // Sets byteSize to maxY from width and height; pixels, allocated and name stay.
 void InitImageGeometry(Image& image, int32_t width, int32_t height);
-// Sets the geometry and gives the image a new counted block of byteSize bytes, black when
-// clear is set. When no memory can be had, pixels stays null (the failure is logged).
+// Sets the geometry and gives the image a new counted block of byteSize bytes (starting on
+// a page when it is a page or more), black when clear is set. When no memory can be had, pixels
+// stays null (the failure is logged).
 void CreateImage(Image& image, int32_t width, int32_t height, bool clear);
 // Releases the pixel memory when the image owns it; otherwise does nothing.
 void FreeImage(Image& image);

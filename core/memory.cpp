@@ -13,6 +13,8 @@ namespace zolt {
 
 int32_t allocatedMemory = 0;
 
+static constexpr int32_t kPageBytes = 4096;
+
 static void* SystemReallocate(void* block, std::size_t size) {
   return std::realloc(block, size);
 }
@@ -55,13 +57,35 @@ static void* Reallocate(void* block, int32_t size) {
   return result;
 }
 
+// Puts the block (or null, a failure) behind the handle and counts it.
+static void TakeBlock(void*& handle, void* block) {
+  handle = block;
+  allocatedMemory += BlockSize(handle);
+  if (handle == nullptr) LogError("MEMORY ERROR !", "Not enough memory to run this application !");
+}
+
 void MemAlloc(void*& handle, int32_t size) {
   // A resize to 0 keeps a smallest block rather than releasing it behind the handle.
   if (handle != nullptr && size == 0) size = 1;
   allocatedMemory -= BlockSize(handle);
-  handle = Reallocate(handle, size);
-  allocatedMemory += BlockSize(handle);
-  if (handle == nullptr) LogError("MEMORY ERROR !", "Not enough memory to run this application !");
+  TakeBlock(handle, Reallocate(handle, size));
+}
+
+void MemAllocPageAligned(void*& handle, int32_t size) {
+  if (handle != nullptr || reallocateFunction != SystemReallocate || size < kPageBytes) {
+    MemAlloc(handle, size);
+    return;
+  }
+  // aligned_alloc takes whole multiples of the alignment; the block is freed and resized
+  // like any other.
+  const std::size_t rounded =
+      (static_cast<std::size_t>(size) + kPageBytes - 1) / kPageBytes * kPageBytes;
+  void* block = CounterCanTake(rounded) ? std::aligned_alloc(kPageBytes, rounded) : nullptr;
+  if (block != nullptr && !CounterCanTake(AllocatorFigure(block))) {
+    std::free(block);
+    block = nullptr;
+  }
+  TakeBlock(handle, block);
 }
 
 void MemFree(void*& handle) {

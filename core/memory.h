@@ -15,6 +15,10 @@ extern int32_t allocatedMemory;
 // contents kept up to the smaller size. On failure the handle is null and the memory error
 // is logged; a failed resize has released the old block.
 void MemAlloc(void*& handle, int32_t size);
+// MemAlloc of a new block (the handle null) that starts on a page, for blocks of a page and
+// more that are copied whole: copies between blocks at different offsets within their pages
+// run much slower. With a replaced allocator it asks that one as MemAlloc does.
+void MemAllocPageAligned(void*& handle, int32_t size);
 // Releases the block (if any), subtracts its figure and sets the handle to null.
 void MemFree(void*& handle);
 // The allocator's own figure for the block: at least the size asked for; 0 for null.

@@ -8,7 +8,7 @@ extern bool pointerVisible;  // true at start
 
 // Sets pointerVisible to show, calling PointerHook on the way.
 void ShowPointer(bool show);
-// Called by ShowPointer around every change; does nothing of its own.
+// Called by ShowPointer around every change; shows or hides the system's pointer.
 void PointerHook(bool show);
 
 }  // namespace zolt

@@ -39,6 +39,14 @@ uint32_t PollingPeriod(int32_t rate) {
   return 1000u / static_cast<uint32_t>(rate);
 }
 
+// Deadlines follow one another a period apart, so a wait that ends a little late does not
+// slow the rate that was asked for. After a wait that ended more than a whole period late the
+// deadlines start again from now, so a slow frame is never followed by a burst of fast ones.
+static void NextPolledDeadline(uint32_t now) {
+  const uint32_t late = now - frameDeadline;
+  frameDeadline = late > framePeriod ? now + framePeriod : frameDeadline + framePeriod;
+}
+
 void StartSystemTimer(int32_t rate) {
   platform::CreateTimerEvent();
   // A timer that cannot run (a period of 0 or less) would never post its event and the next
@@ -94,8 +102,7 @@ void WaitFrame() {
       before = Ticks();
       platform::SleepMilliseconds(1);
     } while (before < frameDeadline);
-    // Counting from the end of this wait: a late frame moves every later deadline.
-    frameDeadline = Ticks() + framePeriod;
+    NextPolledDeadline(Ticks());
   } else if (useSystemTimer) {
     if (WaitTimerTick()) ++frameCount;
   }

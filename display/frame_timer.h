@@ -23,7 +23,9 @@ void StartFrameTimer();
 // Stopping also selects the polling method.
 void SetFrameRate(int32_t rate);
 // Returns when the next frame may start: at the next tick of the system timer, after the
-// polling deadline, or at once when pacing is off.
+// polling deadline, or at once when pacing is off. Polled deadlines lie a period apart, so
+// the rate asked for is kept; after a wait more than a period late they start again from
+// the end of that wait.
 void WaitFrame();
 // Frames per second since the previous measurement (or since SetFrameRate).
 double FramesPerSecond();

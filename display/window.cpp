@@ -88,15 +88,43 @@ uint32_t QueryCapsWithFormatList() {
   return overlayResult;
 }
 
+// Fits the frame into `area` as frameFit says and hands the set-up over.
+void ConfigureOverlayIn(const platform::Rect& area) {
+  const platform::Rect& source = overlaySetup.source;
+  overlaySetup.destination =
+      FitFrame(area, source.right - source.left, source.bottom - source.top, frameFit, frameZoom);
+  platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor);
+  overlayResult = platform::ConfigureOverlay(overlaySetup);
+}
+
 // Points the overlay's destination at the client window's area and hands the set-up over.
 void AimOverlayAtClient(platform::WindowHandle client) {
-  overlaySetup.destination = platform::ClientRectOnDesktop(client);
-  overlayResult = platform::ConfigureOverlay(overlaySetup);
+  ConfigureOverlayIn(platform::ClientRectOnDesktop(client));
+}
+
+// The set-up's source fields for frames of width x height.
+void DescribeSource(int32_t width, int32_t height) {
+  const uint32_t mask = overlayCaps.scanLineAlignment;
+  overlaySetup.length = kSetupLength;
+  overlaySetup.sourceWidth = static_cast<uint32_t>(width) + 1;
+  overlaySetup.sourceHeight = static_cast<uint32_t>(height) + 1;
+  overlaySetup.source = {0, height, width, 0};
+  overlaySetup.sourcePitch = (static_cast<uint32_t>(width) * 2 + mask) & ~mask;
+  overlaySetup.sourceFormat = platform::FOURCC_R565;
+}
+
+// A rounded quotient of two positive sizes times a value, in 64 bits.
+int32_t Scaled(int64_t value, int64_t numerator, int64_t denominator) {
+  return static_cast<int32_t>((value * numerator * 2 + denominator) / (denominator * 2));
 }
 
 }  // namespace
 
 bool fullScreenOverlay = false;
+uint64_t hostWindowId = 0;
+bool windowAtFrameSize = false;
+FrameFit frameFit = FrameFit::kStretch;
+int32_t frameZoom = 1;
 std::string windowTitle = "HWVIDEO DEMO";
 bool running = false;
 platform::OverlayCaps overlayCaps;
@@ -113,7 +141,9 @@ void OpenDisplay(int32_t width, int32_t height) {
   }
   platform::RegisterWindowClass(windowClassName, WindowProcedure);
   const platform::FrameWindow windows =
-      platform::CreateFrameWindow(windowClassName, windowTitle, fullScreenOverlay);
+      hostWindowId != 0
+          ? platform::AttachFrameWindow(windowClassName, hostWindowId)
+          : platform::CreateFrameWindow(windowClassName, windowTitle, fullScreenOverlay);
   frameWindow = windows.frame;
   clientWindow = windows.client;
   if (frameWindow == 0) EndRunWithoutWindow();
@@ -137,22 +167,20 @@ void OpenDisplay(int32_t width, int32_t height) {
 
 void SetupOverlay(int32_t width, int32_t height) {
   const platform::ScreenSize screen = platform::QueryScreenSize();
-  const uint32_t mask = overlayCaps.scanLineAlignment;
-  overlaySetup.length = kSetupLength;
-  overlaySetup.sourceWidth = static_cast<uint32_t>(width) + 1;
-  overlaySetup.sourceHeight = static_cast<uint32_t>(height) + 1;
-  overlaySetup.source = {0, height, width, 0};
-  overlaySetup.sourcePitch = (static_cast<uint32_t>(width) * 2 + mask) & ~mask;
-  overlaySetup.sourceFormat = platform::FOURCC_R565;
+  DescribeSource(width, height);
   if (overlayCaps.screenColourFormat == platform::FOURCC_LUT8) {
     ShowDisplayBox("Sorry, we can not handle LUT8 modes...", "Error!", platform::MB_OK);
   } else {
     overlaySetup.colourKey = kColourKey;
   }
 
-  if (fullScreenOverlay) {
-    overlaySetup.destination = {0, 0, screen.width - 1, screen.height - 1};
-    overlayResult = platform::ConfigureOverlay(overlaySetup);
+  if (hostWindowId != 0) {
+    AimOverlayAtClient(clientWindow);
+  } else if (fullScreenOverlay) {
+    ConfigureOverlayIn({0, 0, screen.width - 1, screen.height - 1});
+  } else if (windowAtFrameSize) {
+    platform::SetClientSize(frameWindow, width, height);
+    AimOverlayAtClient(clientWindow);
   } else {
     platform::SetFrameWindowPosition(frameWindow, kWindowedX, kWindowedY, width + 1, height + 1);
     AimOverlayAtClient(clientWindow);
@@ -160,6 +188,45 @@ void SetupOverlay(int32_t width, int32_t height) {
   if (overlayResult != platform::HWVIDEO_DONE) {
     ShowDisplayBox(HwvideoErrorName(overlayResult), "Basic BP", kInformationStyle);
   }
+}
+
+void ResizeFrame(int32_t width, int32_t height) {
+  SetScreenGeometry(width, height);
+  DescribeSource(width, height);
+  AimOverlayAtClient(clientWindow);
+}
+
+platform::ScreenSize ClientAreaSize() {
+  if (clientWindow == 0) return {};
+  const platform::Rect client = platform::ClientRectOnDesktop(clientWindow);
+  return {client.right - client.left + 1, client.top - client.bottom + 1};
+}
+
+platform::Rect FitFrame(const platform::Rect& area, int32_t width, int32_t height, FrameFit fit,
+                        int32_t zoom) {
+  const int64_t areaWidth = int64_t{area.right} - area.left + 1;
+  const int64_t areaHeight = int64_t{area.top} - area.bottom + 1;
+  if (fit == FrameFit::kStretch || width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) {
+    return area;
+  }
+  int64_t shownWidth = int64_t{width} * zoom;
+  int64_t shownHeight = int64_t{height} * zoom;
+  if (fit == FrameFit::kKeepAspect) {
+    // The side that fills the area first decides the scale: compare width / height ratios.
+    if (areaWidth * height <= areaHeight * width) {
+      shownWidth = areaWidth;
+      shownHeight = Scaled(height, areaWidth, width);
+    } else {
+      shownHeight = areaHeight;
+      shownWidth = Scaled(width, areaHeight, height);
+    }
+  }
+  // Centred; with an odd leftover the extra pixel goes to the right and to the top.
+  const int64_t left = area.left + (areaWidth - shownWidth) / 2;
+  const int64_t bottom = area.bottom + (areaHeight - shownHeight) / 2;
+  return {static_cast<int32_t>(left), static_cast<int32_t>(bottom),
+          static_cast<int32_t>(left + shownWidth - 1),
+          static_cast<int32_t>(bottom + shownHeight - 1)};
 }
 
 void CloseDisplay() {

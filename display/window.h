@@ -17,6 +17,22 @@ extern bool fullScreenOverlay;
 // Title of the frame window; "HWVIDEO DEMO" at start.
 extern std::string windowTitle;
 
+// An existing window of another program to show the frames in (a window id of the window
+// system), or 0 for a window of the program's own. 0 at start.
+extern uint64_t hostWindowId;
+// True: in windowed mode the window's client area gets the frame's size at the place the
+// window system picks, instead of the window being placed at (10, 10). False at start.
+extern bool windowAtFrameSize;
+
+// How a frame fills the area it is shown in.
+enum class FrameFit {
+  kStretch,      // the whole area (as at start)
+  kKeepAspect,   // as large as fits with the frame's own shape, centred
+  kWholeFactor,  // frameZoom times the frame's size, pixels repeated, centred
+};
+extern FrameFit frameFit;
+extern int32_t frameZoom;  // 1 at start
+
 // True from the window's creation until it is closed or RequestStop is called.
 extern bool running;
 // The overlay's capabilities and the set-up that shows the frames.
@@ -43,6 +59,14 @@ void OpenDisplay(int32_t width, int32_t height);
 // Fills overlaySetup for frames of width x height and hands it to the overlay; in windowed
 // mode the frame window is first placed at (10, 10) with the size width + 1 x height + 1.
 void SetupOverlay(int32_t width, int32_t height);
+// Shows frames of a new size from now on: the screen geometry and the overlay's source
+// follow, the destination is fitted into the client area again; nothing is shown in a box.
+void ResizeFrame(int32_t width, int32_t height);
+// The size of the client area, 0 x 0 without a window.
+platform::ScreenSize ClientAreaSize();
+// Where a frame of width x height goes inside `area` (desktop rectangles, y up) for `fit`.
+platform::Rect FitFrame(const platform::Rect& area, int32_t width, int32_t height, FrameFit fit,
+                        int32_t zoom);
 // Releases the overlay and the window.
 void CloseDisplay();
 // The client window's procedure: keeps the overlay on the window as it moves or changes size,

@@ -6,6 +6,14 @@
 
 namespace zolt {
 
+static ReadFunction readFunction = std::fread;
+
+ReadFunction SetReadFunction(ReadFunction read) {
+  const ReadFunction previous = readFunction;
+  readFunction = read != nullptr ? read : std::fread;
+  return previous;
+}
+
 std::FILE* OpenForReading(const std::string& fileName) {
   // Only a regular file holds bytes to load: a directory opens for reading on some systems,
   // a FIFO blocks the open until a writer comes, and a device can deliver bytes without end.
@@ -26,7 +34,7 @@ bool ReadAt(std::FILE* file, int64_t position, void* destination, std::size_t co
   if (position < 0 || position > std::numeric_limits<long>::max()) return false;
   if (std::fseek(file, static_cast<long>(position), SEEK_SET) != 0) return false;
   if (count == 0) return true;
-  return std::fread(destination, 1, count, file) == count;
+  return readFunction(destination, 1, count, file) == count;
 }
 
 }  // namespace zolt

@@ -18,4 +18,11 @@ int64_t ReadOnlyFileSize(std::FILE* file);
 // Nothing is written beyond destination + count.
 bool ReadAt(std::FILE* file, int64_t position, void* destination, std::size_t count);
 
+// The reader behind ReadAt, in the form of fread: it returns how many of the count items of
+// size bytes it read. Replaceable so that tests can make reads fall short.
+using ReadFunction = std::size_t (*)(void* destination, std::size_t size, std::size_t count,
+                                     std::FILE* file);
+// Makes ReadAt read through `read` (null restores the C library's) and returns the one before.
+ReadFunction SetReadFunction(ReadFunction read);
+
 }  // namespace zolt

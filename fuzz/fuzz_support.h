@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/image.h"
+#include "support/log_entry.h"
 
 namespace zolt::fuzz {
 
@@ -46,11 +47,7 @@ inline void Check(bool condition, const std::string& what) {
 // Writes the bytes to a file of that name in the working directory, replacing it.
 void WriteFile(const std::string& name, std::string_view bytes);
 
-struct LogEntry {
-  std::string title;
-  std::string text;
-  bool operator==(const LogEntry&) const = default;
-};
+using test::LogEntry;
 
 // The entries of "ZOLT.LOG" (none when it does not exist). Fails unless the file is a
 // sequence of "Error " + title + " " + text + CR LF with a known title, both cut to 255

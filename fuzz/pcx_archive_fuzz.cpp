@@ -9,7 +9,7 @@
 #include "core/memory.h"
 #include "fuzz_support.h"
 #include "images/pcx.h"
-#include "pcx_reference.h"
+#include "pcx_check.h"
 
 namespace zolt::fuzz {
 

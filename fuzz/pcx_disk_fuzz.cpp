@@ -10,7 +10,7 @@
 #include "fuzz_support.h"
 #include "images/pcx.h"
 #include "images/pcx_writer.h"
-#include "pcx_reference.h"
+#include "pcx_check.h"
 
 namespace zolt::fuzz {
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/processor.h"
+
 namespace zolt::blit {
 namespace {
 
@@ -44,15 +46,6 @@ struct PlainRows {
 
 constexpr BlitKernels kPlainKernels = MakeBlitKernels<PlainRows>();
 
-bool ProcessorHasAvx2() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
-
 struct ActiveChoice {
   BlitPath path;
   const BlitKernels* kernels;
@@ -74,7 +67,7 @@ const BlitKernels* KernelsFor(BlitPath path) {
     case BlitPath::kSse2:
       return Sse2Kernels();
     case BlitPath::kAvx2:
-      return ProcessorHasAvx2() ? Avx2Kernels() : nullptr;
+      return platform::ProcessorHasAvx2() ? Avx2Kernels() : nullptr;
   }
   return nullptr;
 }

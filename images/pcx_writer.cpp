@@ -4,24 +4,15 @@
 #include <cstdio>
 
 #include "core/rgb565.h"
+#include "images/pcx_format.h"
 
 namespace zolt {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 128;
-constexpr int32_t kLargestSide = 65536;  // the header's inclusive 16-bit edges
-constexpr uint8_t kManufacturer = 10;
-constexpr uint8_t kVersion = 5;
-constexpr uint8_t kRunLengthEncoding = 1;
-constexpr uint8_t kBitsPerPlaneValue = 8;
-constexpr uint8_t kPlanes = 3;
-constexpr uint16_t kDotsPerInch = 72;
-constexpr uint16_t kColourPalette = 1;
+using namespace pcx;
 
-// A run code holds a count of at most 63; a single value must stay below the run codes.
-constexpr uint8_t kRunCodeBits = 0xC0;
-constexpr int32_t kLongestRun = 0x3F;
+constexpr int32_t kLargestSide = 65536;  // the header's inclusive 16-bit edges
 
 void PutWord(std::vector<uint8_t>& bytes, std::size_t offset, uint16_t value) {
   bytes[offset] = static_cast<uint8_t>(value & 0xFF);
@@ -30,17 +21,17 @@ void PutWord(std::vector<uint8_t>& bytes, std::size_t offset, uint16_t value) {
 
 std::vector<uint8_t> MakeHeader(int32_t width, int32_t height, uint16_t lineBytes) {
   std::vector<uint8_t> header(kHeaderSize, 0);
-  header[0] = kManufacturer;
-  header[1] = kVersion;
-  header[2] = kRunLengthEncoding;
-  header[3] = kBitsPerPlaneValue;
-  PutWord(header, 8, static_cast<uint16_t>(width - 1));
-  PutWord(header, 10, static_cast<uint16_t>(height - 1));
-  PutWord(header, 12, kDotsPerInch);
-  PutWord(header, 14, kDotsPerInch);
-  header[65] = kPlanes;
-  PutWord(header, 66, lineBytes);
-  PutWord(header, 68, kColourPalette);
+  header[kManufacturerOffset] = kManufacturer;
+  header[kVersionOffset] = kVersion;
+  header[kEncodingOffset] = kRunLengthEncoding;
+  header[kBitsPerPlaneValueOffset] = kBitsPerPlaneValue;
+  PutWord(header, kXmaxOffset, static_cast<uint16_t>(width - 1));
+  PutWord(header, kYmaxOffset, static_cast<uint16_t>(height - 1));
+  PutWord(header, kHorizontalDpiOffset, kDotsPerInch);
+  PutWord(header, kVerticalDpiOffset, kDotsPerInch);
+  header[kPlanesOffset] = kTrueColourPlanes;
+  PutWord(header, kBytesPerLineOffset, lineBytes);
+  PutWord(header, kPaletteInfoOffset, kColourPalette);
   return header;
 }
 

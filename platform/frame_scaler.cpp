@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/frame_scaler_kernels.h"
+#include "platform/processor.h"
 
 namespace zolt::platform {
 
@@ -13,22 +14,13 @@ using scaler::ChannelPlaces;
 using scaler::kWeightOne;
 using scaler::RowKernels;
 
-constexpr int32_t kLargestSide = 32767;
 // Fixed-point positions: 16 bits of fraction, of which the top 7 make the weight.
 constexpr uint32_t kPositionBits = 16;
 constexpr uint32_t kWeightBits = 7;
 constexpr int64_t kHalfPixel = int64_t{1} << (kPositionBits - 1);
 
-constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain, scaler::BlendRowsPlain};
-
-bool ProcessorHasAvx2() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
+constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain, scaler::WidenRowPlain,
+                                      scaler::ScaleAcrossPlain, scaler::BlendRowsPlain};
 
 const RowKernels* KernelsFor(ScalePath path) {
   switch (path) {
@@ -92,25 +84,15 @@ void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<
   }
 }
 
-// A source pixel with each channel in the 16-bit lane of its destination byte.
-uint64_t SourceLanes(uint16_t pixel, const ChannelPlaces& places) {
-  return uint64_t{scaler::Widen5(pixel >> 11u)} << (2 * places.redShift) |
-         uint64_t{scaler::Widen6((pixel >> 5u) & 63u)} << (2 * places.greenShift) |
-         uint64_t{scaler::Widen5(pixel & 31u)} << (2 * places.blueShift);
-}
-
-// Source row `row` scaled across, each lane left x 128 + right x weight, which stays below
-// 2^15 so that lanes never carry into each other.
+// Source row `row` scaled across into 16-bit lanes: left x (128 - weight) + right x weight.
+// The widened row has one more pixel, a copy of the last, so that the right neighbour of the
+// last column exists (its weight is 0).
 void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out) {
-  const ChannelPlaces places = PlacesFor(scale.layout);
+  const RowKernels& kernels = *Active().kernels;
   uint64_t* lanes = scale.sourceLanes.data();
-  for (int32_t x = 0; x < scale.sourceWidth; ++x) lanes[x] = SourceLanes(sourceRow[x], places);
-  const int32_t last = scale.sourceWidth - 1;
-  for (int32_t x = 0; x < scale.width; ++x) {
-    const int32_t column = scale.columns[x];
-    const uint64_t weight = scale.columnWeights[x];
-    out[x] = lanes[column] * (kWeightOne - weight) + lanes[std::min(column + 1, last)] * weight;
-  }
+  kernels.widen(sourceRow, scale.sourceWidth, PlacesFor(scale.layout), lanes);
+  lanes[scale.sourceWidth] = lanes[scale.sourceWidth - 1];
+  kernels.across(lanes, scale.columns.data(), scale.columnWeightLanes.data(), scale.width, out);
 }
 
 // Source row `row` scaled across, kept in one of two slots; the slot that holds `keep` is
@@ -220,7 +202,7 @@ bool IsScalableLayout(const PixelLayout& layout) {
 
 bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
                     int32_t height, const PixelLayout& layout, ScaleFilter filter) {
-  const auto fits = [](int32_t side) { return side > 0 && side <= kLargestSide; };
+  const auto fits = [](int32_t side) { return side > 0 && side <= kLargestScaleSide; };
   if (!fits(sourceWidth) || !fits(sourceHeight) || !fits(width) || !fits(height)) return false;
   if (!IsScalableLayout(layout)) return false;
   scale.sourceWidth = sourceWidth;
@@ -231,7 +213,14 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
   scale.filter = filter;
   PlanAxis(sourceWidth, width, filter, scale.columns, scale.columnWeights);
   PlanAxis(sourceHeight, height, filter, scale.rows, scale.rowWeights);
-  scale.sourceLanes.assign(static_cast<std::size_t>(sourceWidth), 0);
+  scale.sourceLanes.assign(static_cast<std::size_t>(sourceWidth) + 1, 0);
+  // Each column's two weights, once per lane, as the scale-across loop multiplies them.
+  scale.columnWeightLanes.assign(static_cast<std::size_t>(width) * 8, 0);
+  for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+    const auto right = static_cast<uint16_t>(scale.columnWeights[x]);
+    std::fill_n(&scale.columnWeightLanes[8 * x], 4, static_cast<uint16_t>(kWeightOne - right));
+    std::fill_n(&scale.columnWeightLanes[8 * x + 4], 4, right);
+  }
   for (auto& row : scale.scaledRows) row.assign(static_cast<std::size_t>(width), 0);
   scale.scaledRowSource[0] = scale.scaledRowSource[1] = -1;
   scale.pixelRow.assign(static_cast<std::size_t>(std::max(width, sourceWidth)), 0);
@@ -269,6 +258,24 @@ namespace scaler {
 void ConvertRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& places,
                      uint32_t* out) {
   for (int32_t x = 0; x < count; ++x) out[x] = ConvertPixel(source[x], places);
+}
+
+void WidenRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                   uint64_t* out) {
+  for (int32_t x = 0; x < count; ++x) {
+    const uint16_t pixel = source[x];
+    out[x] = uint64_t{Widen5(pixel >> 11u)} << LaneShift(places.redShift) |
+             uint64_t{Widen6((pixel >> 5u) & 63u)} << LaneShift(places.greenShift) |
+             uint64_t{Widen5(pixel & 31u)} << LaneShift(places.blueShift);
+  }
+}
+
+void ScaleAcrossPlain(const uint64_t* lanes, const int32_t* columns, const uint16_t* weights,
+                      int32_t count, uint64_t* out) {
+  for (int32_t x = 0; x < count; ++x) {
+    const int32_t column = columns[x];
+    out[x] = lanes[column] * weights[8 * x] + lanes[column + 1] * weights[8 * x + 4];
+  }
 }
 
 void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,

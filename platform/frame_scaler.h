@@ -40,18 +40,24 @@ struct FrameScale {
   // the next one in 128ths.
   std::vector<int32_t> columns;
   std::vector<uint8_t> columnWeights;
+  std::vector<uint16_t> columnWeightLanes;  // per column: the left weight 4 times, the right 4
   std::vector<int32_t> rows;
   std::vector<uint8_t> rowWeights;
-  // Working rows: a source row with one 16-bit lane per byte of the destination pixel, two
-  // source rows scaled across (with the source rows they hold), one destination-size row.
+  // Working rows: a source row with one 16-bit lane per byte of the destination pixel (and
+  // its last pixel once more), two source rows scaled across (with the source rows they
+  // hold), one destination-size row.
   std::vector<uint64_t> sourceLanes;
   std::vector<uint64_t> scaledRows[2];
   int32_t scaledRowSource[2] = {-1, -1};
   std::vector<uint32_t> pixelRow;
 };
 
+// The longest side of a source or destination that the scaler takes.
+constexpr int32_t kLargestScaleSide = 32767;
+
 // Prepares a scale of source frames to a destination of width x height; false (and nothing
-// prepared) when a size is not positive, larger than 32767, or the layout is not scalable.
+// prepared) when a size is not positive, larger than kLargestScaleSide, or the layout is not
+// scalable.
 bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
                     int32_t height, const PixelLayout& layout, ScaleFilter filter);
 // Scales and converts one source frame (rows sourcePitch bytes apart) into the destination

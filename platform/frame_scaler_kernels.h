@@ -1,5 +1,6 @@
-// The two loops of the frame scaler that run over whole rows and have vector forms: a source
-// row converted to four-byte pixels, and two scaled rows blended into one. The plain forms
+// The loops of the frame scaler that run over whole rows and have vector forms: a source row
+// converted to four-byte pixels or widened to 16-bit lanes, a row of lanes scaled across, and
+// two scaled rows blended into one. The plain forms
 // are the reference that the SSE2 and AVX2 forms match bit for bit.
 #pragma once
 
@@ -40,6 +41,15 @@ constexpr uint32_t kBlendRounding = 1u << (kBlendShift - 1);
 // Converts count source pixels into four-byte pixels.
 using ConvertRowKernel = void (*)(const uint16_t* source, int32_t count,
                                   const ChannelPlaces& places, uint32_t* out);
+// Widens count source pixels into four 16-bit lanes each, lane k for byte k of the
+// destination pixel (the byte a channel's shift names; the lane of no channel is 0).
+using WidenRowKernel = void (*)(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                                uint64_t* out);
+// For each of count destination pixels: the lanes of source pixel columns[x] times
+// weights[8x] plus those of pixel columns[x] + 1 times weights[8x + 4] (the four lanes'
+// weights side by side, in 128ths). The sums stay below 2^15, so lanes never carry.
+using ScaleAcrossKernel = void (*)(const uint64_t* lanes, const int32_t* columns,
+                                   const uint16_t* weights, int32_t count, uint64_t* out);
 // Blends count pixels of two scaled rows (four 16-bit lanes each, lane k for byte k of the
 // pixel) into four-byte pixels, with the weight of the bottom row, and sets the fill bits.
 using BlendRowsKernel = void (*)(const uint64_t* top, const uint64_t* bottom, int32_t weight,
@@ -47,12 +57,23 @@ using BlendRowsKernel = void (*)(const uint64_t* top, const uint64_t* bottom, in
 
 struct RowKernels {
   ConvertRowKernel convert;
+  WidenRowKernel widen;
+  ScaleAcrossKernel across;
   BlendRowsKernel blend;
 };
+
+// The lane that holds byte `shift` / 8 of the destination pixel, as a bit shift in 64 bits.
+constexpr uint32_t LaneShift(uint32_t channelShift) {
+  return 2 * channelShift;
+}
 
 // The plain forms, which the vector forms use for the pixels left over at a row's end.
 void ConvertRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& places,
                      uint32_t* out);
+void WidenRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& places,
+                   uint64_t* out);
+void ScaleAcrossPlain(const uint64_t* lanes, const int32_t* columns, const uint16_t* weights,
+                      int32_t count, uint64_t* out);
 void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
                     uint32_t fill, uint32_t* out);
 

@@ -88,6 +88,9 @@ uint32_t EndOverlayUpdate();
 // or CloseOverlay, so they must stay readable until then. Any other code: nothing was shown,
 // and the frame goes through an update instead.
 uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch);
+// From the next set-up on, scales the source by repeating its pixels (true) or smoothly
+// (false, as at start).
+void UseNearestScaling(bool nearest);
 // Releases the overlay.
 void CloseOverlay();
 

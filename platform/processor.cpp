@@ -58,4 +58,13 @@ bool ProcessorHasMmx() {
 }
 #endif
 
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
 }  // namespace zolt::platform

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window_handle.h"
+
 namespace zolt::platform {
 
-// A window of the window system; 0 is no window.
-using WindowHandle = std::uintptr_t;
 // The two 32-bit parameters that come with a message.
 using MessageParam = uint32_t;
 // The procedure of the client window: window, message code, first and second parameter.
@@ -85,7 +85,14 @@ void RegisterWindowClass(const std::string& className, WindowProcedureFunction p
 // WM_CREATE before this returns.
 FrameWindow CreateFrameWindow(const std::string& className, const std::string& title,
                               bool fillScreen);
-// Destroys the frame window and its client.
+// Makes an existing window of another program (a window id of the window system) the frame
+// window and its client, for the class's procedure, which receives WM_CREATE before this
+// returns. The window keeps its place and size; both 0 when there is no such window.
+FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindow);
+// The window id of the screen's root window, 0 when none is known.
+uint64_t RootWindowId();
+// Destroys the frame window and its client, showing the system's pointer again; a window of
+// another program is only let go.
 void DestroyFrameWindow(WindowHandle frame);
 // Takes the oldest waiting message off the queue; false when none is waiting. Never waits.
 bool PeekMessage(Message& message);
@@ -100,9 +107,17 @@ ScreenSize QueryScreenSize();
 // Gives the frame window its lower left corner at (x, y) on the desktop and the size
 // cx x cy, borders and title included, and puts it in front of all others.
 void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx, int32_t cy);
+// Gives the client area the size width x height without moving the window.
+void SetClientSize(WindowHandle frame, int32_t width, int32_t height);
 // The client window's area on the desktop.
 Rect ClientRectOnDesktop(WindowHandle client);
 // Fills the client window's area with the colour 0xRRGGBB.
 void PaintClientArea(WindowHandle client, uint32_t rgb);
+
+// Shows or hides the system's mouse pointer while it is over the program's frame window; a
+// back end may keep it over a window that neither fills the screen nor belongs to another
+// program. F11 and Alt+Return switch a window of the program's own between full screen and a
+// window.
+void ShowSystemPointer(bool show);
 
 }  // namespace zolt::platform

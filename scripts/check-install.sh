@@ -1,49 +1,147 @@
 #!/usr/bin/env bash
-# Checks that the installed library is usable by another program: installs a build of the
-# project into a temporary prefix, builds the example programs in examples/ as a separate
-# CMake project that finds the library with find_package(zolt CONFIG), runs the drawing
-# example and checks the PPM picture it writes.
+# Checks the installation as a user gets it. Installs a build into a temporary prefix (as
+# the README does, under $HOME/.local with HOME a temporary folder), then checks that only the
+# public headers are there and that each compiles on its own, that man -l renders both man
+# pages without a warning, and that the README's own program builds against the installed
+# library with find_package exactly as the README writes it. Last, under Xvfb, it runs the
+# installed rain from an empty folder: with the prefix moved elsewhere (the files found beside
+# the program), with DRIZEL_DATA_DIR naming a copy of them, and with neither (exit code 103,
+# the places searched named); each time the Welcome box, then green glyphs, and no ZOLT.LOG.
 #
 #   scripts/check-install.sh [BUILD_DIR]     (default build/ci; configured beforehand)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
+source "$root/scripts/lib/x_server.sh"
+source "$root/scripts/lib/readme.sh"
 cd "$root"
 build=${1:-build/ci}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "check-install: $build is not a configured build directory" >&2
   exit 1
 fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# The libraries that the install rules take; the rest of the build is not needed here.
-targets=(zolt zolt_headless)
-if grep -q '^ZOLT_BUILD_SDL:BOOL=ON' "$build/CMakeCache.txt"; then targets+=(zolt_sdl); fi
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-cmake -S examples -B "$work/examples" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
-cmake --build "$work/examples"
-
-# The committed font when it is there; otherwise a blank one, which draws the shapes alone.
-font=$PWD/assets/Fonts.fnt
-if [ ! -f "$font" ]; then
-  font=$work/blank.fnt
-  head -c 3504 /dev/zero >"$font"
-fi
-picture=$work/picture.ppm
-(cd "$work" && "$work/examples/draw_example" "$font" "$picture")
-
-header=$(head -c 15 "$picture" | tr '\n' ' ')
-size=$(stat -c %s "$picture")
-if [ "$header" != "P6 320 200 255 " ] || [ "$size" -ne $((15 + 320 * 200 * 3)) ]; then
-  echo "check-install: the example wrote no valid 320 x 200 PPM picture" >&2
+if ! grep -q '^ZOLT_BUILD_SDL:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "check-install: $build is built without SDL, so without the program" >&2
   exit 1
 fi
-if command -v pnmfile >/dev/null 2>&1; then
-  pnmfile "$picture" >/dev/null
+
+work=$(mktemp -d)
+trap 'x_server_stop; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+# What the install rules take; the tests and benchmarks are not needed here.
+cmake --build "$build" --target drizel bgf zolt zolt_platform zolt_headless zolt_sdl >/dev/null
+home=$work/home
+prefix=$home/.local
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# 1. The public headers alone, each one complete without the build's internal ones.
+internal=(images/blit_lanes.h images/blit_kernels.h images/pixel_rules.h
+  platform/headless/reset.h platform/short_address.h files/read_only_file.h
+  files/bigfile_format.h platform/sdl)
+installed_internal=()
+for header in "${internal[@]}"; do
+  [ -e "$prefix/include/zolt/$header" ] && installed_internal+=("$header")
+done
+if [ ${#installed_internal[@]} -eq 0 ]; then
+  ok "no internal header is installed"
+else
+  fail "internal headers are installed: ${installed_internal[*]}"
 fi
-echo "check-install: the installed package builds and runs the examples"
+compile_alone() {  # compile_alone HEADER: fails when the header needs more than it includes
+  echo "#include \"$1\"" | c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror \
+    -I"$prefix/include/zolt" -x c++ - 2>&1 | sed "s|^|$1: |"
+  return "${PIPESTATUS[1]}"
+}
+export -f compile_alone
+export prefix
+if (cd "$prefix/include/zolt" && find . -name '*.h' -printf '%P\n' | sort |
+  xargs -P 4 -I{} bash -c 'compile_alone {}') >"$work/headers.log" 2>&1; then
+  ok "each of the $(find "$prefix/include/zolt" -name '*.h' | wc -l) installed headers compiles on its own"
+else
+  fail "installed headers that do not compile on their own:"
+  sed 's/^/  | /' "$work/headers.log" >&2
+fi
+
+# 2. The man pages.
+for page in drizel bgf; do
+  if MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" >"$work/$page.txt" \
+    2>"$work/$page.warnings" && [ ! -s "$work/$page.warnings" ] && grep -q '^NAME' "$work/$page.txt"; then
+    ok "man -l renders $page.1 ($(wc -l <"$work/$page.txt") lines)"
+  else
+    fail "man -l $page.1:"
+    sed 's/^/  | /' "$work/$page.warnings" >&2
+  fi
+done
+
+# 3. The README's program, from the README's own blocks, against the installed library.
+mkdir -p "$work/readme"
+readme_script README.md demo >"$work/demo.sh"
+if (cd "$work/readme" && HOME=$home bash "$work/demo.sh") >"$work/demo.log" 2>&1 &&
+  grep -qx "320 x 200, first pixel 07E0" "$work/demo.log"; then
+  ok "the README's program builds with find_package and runs"
+else
+  fail "the README's program:"
+  sed 's/^/  | /' "$work/demo.log" >&2
+fi
+
+# 4. The installed rain from an empty folder, its files found through the search path.
+moved=$work/moved
+mv "$prefix" "$moved"
+x_server_start 640x480
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+# rain NAME [VARIABLE=VALUE...]: runs the moved program in a new empty folder, dismisses the
+# Welcome box, checks for green glyphs, closes the window and checks exit code and log.
+rain() {
+  local name=$1 dir=$work/run-$1
+  shift
+  mkdir -p "$dir"
+  (cd "$dir" && exec env "$@" "$moved/bin/drizel") >"$dir/out" 2>"$dir/err" &
+  local pid=$! box means code=0
+  if ! box=$(wait_for_box Welcome); then
+    fail "$name: no Welcome box"
+    kill "$pid" 2>/dev/null || true
+    sed 's/^/  | /' "$dir/err" >&2
+    return
+  fi
+  xdotool key --window "$box" Return
+  wait_for_window 'Brightpane Drizel' >/dev/null
+  sleep 1
+  if means=$(screen_shows_green "$dir/screen.png"); then
+    ok "$name: the Welcome box, then green glyphs ($means)"
+  else
+    fail "$name: no green glyphs ($means)"
+  fi
+  wmctrl -c 'Brightpane Drizel'
+  wait "$pid" || code=$?
+  [ "$code" = 0 ] || fail "$name: exit code $code"
+  [ ! -e "$dir/ZOLT.LOG" ] || fail "$name: a log was written: $(cat "$dir/ZOLT.LOG")"
+}
+
+rain "files beside the moved program"
+data=$work/data
+cp -r "$moved/share/drizel" "$data"
+rm -r "$moved/share/drizel"
+rain "files in DRIZEL_DATA_DIR" DRIZEL_DATA_DIR="$data"
+
+# Neither: the documented failure, with the places named.
+dir=$work/run-nowhere
+mkdir -p "$dir"
+code=0
+(cd "$dir" && timeout 10 "$moved/bin/drizel") >/dev/null 2>"$dir/err" || code=$?
+if [ "$code" = 103 ] && grep -qF "searched the current directory, \"$moved/share/drizel\"" "$dir/err" &&
+  grep -q "File : Arrow.spr" "$dir/ZOLT.LOG"; then
+  ok "no place with the files ends with 103: $(cat "$dir/err")"
+else
+  fail "no place with the files: exit code $code, $(cat "$dir/err")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-install: $failures failed" >&2
+  exit 1
+fi
+echo "check-install: all passed"

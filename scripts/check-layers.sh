@@ -6,8 +6,13 @@
 # no module above it names one back end (platform/sdl/, platform/headless/). Tests, tools,
 # fuzz targets and examples stand above everything and may use POSIX; the benchmarks may use
 # SDL as well, to run beside it.
+#
+#   scripts/check-layers.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+cd "$root"
 
 # The floor of a library module; empty for what is not one.
 floor_of() {

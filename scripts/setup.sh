@@ -16,10 +16,13 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick xfonts-base openbox wmctrl
   # PCX files written by real tools for the picture tests, and the PCX benchmark's peer
   netpbm libsdl2-image-dev
-  # zlib reads back the asset preview's PNG in its tests
+  # zlib compresses the asset preview's PNG, and reads it back in its tests
   zlib1g-dev
-  # memory checking
+  # memory checking (scripts/check-valgrind.sh)
   valgrind
+  # the install check renders the man pages; the package check reads the program's
+  # library dependencies with dpkg-shlibdeps
+  man-db dpkg-dev
   # the library peers the blit benchmark measures against
   libpixman-1-dev
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the display on the SDL back end, in an Xvfb server of its own with the
-# openbox window manager: window and title, the scaled frame in a screenshot, keys, the close
-# request, message boxes, the tone; then the runs that must fail without a display.
+# openbox window manager: window and title, the scaled frame in a screenshot, moves and size
+# changes, keys, the close request, message boxes, the tone, through the window surface and
+# through a texture; then the runs that must fail without a display.
 #
 #   scripts/test-display-e2e.sh [BUILD_DIR]     (default build/ci; builds display_e2e there)
 set -euo pipefail
@@ -32,13 +33,17 @@ check() {  # check NAME EXPECTED_EXIT_CODE STDERR_PATTERN -- COMMAND...
   fi
 }
 
-# The tests proper, full screen as the rain runs and then in a window.
+# The tests proper, full screen as the rain runs and then in a window, on each way of
+# showing frames: the window surface (which this X server without a graphics card gets by
+# itself) and the renderer's texture.
 x_server_start 1024x768
 status=0
-for mode in --fullscreen --windowed; do
-  echo "==> display_e2e $mode"
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tone$mode.raw" \
-    timeout 120 "$program" "$mode" || status=1
+for present in surface texture; do
+  for mode in --fullscreen --windowed; do
+    echo "==> ZOLT_PRESENT=$present display_e2e $mode"
+    ZOLT_PRESENT=$present SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+      SDL_DISKAUDIOFILE="$work/tone-$present$mode.raw" timeout 120 "$program" "$mode" || status=1
+  done
 done
 x_server_stop
 if [ $status = 0 ]; then

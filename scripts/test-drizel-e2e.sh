@@ -3,7 +3,7 @@
 # the openbox window manager: the welcome box, green glyphs that move down, the keys Q, W and
 # E, Escape and the close button, a tap of Escape and Escape while another key is held; a
 # folder without the pointer file; a frame too wide for the display; a display that goes
-# away under the running program.
+# away under the running program; the rain through each way of showing frames.
 #
 #   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
@@ -82,19 +82,16 @@ difference_after_moving_down() {
   compare -metric AE -fuzz 15% "$work/rolled.png" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
-# 1. The rain at 2 frames a second, so that two screenshots half a second apart are one or
-#    two frames apart; then the keys and Escape.
-dir=$(folder run letters4.pcx Fonts.fnt Arrow.spr)
-if start "$dir" 640 480 2; then
+# Two screenshots half a second apart (one or two frames at 2 frames a second): the second
+# shows green glyphs, and it matches the first moved down better than moved up or not moved.
+expect_moving_green_glyphs() {
+  local what=$1
   import -window root "$work/first.png"
   sleep 0.5
-  import -window root "$work/second.png"
-  green=$(convert "$work/second.png" -channel G -separate -format '%[fx:mean]' info:)
-  red=$(convert "$work/second.png" -channel R -separate -format '%[fx:mean]' info:)
-  if awk -v g="$green" -v r="$red" 'BEGIN { exit !(g > 0.02 && g > 3 * r) }'; then
-    ok "the screen shows green glyphs (green $green, red $red)"
+  if means=$(screen_shows_green "$work/second.png"); then
+    ok "$what: the screen shows green glyphs ($means)"
   else
-    fail "no green glyphs on the screen (green $green, red $red)"
+    fail "$what: no green glyphs on the screen ($means)"
   fi
   best_down=999999999
   best_up=999999999
@@ -106,10 +103,17 @@ if start "$dir" 640 480 2; then
   done
   still=$(difference_after_moving_down "$work/first.png" "$work/second.png" 0)
   if [ "$best_down" -lt "$still" ] && [ "$best_down" -lt "$best_up" ]; then
-    ok "the glyphs move down (differences: moved down $best_down, up $best_up, still $still)"
+    ok "$what: the glyphs move down (differences: moved down $best_down, up $best_up, still $still)"
   else
-    fail "the glyphs do not move down (moved down $best_down, up $best_up, still $still)"
+    fail "$what: the glyphs do not move down (moved down $best_down, up $best_up, still $still)"
   fi
+}
+
+# 1. The rain at 2 frames a second, so that two screenshots half a second apart are one or
+#    two frames apart; then the keys and Escape.
+dir=$(folder run letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir" 640 480 2; then
+  expect_moving_green_glyphs "the rain"
   for key in q w e; do press "$key"; done
   press Escape
   wait_for_end
@@ -282,6 +286,29 @@ if [ "$code" = 1 ] && [ "$(cat "$dir/err")" = "zolt: the connection to the displ
 else
   fail "a display that goes away during a box: exit code $code"
 fi
+
+# 12. Each way of showing frames, on a screen that is no whole multiple of the frame: the
+#    window surface named (this X server without a graphics card gets it by itself in the
+#    steps above), the renderer's texture, and the surface scaled nearest-neighbour.
+x_server_start 800x600 || exit 1
+for present in surface texture nearest; do
+  if [ "$present" = nearest ]; then
+    export ZOLT_PRESENT=surface ZOLT_SCALE=nearest
+  else
+    export ZOLT_PRESENT=$present
+    unset ZOLT_SCALE
+  fi
+  what="ZOLT_PRESENT=$ZOLT_PRESENT${ZOLT_SCALE:+ ZOLT_SCALE=$ZOLT_SCALE}"
+  dir=$(folder "present-$present" letters4.pcx Fonts.fnt Arrow.spr)
+  if start "$dir" 640 480 2; then
+    expect_moving_green_glyphs "$what"
+    xdotool key --window "$rain" Escape
+    wait_for_end
+    [ "$code" = 0 ] && ok "$what: Escape ends the run with 0" || fail "$what: exit code $code"
+  fi
+done
+unset ZOLT_PRESENT ZOLT_SCALE
+x_server_stop
 
 if [ "$failures" = 0 ]; then
   echo "drizel end-to-end: all passed"

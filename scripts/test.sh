@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the layer check of the includes,
 # the unit tests in an optimised build with warnings as errors, and the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, a program built against the installed
-# package, and the display and the rain program end to end in an X server of their own, and
+# AddressSanitizer and UndefinedBehaviorSanitizer; the installation (and a program built on
+# the installed library), the Debian package, and the display and the rain program end to end
+# in an X server of their own; every runnable command of the README in a scratch clone; and
 # the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
@@ -25,6 +26,9 @@ scripts/check-format.sh
 step "layer check: each module includes only itself and those below it"
 scripts/check-layers.sh
 
+step "every script answers --help"
+scripts/check-scripts.sh
+
 jobs=$(nproc)
 for preset in ci sanitize; do
   step "build and unit tests ($preset)"
@@ -32,14 +36,21 @@ for preset in ci sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
   if [ "$preset" = ci ]; then
-    step "the installed package builds a program on the library"
+    step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
+    step "the Debian package and its contents"
+    scripts/check-package.sh build/ci
     step "the display on SDL under Xvfb"
     scripts/test-display-e2e.sh build/ci
     step "the rain program under Xvfb"
     scripts/test-drizel-e2e.sh build/ci
+    step "the rain program's window and look options under Xvfb"
+    scripts/test-drizel-options-e2e.sh build/ci
   fi
 done
+
+step "every runnable command of the README, in a scratch clone"
+scripts/check-readme.sh
 
 step "fuzzing: every corpus replayed, then every target fuzzed for a short time"
 scripts/fuzz-check.sh

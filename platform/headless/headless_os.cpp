@@ -11,20 +11,45 @@ namespace zolt::headless {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::milliseconds;
+using Microseconds = std::chrono::microseconds;
+
+// The clock: real time, or a virtual time that moves only when the program sleeps or waits.
+struct ClockState {
+  bool isVirtual = false;
+  int64_t virtualNow = 0;  // microseconds
+  int64_t sleepOvershoot = 0;
+};
+
+ClockState clockState;
+
+int64_t Now() {
+  if (clockState.isVirtual) return clockState.virtualNow;
+  return std::chrono::duration_cast<Microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Lets time pass until `until` (microseconds on the clock).
+void PassTimeUntil(int64_t until) {
+  if (clockState.isVirtual) {
+    clockState.virtualNow = std::max(clockState.virtualNow, until);
+    return;
+  }
+  const int64_t now = Now();
+  if (until > now) std::this_thread::sleep_for(Microseconds(until - now));
+}
 
 // The periodic timer, worked out from the clock: period k has passed once start + k periods
 // have gone by; the event is posted while more periods have passed than were reset away.
 struct PeriodicTimer {
   bool eventExists = false;
   bool running = false;
-  Clock::time_point start;
-  Milliseconds period{0};
+  int64_t start = 0;   // microseconds
+  int64_t period = 0;  // microseconds
   int64_t periodsReset = 0;
   bool postedWhenStopped = false;
 
-  int64_t PeriodsPassed() const { return (Clock::now() - start) / period; }
+  int64_t PeriodsPassed() const { return (Now() - start) / period; }
   bool Posted() const { return running ? PeriodsPassed() > periodsReset : postedWhenStopped; }
 };
 
@@ -49,6 +74,20 @@ void Record(TimerOperation operation, int32_t period = 0) {
 
 void ResetOsScript() {
   state = OsState{};
+  clockState = ClockState{};
+}
+
+void UseVirtualClock(bool on) {
+  if (on && !clockState.isVirtual) clockState.virtualNow = 0;
+  clockState.isVirtual = on;
+}
+
+void SetSleepOvershoot(uint32_t microseconds) {
+  clockState.sleepOvershoot = microseconds;
+}
+
+uint64_t ClockMicroseconds() {
+  return static_cast<uint64_t>(Now());
 }
 
 void FailMillisecondCounter(bool fail) {
@@ -96,16 +135,19 @@ bool QueryMillisecondCounter(uint32_t& milliseconds) {
     milliseconds = *state.heldCounter;
     return true;
   }
-  const auto now =
-      std::chrono::duration_cast<headless::Milliseconds>(headless::Clock::now().time_since_epoch());
-  milliseconds = static_cast<uint32_t>(now.count());  // wraps as a 32-bit counter does
+  milliseconds = static_cast<uint32_t>(headless::Now() / 1000);  // wraps as a 32-bit counter does
   return true;
 }
 
 void SleepMilliseconds(uint32_t milliseconds) {
   ++state.sleeps;
   state.slept += milliseconds;
-  std::this_thread::sleep_for(headless::Milliseconds(milliseconds));
+  if (headless::clockState.isVirtual) {
+    headless::clockState.virtualNow +=
+        int64_t{milliseconds} * 1000 + headless::clockState.sleepOvershoot;
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
 }
 
 bool CreateTimerEvent() {
@@ -124,8 +166,8 @@ bool StartPeriodicTimer(int32_t periodMilliseconds) {
   headless::Record(TimerOperation::kStart, periodMilliseconds);
   if (!state.timer.eventExists || periodMilliseconds <= 0) return false;
   state.timer.running = true;
-  state.timer.start = headless::Clock::now();
-  state.timer.period = headless::Milliseconds(periodMilliseconds);
+  state.timer.start = headless::Now();
+  state.timer.period = int64_t{periodMilliseconds} * 1000;
   state.timer.periodsReset = 0;
   return true;
 }
@@ -143,7 +185,7 @@ bool WaitTimerEvent() {
   if (!timer.eventExists) return false;
   if (timer.Posted()) return true;
   if (!timer.running) return false;  // nothing could ever post it
-  std::this_thread::sleep_until(timer.start + timer.period * (timer.periodsReset + 1));
+  headless::PassTimeUntil(timer.start + timer.period * (timer.periodsReset + 1));
   return true;
 }
 

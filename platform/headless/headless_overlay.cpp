@@ -33,6 +33,7 @@ struct OverlayState {
   int32_t presented = 0;
   // The frame shown last; the buffer and it trade places at the end of an update.
   std::vector<uint8_t> lastFrame;
+  bool nearest = false;
   bool acceptInPlace = false;
   int32_t shownInPlace = 0;
 };
@@ -90,6 +91,10 @@ const std::vector<platform::OverlaySetup>& SetupRequests() {
 
 int32_t BeginUpdateCount() {
   return state.begins;
+}
+
+bool NearestScaling() {
+  return state.nearest;
 }
 
 int32_t EndUpdateCount() {
@@ -182,6 +187,10 @@ uint32_t EndOverlayUpdate() {
     ++state.presented;
   }
   return result;
+}
+
+void UseNearestScaling(bool nearest) {
+  state.nearest = nearest;
 }
 
 uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {

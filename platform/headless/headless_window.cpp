@@ -26,6 +26,7 @@ struct WindowState {
   std::vector<uint32_t> painted;
   std::vector<uint32_t> defaultProcessed;
   uint32_t defaultResult = 0;
+  bool pointerShown = true;
 };
 
 WindowState state;
@@ -54,6 +55,10 @@ void FailWindowCreation(bool fail) {
 
 const std::vector<CreatedWindow>& CreatedWindows() {
   return state.created;
+}
+
+bool SystemPointerShown() {
+  return state.pointerShown;
 }
 
 void SetScreenSize(int32_t width, int32_t height) {
@@ -144,9 +149,25 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
   return {headless::kFrameWindow, headless::kClientWindow};
 }
 
+FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindow) {
+  const auto found = state.classes.find(className);
+  if (state.failWindow || nativeWindow == 0 || found == state.classes.end()) return {};
+  state.created.push_back({className, "", false, nativeWindow});
+  state.clientProcedure = found->second;
+  state.windowExists = true;
+  state.client = {0, 0, state.screen.width - 1, state.screen.height - 1};
+  state.clientProcedure(headless::kClientWindow, WM_CREATE, 0, 0);
+  return {headless::kFrameWindow, headless::kClientWindow};
+}
+
+uint64_t RootWindowId() {
+  return headless::kRootWindowId;
+}
+
 void DestroyFrameWindow(WindowHandle frame) {
   if (frame != headless::kFrameWindow) return;
   state.windowExists = false;
+  state.pointerShown = true;
   state.clientProcedure = nullptr;
 }
 
@@ -184,12 +205,22 @@ void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx
   state.client = {x, y, x + cx - 1, y + cy - 1};
 }
 
+void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
+  if (frame != headless::kFrameWindow || !state.windowExists) return;
+  state.client.right = state.client.left + width - 1;
+  state.client.top = state.client.bottom + height - 1;
+}
+
 Rect ClientRectOnDesktop(WindowHandle /*client*/) {
   return state.client;
 }
 
 void PaintClientArea(WindowHandle /*client*/, uint32_t rgb) {
   state.painted.push_back(rgb);
+}
+
+void ShowSystemPointer(bool show) {
+  state.pointerShown = show;
 }
 
 }  // namespace zolt::platform

@@ -1,6 +1,7 @@
 // What tests script and read back of the headless back end: it has no window, keeps frames
 // in memory, takes messages, box answers and overlay return codes from the test, records
-// every call a test may want to see, and runs the clock and the timer in real time.
+// every call a test may want to see, and runs the clock and the timer in real time unless a
+// test makes the clock virtual.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,15 @@ struct CreatedWindow {
   std::string className;
   std::string title;
   bool fillScreen = false;
+  uint64_t attachedTo = 0;  // the other program's window for AttachFrameWindow, else 0
 };
-// Every frame window created, oldest first.
+// Every frame window created or attached, oldest first. An attached window's client area is
+// the whole screen unless a test sets it.
+const std::vector<CreatedWindow>& CreatedWindows();
+// The id RootWindowId gives.
+constexpr uint64_t kRootWindowId = 0x2B;
+// Whether the system's pointer is shown; true at start.
+bool SystemPointerShown();
 const std::vector<CreatedWindow>& CreatedWindows();
 
 // The screen is 1024 x 768 unless set.
@@ -68,7 +76,8 @@ struct WindowPosition {
   int32_t cx = 0;
   int32_t cy = 0;
 };
-// Every SetFrameWindowPosition, oldest first.
+// Every SetFrameWindowPosition, oldest first. SetClientSize keeps the lower left corner of
+// the client area and gives it the new size.
 const std::vector<WindowPosition>& WindowPositions();
 // The colour of every PaintClientArea, oldest first.
 const std::vector<uint32_t>& PaintedColours();
@@ -105,6 +114,8 @@ void SetLargestOverlaySource(int32_t width, int32_t height);
 const std::vector<platform::OverlayCaps>& CapsRequests();
 const std::vector<platform::OverlaySetup>& SetupRequests();
 int32_t BeginUpdateCount();
+// What the last UseNearestScaling asked for; false at start.
+bool NearestScaling();
 int32_t EndUpdateCount();
 // Frames shown: updates that began and ended with HWVIDEO_DONE.
 int32_t PresentedFrameCount();
@@ -120,6 +131,17 @@ void ShowFramesInPlace(bool accept);
 int32_t FramesShownInPlace();
 
 // ---- Operating system ----
+
+// Makes the clock virtual (true) from 0, or real again, as at start. A virtual clock stands
+// still except while the program sleeps or waits for the periodic timer, and then moves on
+// by exactly that long, so that timing is exact and takes no real time. Programs, tools and
+// benchmarks on this back end keep the real clock.
+void UseVirtualClock(bool on);
+// Makes every sleep on the virtual clock last this much longer than asked (0 at start), as
+// sleeps on a busy machine do.
+void SetSleepOvershoot(uint32_t microseconds);
+// The clock's time in microseconds (on the real clock from an arbitrary origin).
+uint64_t ClockMicroseconds();
 
 // Makes the millisecond counter unreadable (true) or readable again.
 void FailMillisecondCounter(bool fail);

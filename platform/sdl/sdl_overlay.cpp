@@ -40,6 +40,8 @@ struct OverlayState {
   int height = 0;
   OverlaySetup setup;
   bool hasFrame = false;
+  ScaleFilter filter = ScaleFilter::kLinear;  // what ZOLT_SCALE asks for
+  bool nearest = false;                       // the program asks for repeated pixels
   uint32_t background = 0;
   // During an update: the locked texture and, when its pitch is not the declared one, the
   // buffer laid out with the declared pitch that the program writes instead. The surface
@@ -56,6 +58,21 @@ struct OverlayState {
 };
 
 OverlayState state;
+
+ScaleFilter FilterInForce() {
+  return state.nearest ? ScaleFilter::kNearest : state.filter;
+}
+
+// The filter in force, for the texture or the surface of the path that is open.
+void ApplyFilter() {
+  const ScaleFilter filter = FilterInForce();
+  if (state.path == PresentPath::kSurface) {
+    SetSurfaceFilter(filter);
+  } else if (state.texture != nullptr) {
+    SDL_SetTextureScaleMode(state.texture, filter == ScaleFilter::kNearest ? SDL_ScaleModeNearest
+                                                                           : SDL_ScaleModeLinear);
+  }
+}
 
 void DropTexture() {
   if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
@@ -178,8 +195,11 @@ bool OpenTexturePath(SDL_Window* window, bool onlyIfHardware) {
 }
 
 bool OpenPath(SDL_Window* window) {
-  const std::optional<PresentPath> requested = RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
+  // A window of another program has no GL set-up of ours: the surface is the way into it.
+  const std::optional<PresentPath> requested =
+      FrameIsForeign() ? PresentPath::kSurface : RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
   const ScaleFilter filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
+  state.filter = filter;
   // Before any renderer: SDL decides once, on the first use of a window surface (the software
   // renderer's too), whether to keep it in a GL texture, which would cost as much as the
   // texture path.
@@ -243,9 +263,9 @@ uint32_t InitOverlay() {
 
 ScreenSize LargestOverlaySource() {
   SDL_RendererInfo info;
-  // The surface path scales any source itself.
-  if (state.path != PresentPath::kTexture || state.renderer == nullptr ||
-      SDL_GetRendererInfo(state.renderer, &info) != 0) {
+  // The surface path scales the source itself, up to the scaler's limit.
+  if (state.path == PresentPath::kSurface) return {kLargestScaleSide, kLargestScaleSide};
+  if (state.renderer == nullptr || SDL_GetRendererInfo(state.renderer, &info) != 0) {
     return {INT32_MAX, INT32_MAX};
   }
   // The texture that holds the source can be no larger than the renderer's textures.
@@ -283,6 +303,7 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
     state.width = width;
     state.height = height;
   }
+  sdl::ApplyFilter();
   state.setup = setup;
   sdl::RedrawOverlay();  // the last frame at the new destination
   return HWVIDEO_DONE;
@@ -338,6 +359,10 @@ uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
   state.hasFrame = true;
   sdl::RedrawOverlay();
   return HWVIDEO_DONE;
+}
+
+void UseNearestScaling(bool nearest) {
+  state.nearest = nearest;
 }
 
 void CloseOverlay() {

@@ -10,6 +10,8 @@ namespace zolt::platform::sdl {
 
 // The frame window, null when there is none.
 SDL_Window* FrameSdlWindow();
+// True when the frame window belongs to another program.
+bool FrameIsForeign();
 // Height of the screen the window is on.
 int32_t DesktopHeight();
 // Makes 0xRRGGBB the colour of the window where the overlay does not cover it, and redraws.

@@ -60,6 +60,12 @@ void CloseSurfacePath() {
   state = SurfaceState{};
 }
 
+void SetSurfaceFilter(ScaleFilter filter) {
+  if (state.filter == filter) return;
+  state.filter = filter;
+  state.planned = false;
+}
+
 bool SurfaceSize(SDL_Window* window, int& width, int& height) {
   SDL_Surface* surface = state.open ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) return false;

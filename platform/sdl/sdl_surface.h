@@ -17,6 +17,8 @@ namespace zolt::platform::sdl {
 // asks for the window surface, or SDL keeps the surface in a GL texture.
 bool OpenSurfacePath(SDL_Window* window, ScaleFilter filter);
 void CloseSurfacePath();
+// Scales with `filter` from the next frame on.
+void SetSurfaceFilter(ScaleFilter filter);
 // Size of the window surface now (it follows the window's size); false when there is none.
 bool SurfaceSize(SDL_Window* window, int& width, int& height);
 // Scales the frame (width x height RGB565 pixels, rows pitch bytes apart; null for none) into

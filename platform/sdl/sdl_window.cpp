@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +32,8 @@ struct WindowState {
   std::map<std::string, WindowProcedureFunction> classes;
   SDL_Window* window = nullptr;
   WindowProcedureFunction clientProcedure = nullptr;
+  bool foreign = false;  // the window belongs to another program
+  bool pointerWanted = true;
   std::deque<Message> queue;
 };
 
@@ -108,12 +112,80 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+// The pointer is hidden, when the program asks for that, over a window that fills the screen
+// or belongs to another program (a screensaver's); over a plain window it stays, so that the
+// window can still be moved and sized with it.
+void ApplyPointer() {
+  if (!state.videoStarted) return;
+  const bool covering =
+      state.window != nullptr &&
+      (state.foreign || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
+  SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// F11 and Alt+Return switch the program's own window between full screen and a window; a
+// window of another program keeps what its owner gave it.
+void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
+  if (state.foreign || key.repeat != 0) return;
+  const bool f11 = key.keysym.scancode == SDL_SCANCODE_F11;
+  const bool altReturn =
+      key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+  if (!f11 && !altReturn) return;
+  const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ApplyPointer();
+}
+
+// Asks the X server to tell SDL when a window of another program changes its size or shows
+// again, which it does not ask for on its own; SDL's event handling then follows the new
+// size and the window surface is made anew.
+void FollowForeignWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+  XSelectInput(info.info.x11.display, info.info.x11.window,
+               attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+}
+
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+// True when the X server has a window of that id. Asked on a connection of its own with the
+// error handler held back, since Xlib's own would end the program on a bad id.
+bool XWindowExists(uint64_t id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const auto earlierHandler = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes;
+  const bool exists = XGetWindowAttributes(display, id, &attributes) != 0;
+  XSync(display, False);
+  XSetErrorHandler(earlierHandler);
+  XCloseDisplay(display);
+  return exists;
+}
+
+// Takes a new window for the class's procedure and tells the procedure it exists.
+FrameWindow AdoptWindow(SDL_Window* window, WindowProcedureFunction procedure, bool foreign) {
+  if (window == nullptr) return {};
+  state.window = window;
+  state.foreign = foreign;
+  SDL_StopTextInput();  // keys only; no text composition
+  state.clientProcedure = procedure;
+  state.clientProcedure(kClient, WM_CREATE, 0, 0);
+  return {kFrame, kClient};
+}
+
 // Turns SDL's events into the window's messages. SDL_QUIT stands for the close request: SDL
 // sends it when the window's close button is used.
 void TranslateEvent(const SDL_Event& event) {
   if (state.window == nullptr) return;
   switch (event.type) {
     case SDL_KEYDOWN:
+      SwitchFullScreenOnItsKeys(event.key);
+      [[fallthrough]];
     case SDL_KEYUP:
       state.queue.push_back(KeyMessage(kClient, PcScanCode(event.key.keysym.scancode),
                                        event.type == SDL_KEYUP, event.key.repeat != 0));
@@ -123,6 +195,7 @@ void TranslateEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyPointer();
       break;
     default:
       break;
@@ -141,6 +214,10 @@ void TakeSdlEvents() {
 
 SDL_Window* FrameSdlWindow() {
   return state.window;
+}
+
+bool FrameIsForeign() {
+  return state.foreign;
 }
 
 int32_t DesktopHeight() {
@@ -184,21 +261,44 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
 
   const Uint32 flags =
       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  sdl::kFirstWidth, sdl::kFirstHeight, flags);
-  if (state.window == nullptr) return {};
-  sdl::MatchFullScreenWindowToItsRealSize(state.window);
-  SDL_StopTextInput();  // keys only; no text composition
-  state.clientProcedure = found->second;
-  state.clientProcedure(sdl::kClient, WM_CREATE, 0, 0);
-  return {sdl::kFrame, sdl::kClient};
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       sdl::kFirstWidth, sdl::kFirstHeight, flags);
+  if (window != nullptr) sdl::MatchFullScreenWindowToItsRealSize(window);
+  return sdl::AdoptWindow(window, found->second, false);
+}
+
+FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindow) {
+  const auto found = state.classes.find(className);
+  if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
+  if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
+  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11" && !sdl::XWindowExists(nativeWindow)) {
+    SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
+    return {};
+  }
+  // Drawing into it goes through the window surface; no GL context is set up on a window
+  // that another program made.
+  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  if (window != nullptr) sdl::FollowForeignWindow(window);
+  return sdl::AdoptWindow(window, found->second, true);
+}
+
+uint64_t RootWindowId() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  const uint64_t root = DefaultRootWindow(display);
+  XCloseDisplay(display);
+  return root;
 }
 
 void DestroyFrameWindow(WindowHandle frame) {
   if (frame != sdl::kFrame || state.window == nullptr) return;
+  // A hidden pointer would stay hidden over a window of another program that outlives us.
+  SDL_ShowCursor(SDL_ENABLE);
   CloseOverlay();
   SDL_DestroyWindow(state.window);
   state.window = nullptr;
+  state.foreign = false;
   state.clientProcedure = nullptr;
   state.queue.clear();
 }
@@ -243,6 +343,11 @@ void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx
   SDL_RaiseWindow(state.window);
 }
 
+void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
+  if (frame != sdl::kFrame || state.window == nullptr || state.foreign) return;
+  SDL_SetWindowSize(state.window, std::max(1, width), std::max(1, height));
+}
+
 Rect ClientRectOnDesktop(WindowHandle client) {
   if (client != sdl::kClient || state.window == nullptr) return {};
   int x = 0, y = 0, width = 0, height = 0;
@@ -254,6 +359,11 @@ Rect ClientRectOnDesktop(WindowHandle client) {
 
 void PaintClientArea(WindowHandle client, uint32_t rgb) {
   if (client == sdl::kClient) sdl::PaintOverlayBackground(rgb);
+}
+
+void ShowSystemPointer(bool show) {
+  state.pointerWanted = show;
+  sdl::ApplyPointer();
 }
 
 }  // namespace zolt::platform

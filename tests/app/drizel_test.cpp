@@ -8,7 +8,10 @@
 #include "app/command_line.h"
 #include "app/data_folders.h"
 #include "app/drizel.h"
+#include "app/glyph_atlas.h"
+#include "app/options.h"
 #include "platform/headless/script.h"
+#include "support/assets_dir.h"
 #include "support/hostile_files.h"
 #include "support/temp_dir.h"
 #include "zolt.h"
@@ -27,16 +30,15 @@ class DrizelTest : public zolt::test::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    const char* source = std::getenv("ZOLT_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
-      fs::copy_file(fs::path(source) / "assets" / name, name);
+      fs::copy_file(zolt::test::AssetsDir() / name, name);
     }
     zolt::headless::ResetScript();
     zolt::ClearKeyTable();
   }
   void TearDown() override {
     zolt::SetFrameRate(0);
+    options = Options{};
     InTempDir::TearDown();
   }
 };
@@ -155,7 +157,120 @@ TEST_F(DrizelTest, RateZeroStartsUnpacedAndQThenPacesByPolling) {
   ShutDown();
 }
 
+TEST_F(DrizelTest, AWindowOfTheFrameSizeWithoutTheWelcomeBox) {
+  StartUp({"--window", "--no-welcome", "800", "600", "0"});
+  ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
+  EXPECT_FALSE(zolt::headless::CreatedWindows()[0].fillScreen);
+  EXPECT_TRUE(zolt::headless::ShownBoxes().empty());
+  EXPECT_EQ(zolt::ClientAreaSize().width, 800);
+  EXPECT_EQ(zolt::ClientAreaSize().height, 600);
+  EXPECT_EQ(frameWidth, 800);
+  EXPECT_FALSE(zolt::headless::SystemPointerShown());
+  ShutDown();
+  EXPECT_TRUE(zolt::headless::SystemPointerShown());
+}
+
+TEST_F(DrizelTest, AZoomedFrameFollowsTheWindowAndIsLaidOutAgainAfterAResize) {
+  StartUp({"--zoom", "2", "640", "480", "0"});
+  EXPECT_EQ(frameWidth, 512);  // the 1024 x 768 screen halved
+  EXPECT_EQ(frameHeight, 384);
+  EXPECT_EQ(frameImage.width, 512);
+  EXPECT_EQ(columnCount, 24);
+  EXPECT_TRUE(zolt::headless::NearestScaling());
+  RunFrame();
+  EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 512u * 384 * 2);
+
+  zolt::headless::QueueWindowSized({0, 0, 799, 599});
+  RunFrame();
+  EXPECT_EQ(frameWidth, 400);
+  EXPECT_EQ(frameHeight, 300);
+  EXPECT_EQ(frameImage.width, 400);
+  EXPECT_EQ(backgroundImage.height, 300);
+  EXPECT_EQ(columnCount, 19);
+  EXPECT_EQ(zolt::screenWidth, 400);
+  const zolt::platform::OverlaySetup& setup = zolt::headless::SetupRequests().back();
+  EXPECT_EQ(setup.source.right, 400);
+  EXPECT_EQ(setup.destination.right, 799);
+  RunFrame();
+  EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 400u * 300 * 2);
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--window-id", "0x1c00007"}, std::vector<std::string>{"--root"}}) {
+    zolt::headless::ResetScript();
+    StartUp(arguments);
+    ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
+    EXPECT_EQ(zolt::headless::CreatedWindows()[0].attachedTo,
+              arguments[0] == "--root" ? zolt::headless::kRootWindowId : 0x1c00007u);
+    EXPECT_TRUE(zolt::headless::ShownBoxes().empty());
+    EXPECT_EQ(frameWidth, 1024);
+    EXPECT_EQ(frameHeight, 768);
+    zolt::KeyTable[kKeyQ] = 1;
+    HandleKeys();
+    EXPECT_TRUE(zolt::headless::Beeps().empty());
+    ShutDown();
+  }
+}
+
+// Counts the lit pixels of the last frame shown whose red channel outweighs green, and the
+// others.
+std::pair<int, int> RedAndOtherPixels() {
+  const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
+  int red = 0, other = 0;
+  for (std::size_t i = 0; i + 1 < frame.size(); i += 2) {
+    const uint16_t pixel = static_cast<uint16_t>(frame[i] | frame[i + 1] << 8);
+    if (pixel == 0) continue;
+    ((pixel >> 11) * 2 > ((pixel >> 5) & 63) ? red : other) += 1;
+  }
+  return {red, other};
+}
+
+TEST_F(DrizelTest, TheColourOptionReTintsTheGlyphs) {
+  StartUp({"--colour", "red", "320", "240", "0"});
+  RunFrame();
+  RunFrame();
+  const auto [red, other] = RedAndOtherPixels();
+  EXPECT_GT(red, 320 * 240 / 50);
+  EXPECT_GT(red, 4 * other);
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, AGlyphSourceReplacesTheSheet) {
+  // One glyph: a full block, so every lit cell of the rain is a 14 x 20 rectangle.
+  std::string block = "@ 0\n";
+  for (int row = 0; row < 10; ++row) block += "#######\n";
+  zolt::test::WriteWholeFile("block.txt", block);
+  StartUp({"--glyphs", "block.txt", "--no-welcome", "320", "240", "0"});
+  RunFrame();
+  ASSERT_EQ(glyphs[3][7].width, 18);
+  int full = 0;
+  for (int32_t y = 0; y < glyphs[3][7].height; ++y) {
+    for (int32_t x = 0; x < glyphs[3][7].width; ++x)
+      full += zolt::GetPixel(glyphs[3][7], x, y) != 0;
+  }
+  EXPECT_EQ(full, 16 * 22 - 4);  // the block, its glow all round, less the glow's corners
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
 using DrizelDeathTest = DrizelTest;
+
+TEST_F(DrizelDeathTest, ABrokenGlyphFileIsRefusedBeforeAnyWindow) {
+  zolt::test::WriteWholeFile("broken.txt", "@ 0\n#######\n###\n");
+  EXPECT_EXIT(StartUp({"--glyphs", "broken.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "^drizel: broken.txt:3: a row must be 7 characters of '#' and '.'\n$");
+}
+
+TEST_F(DrizelDeathTest, AnUnknownOptionEndsTheRunBeforeAnyWindow) {
+  EXPECT_EXIT(RunDrizel({"--nonsense", "800", "600"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "unknown option \"--nonsense\"");
+  EXPECT_EXIT(RunDrizel({"800", "-5"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "frame height -5");
+}
 
 TEST_F(DrizelDeathTest, MissingPointerFileEndsWith103BeforeAnyWindow) {
   fs::remove("Arrow.spr");

@@ -128,7 +128,7 @@ TEST(ReadColour, NamesAndHexTriples) {
   }
 }
 
-TEST(ApplyEnvironment, TheSaverWindowCountsOnlyWithoutAModeOption) {
+TEST(ApplyEnvironment, TheSaverWindowCountsWithoutAModeOptionOrWithRoot) {
   Options found;
   std::string error;
   EXPECT_EQ(ApplyEnvironment(nullptr, found, error), OptionRequest::kRun);
@@ -142,6 +142,13 @@ TEST(ApplyEnvironment, TheSaverWindowCountsOnlyWithoutAModeOption) {
   windowed.modeGiven = true;
   EXPECT_EQ(ApplyEnvironment("0x400007", windowed, error), OptionRequest::kRun);
   EXPECT_EQ(windowed.mode, WindowMode::kWindow);
+
+  Options root;
+  root.mode = WindowMode::kRoot;
+  root.modeGiven = true;
+  EXPECT_EQ(ApplyEnvironment("0x400007", root, error), OptionRequest::kRun);
+  EXPECT_EQ(root.mode, WindowMode::kEmbedded);
+  EXPECT_EQ(root.windowId, 0x400007u);
 
   Options bad;
   EXPECT_EQ(ApplyEnvironment("window", bad, error), OptionRequest::kRefused);

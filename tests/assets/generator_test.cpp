@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/glyph_sheet.h"
+#include "images/glyph_source.h"
 #include "support/temp_dir.h"
 #include "tools/make_assets/font_file.h"
-#include "tools/make_assets/glyph_sheet.h"
-#include "tools/make_assets/glyph_source.h"
 #include "tools/make_assets/make_assets.h"
 #include "tools/make_assets/pointer_picture.h"
 
 namespace zolt::assets {
 namespace {
+
+using namespace drizel;  // the rain's glyph sheet
 
 constexpr GlyphShape kTiny{3, 2, 0, 9};
 

@@ -3,12 +3,10 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/image.h"
-#include "tools/asset_preview/deflate.h"
 #include "tools/asset_preview/png_file.h"
 
 namespace zolt::preview {
@@ -17,37 +15,11 @@ namespace {
 std::vector<uint8_t> Inflate(const std::vector<uint8_t>& stream, std::size_t size) {
   std::vector<uint8_t> data(size + 1);
   uLongf length = static_cast<uLongf>(data.size());
-  const int result = uncompress(data.data(), &length, stream.data(), stream.size());
-  EXPECT_EQ(result, Z_OK);
-  data.resize(result == Z_OK ? length : 0);
-  return data;
-}
-
-std::vector<uint8_t> RandomBytes(std::size_t size, int32_t alphabet, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<uint8_t> data(size);
-  for (uint8_t& byte : data) byte = static_cast<uint8_t>(random() % alphabet);
-  return data;
-}
-
-TEST(Deflate, ZlibReadsBackWhatWasCompressed) {
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
-      {"empty", {}},
-      {"one byte", {0x41}},
-      {"every byte value", {}},
-      {"a long run", std::vector<uint8_t>(100000, 0)},
-      {"random", RandomBytes(50000, 256, 1)},
-      {"few symbols", RandomBytes(70000, 3, 2)},
-  };
-  for (int32_t v = 0; v < 256; ++v) cases[2].second.push_back(static_cast<uint8_t>(v));
-  // A pattern that repeats only 40000 bytes later, beyond the 32 KB window.
-  std::vector<uint8_t> far = RandomBytes(40000, 256, 3);
-  far.insert(far.end(), far.begin(), far.begin() + 1000);
-  cases.emplace_back("repeat beyond the window", far);
-  for (const auto& [what, data] : cases) {
-    EXPECT_EQ(Inflate(ZlibCompress(data), data.size()), data) << what;
+  if (uncompress(data.data(), &length, stream.data(), stream.size()) != Z_OK) {
+    ADD_FAILURE() << "zlib cannot read the stream back";
+    return {};
   }
-  EXPECT_LT(ZlibCompress(cases[3].second).size(), 1000u) << "runs are not matched";
+  return {data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length)};
 }
 
 TEST(Png, HoldsTheImageAsEightBitRgbRows) {

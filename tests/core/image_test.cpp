@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/image.h"
 #include "core/memory.h"
+#include "core/screen_paths.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -59,6 +61,22 @@ TEST(CreateImage, ClearedImageIsBlackOwnedAndCounted) {
   EXPECT_EQ(image.pixels, nullptr);
   EXPECT_FALSE(image.allocated);
   EXPECT_EQ(image.width, 5);  // geometry is kept
+}
+
+// Frames are copied whole every frame; blocks at different offsets within their pages copy
+// much slower, so every frame-sized block starts on a page.
+TEST(CreateImage, FrameSizedImagesStartOnAPage) {
+  const int32_t before = allocatedMemory;
+  Image frames[3];
+  for (Image& frame : frames) {
+    CreateImage(frame, 640, 480, true);
+    ASSERT_NE(frame.pixels, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(frame.pixels) % 4096, 0u);
+    EXPECT_EQ(frame.pixels[640 * 480 - 1], 0);
+  }
+  EXPECT_EQ(allocatedMemory - before, 3 * BlockSize(frames[0].pixels));
+  for (Image& frame : frames) FreeImage(frame);
+  EXPECT_EQ(allocatedMemory, before);
 }
 
 TEST(FreeImage, ReleasesOnlyOwnedMemoryAndOnlyOnce) {
@@ -130,8 +148,31 @@ TEST(FillImageRGB, AddsShiftedChannelsSoOverflowCarries) {
 
 class ScreenBufferTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetScreenGeometry(0, 0); }
+  void TearDown() override {
+    SetScreenGeometry(0, 0);
+    UseScreenPath(best_);
+  }
+  // Every path this build and processor have, each made the active one in turn.
+  static std::vector<ScreenPath> EveryPath() {
+    std::vector<ScreenPath> paths;
+    for (ScreenPath path : {ScreenPath::kPlain, ScreenPath::kSse2, ScreenPath::kAvx2}) {
+      if (ScreenPathAvailable(path)) paths.push_back(path);
+    }
+    return paths;
+  }
+
+ private:
+  ScreenPath best_ = ActiveScreenPath();
 };
+
+TEST_F(ScreenBufferTest, TheBestPathIsActiveAndEveryPathCanBeChosen) {
+  const std::vector<ScreenPath> paths = EveryPath();
+  EXPECT_EQ(ActiveScreenPath(), paths.back());
+  for (ScreenPath path : paths) {
+    UseScreenPath(path);
+    EXPECT_EQ(ActiveScreenPath(), path);
+  }
+}
 
 TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
   struct Case {
@@ -140,33 +181,42 @@ TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
   // 640 x 480 is exactly 2400 blocks; 100 x 75 is 58 blocks and 152 bytes left; 127 pixels
   // are less than one block.
   const Case cases[] = {{640, 480, 614400}, {100, 75, 14848}, {127, 1, 0}, {128, 1, 256}};
-  for (const Case& c : cases) {
-    SetScreenGeometry(c.width, c.height);
-    const std::size_t words = static_cast<std::size_t>(screenByteSize) / 2;
-    std::vector<uint16_t> source(words), destination(words, 0xBEEF);
-    for (std::size_t i = 0; i < words; ++i) source[i] = static_cast<uint16_t>(i * 7 + 1);
-    CopyScreenBuffer(source.data(), destination.data());
-    const std::size_t copiedWords = static_cast<std::size_t>(c.copiedBytes) / 2;
-    for (std::size_t i = 0; i < words; ++i) {
-      ASSERT_EQ(destination[i], i < copiedWords ? source[i] : 0xBEEF)
-          << c.width << " x " << c.height << " word " << i;
+  for (ScreenPath path : EveryPath()) {
+    UseScreenPath(path);
+    for (const Case& c : cases) {
+      SetScreenGeometry(c.width, c.height);
+      const std::size_t words = static_cast<std::size_t>(screenByteSize) / 2;
+      std::vector<uint16_t> source(words), destination(words, 0xBEEF);
+      for (std::size_t i = 0; i < words; ++i) source[i] = static_cast<uint16_t>(i * 7 + 1);
+      CopyScreenBuffer(source.data(), destination.data());
+      const std::size_t copiedWords = static_cast<std::size_t>(c.copiedBytes) / 2;
+      for (std::size_t i = 0; i < words; ++i) {
+        ASSERT_EQ(destination[i], i < copiedWords ? source[i] : 0xBEEF)
+            << c.width << " x " << c.height << " word " << i << " path " << static_cast<int>(path);
+      }
     }
   }
 }
 
 TEST_F(ScreenBufferTest, FillStoresWholeBlocksAndLeavesTheRemainder) {
-  SetScreenGeometry(100, 75);
-  for (uint16_t colour : {0x1234, 0xFFFF, 0x0000}) {  // two-byte and byte-fill colours
-    std::vector<uint16_t> pixels(7500, 0xBEEF);
-    FillScreenBuffer(pixels.data(), colour);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      ASSERT_EQ(pixels[i], i < 7424 ? colour : 0xBEEF) << "colour " << colour << " word " << i;
+  for (ScreenPath path : EveryPath()) {
+    UseScreenPath(path);
+    SetScreenGeometry(100, 75);
+    for (uint16_t colour : {0x1234, 0xFFFF, 0x0000}) {  // two-byte and byte-fill colours
+      std::vector<uint16_t> pixels(7500, 0xBEEF);
+      FillScreenBuffer(pixels.data(), colour);
+      for (std::size_t i = 0; i < pixels.size(); ++i) {
+        ASSERT_EQ(pixels[i], i < 7424 ? colour : 0xBEEF)
+            << "colour " << colour << " word " << i << " path " << static_cast<int>(path);
+      }
+    }
+    for (uint16_t colour : {0x1234, 0x0000}) {
+      SetScreenGeometry(10, 10);  // 200 bytes: not one block
+      std::vector<uint16_t> small(100, 0xBEEF);
+      FillScreenBuffer(small.data(), colour);
+      for (uint16_t word : small) EXPECT_EQ(word, 0xBEEF) << "path " << static_cast<int>(path);
     }
   }
-  SetScreenGeometry(10, 10);  // 200 bytes: not one block
-  std::vector<uint16_t> small(100, 0xBEEF);
-  FillScreenBuffer(small.data(), 0);
-  for (uint16_t word : small) EXPECT_EQ(word, 0xBEEF);
 }
 
 TEST_F(ScreenBufferTest, SetScreenGeometrySetsAllThirteenValues) {

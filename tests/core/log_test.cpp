@@ -92,18 +92,27 @@ TEST_F(LogDeathTest, NameThatIsNoRegularFileEndsTheRunWith103AndShowsTheEntry) {
 }
 
 TEST_F(LogDeathTest, LogThatTheUserMayNotWriteEndsTheRunWith103AndShowsTheEntry) {
+  namespace fs = std::filesystem;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   // A read-only log, then no log in a folder the user may not write.
   test::WriteWholeFile("ZOLT.LOG", "old entry\r\n");
-  for (int i = 0; i < 2; ++i) {
+  fs::permissions("ZOLT.LOG", readOnly);
+  fs::create_directory("locked");
+  fs::permissions(
+      "locked", readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  for (const char* folder : {".", "locked"}) {
+    SCOPED_TRACE(folder);
     EXPECT_EXIT(
         {
           test::GiveUpRootRights();
+          fs::current_path(folder);
           LogError(kTitle, kText);
           std::_Exit(0);
         },
         ::testing::ExitedWithCode(103), LostEntryPattern("file not open"));
-    std::filesystem::remove("ZOLT.LOG");
   }
+  EXPECT_EQ(test::ReadWholeFile("ZOLT.LOG"), "old entry\r\n");
+  fs::permissions("locked", fs::perms::owner_all);
 }
 
 TEST_F(LogDeathTest, FullDiskEndsTheRunWith101AndCutsTheTornEntryOff) {

@@ -29,6 +29,10 @@ class DisplayTest : public InTempDir {
     StopSystemTimer();
     headless::ResetScript();
     fullScreenOverlay = false;
+    hostWindowId = 0;
+    windowAtFrameSize = false;
+    frameFit = FrameFit::kStretch;
+    frameZoom = 1;
     windowTitle = "HWVIDEO DEMO";
     running = false;
     displayActive = false;

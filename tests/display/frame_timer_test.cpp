@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
-#include <thread>
-
 #include "display/frame_timer.h"
 #include "display_fixture.h"
 
@@ -12,17 +8,23 @@ namespace {
 
 using headless::TimerCall;
 using headless::TimerOperation;
-using Clock = std::chrono::steady_clock;
 
-// Seconds that the call takes.
+// Microseconds that the call takes on the headless clock.
 template <typename Call>
-double SecondsOf(Call call) {
-  const Clock::time_point start = Clock::now();
+uint64_t MicrosecondsOf(Call call) {
+  const uint64_t start = headless::ClockMicroseconds();
   call();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return headless::ClockMicroseconds() - start;
 }
 
-class FrameTimerTest : public test::DisplayTest {};
+// On the virtual clock: time passes only while the timer sleeps or waits, exactly that long.
+class FrameTimerTest : public test::DisplayTest {
+ protected:
+  void SetUp() override {
+    test::DisplayTest::SetUp();
+    headless::UseVirtualClock(true);
+  }
+};
 
 TEST_F(FrameTimerTest, StartsWithTheSystemTimerSelectedAndPacingOff) {
   useSystemTimer = false;
@@ -54,15 +56,17 @@ TEST(FramePeriods, TimerRoundsHalvesToEvenWhilePollingTruncates) {
   }
 }
 
-TEST_F(FrameTimerTest, TenFramesAt25TakeAboutFourTenthsOfASecondByEitherMethod) {
-  for (bool systemTimer : {true, false}) {
+// The timer's ticks come every 40 ms. Polling sleeps until a tick taken before a sleep has
+// reached the deadline, so each wait ends 1 ms after it; the next deadline is still 40 ms
+// after the last.
+TEST_F(FrameTimerTest, TenFramesAt25TakeFourTenthsOfASecondByEitherMethod) {
+  for (const bool systemTimer : {true, false}) {
     useSystemTimer = systemTimer;
-    const double seconds = SecondsOf([] {
+    const uint64_t microseconds = MicrosecondsOf([] {
       SetFrameRate(25);
       for (int frame = 0; frame < 10; ++frame) WaitFrame();
     });
-    EXPECT_GE(seconds, 0.36) << systemTimer;
-    EXPECT_LE(seconds, 1.0) << systemTimer;
+    EXPECT_EQ(microseconds, systemTimer ? 400'000u : 401'000u) << systemTimer;
     EXPECT_TRUE(pacingOn);
     SetFrameRate(0);
   }
@@ -72,32 +76,55 @@ TEST_F(FrameTimerTest, PollingWaitsForTheDeadlineInOneMillisecondSleeps) {
   useSystemTimer = false;
   SetFrameRate(25);
   EXPECT_EQ(framePeriod, 40u);
-  const double seconds = SecondsOf([] { WaitFrame(); });
-  // However long each sleep really takes on a busy machine, every one asks for 1 ms and
-  // together they last until the deadline.
-  EXPECT_GE(seconds, 0.039);
-  EXPECT_GE(headless::SleepCount(), 1);
-  EXPECT_EQ(headless::SleptMilliseconds(), uint64_t(headless::SleepCount()));
+  EXPECT_EQ(MicrosecondsOf([] { WaitFrame(); }), 41'000u);
+  EXPECT_EQ(headless::SleepCount(), 41);
+  EXPECT_EQ(headless::SleptMilliseconds(), 41u);
   EXPECT_TRUE(headless::TimerCalls().empty());
+}
+
+// Sleeps that each end 1.5 ms late make every wait end up to 2.5 ms past its deadline; the
+// deadlines stay 40 ms apart all the same, so 250 frames keep 25 a second.
+TEST_F(FrameTimerTest, PollingKeepsTheRateWhenEverySleepOvershoots) {
+  headless::SetSleepOvershoot(1500);
+  useSystemTimer = false;
+  SetFrameRate(25);
+  const uint64_t microseconds = MicrosecondsOf([] {
+    for (int frame = 0; frame < 250; ++frame) WaitFrame();
+  });
+  EXPECT_NEAR(250 / (microseconds / 1e6), 25.0, 0.01);
+}
+
+// A frame that takes longer than a period is not made up by a burst of short ones: the
+// deadlines start again from the end of the late wait.
+TEST_F(FrameTimerTest, PollingStartsAgainFromNowAfterAWaitMoreThanAPeriodLate) {
+  useSystemTimer = false;
+  SetFrameRate(25);
+  WaitFrame();   // ends at 41 ms; the next deadline is 80 ms
+  PauseMs(100);  // a slow frame: 141 ms
+  WaitFrame();   // one sleep: ends at 142 ms, 62 ms late
+  EXPECT_EQ(frameDeadline, 182u);
+  EXPECT_EQ(MicrosecondsOf([] { WaitFrame(); }), 41'000u);
+  // A wait less than a period late keeps the old spacing.
+  PauseMs(30);  // 213 ms, deadline 222 ms
+  WaitFrame();
+  EXPECT_EQ(frameDeadline, 262u);
 }
 
 TEST_F(FrameTimerTest, UnpacedFramesReturnAtOnce) {
   SetFrameRate(0);
   EXPECT_FALSE(pacingOn);
   EXPECT_FALSE(useSystemTimer);  // turning pacing off selects polling
-  const double seconds = SecondsOf([] {
+  const uint64_t microseconds = MicrosecondsOf([] {
     for (int frame = 0; frame < 1000; ++frame) WaitFrame();
   });
-  EXPECT_LT(seconds, 0.05);
+  EXPECT_EQ(microseconds, 0u);
   EXPECT_EQ(headless::SleepCount(), 0);
 }
 
 TEST_F(FrameTimerTest, ASecondRateWithTheSystemTimerWaitsForATickOfTheFirst) {
   SetFrameRate(25);
   EXPECT_TRUE(timerRunning);
-  const double seconds = SecondsOf([] { SetFrameRate(25); });
-  EXPECT_GE(seconds, 0.025);
-  EXPECT_LE(seconds, 1.0);
+  EXPECT_EQ(MicrosecondsOf([] { SetFrameRate(25); }), 40'000u);
   const std::vector<TimerCall> expected = {
       {TimerOperation::kCreate}, {TimerOperation::kStart, 40}, {TimerOperation::kWait},
       {TimerOperation::kReset},  {TimerOperation::kStop},      {TimerOperation::kClose},
@@ -129,8 +156,7 @@ TEST_F(FrameTimerTest, RateZeroStopsTheTimer) {
   SetFrameRate(0);
   EXPECT_FALSE(timerRunning);
   EXPECT_EQ(headless::TimerCalls().back(), TimerCall{TimerOperation::kClose});
-  const double seconds = SecondsOf([] { WaitFrame(); });
-  EXPECT_LT(seconds, 0.02);
+  EXPECT_EQ(MicrosecondsOf([] { WaitFrame(); }), 0u);
 }
 
 TEST_F(FrameTimerTest, RatesAbove1000PollBySleepingOnceAFrame) {
@@ -145,10 +171,10 @@ TEST_F(FrameTimerTest, ATimerThatCannotRunLeavesTheLoopUnpacedInsteadOfStuck) {
   SetFrameRate(2000);  // a period of 0
   EXPECT_TRUE(timerRunning);
   EXPECT_TRUE(pacingOn);
-  const double seconds = SecondsOf([] {
+  const uint64_t microseconds = MicrosecondsOf([] {
     for (int frame = 0; frame < 10; ++frame) WaitFrame();
   });
-  EXPECT_LT(seconds, 0.05);
+  EXPECT_EQ(microseconds, 0u);
   EXPECT_EQ(headless::TimerCalls()[1], (TimerCall{TimerOperation::kStart, 0}));
   EXPECT_EQ(headless::TimerCalls()[2], TimerCall{TimerOperation::kClose});
 }
@@ -183,15 +209,13 @@ TEST_F(FrameTimerTest, TicksCountFromStartTicksAndAreZeroWhenTheCounterFails) {
 }
 
 TEST_F(FrameTimerTest, PauseMsSleepsThatLong) {
-  const double seconds = SecondsOf([] { PauseMs(30); });
-  EXPECT_GE(seconds, 0.029);
+  EXPECT_EQ(MicrosecondsOf([] { PauseMs(30); }), 30'000u);
   EXPECT_EQ(headless::SleptMilliseconds(), 30u);
 }
 
 TEST_F(FrameTimerTest, WaitTickAndStopWaitsForATickThenStops) {
   SetFrameRate(25);
-  const double seconds = SecondsOf([] { WaitTickAndStop(); });
-  EXPECT_GE(seconds, 0.025);
+  EXPECT_EQ(MicrosecondsOf([] { WaitTickAndStop(); }), 40'000u);
   EXPECT_FALSE(timerRunning);
   const std::vector<TimerCall> tail(headless::TimerCalls().end() - 4, headless::TimerCalls().end());
   const std::vector<TimerCall> expected = {{TimerOperation::kWait},

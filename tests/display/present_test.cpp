@@ -65,6 +65,22 @@ TEST_F(PresentTest, RowsLandAtTheDeclaredPitch) {
   EXPECT_EQ(PresentedWord(1024), frame[500]);
 }
 
+// An overlay that reads the frame where it is gets it without an update and without a copy.
+TEST_F(PresentTest, AnOverlayThatReadsFramesInPlaceGetsThemWithoutAnUpdate) {
+  Open(500, 4, 1023);
+  headless::ShowFramesInPlace(true);
+  PresentFrame(frame.data());
+  EXPECT_EQ(headless::FramesShownInPlace(), 1);
+  EXPECT_EQ(headless::BeginUpdateCount(), 0);
+  EXPECT_EQ(headless::PresentedFrameCount(), 1);
+  EXPECT_EQ(PresentedWord(3 * 1024 + 2 * 499), frame[3 * 500 + 499]);
+  headless::ShowFramesInPlace(false);  // one that cannot takes the next through an update
+  PresentFrame(frame.data());
+  EXPECT_EQ(headless::FramesShownInPlace(), 1);
+  EXPECT_EQ(headless::EndUpdateCount(), 1);
+  EXPECT_EQ(headless::PresentedFrameCount(), 2);
+}
+
 TEST_F(PresentTest, AFailedBeginDropsTheFrameButStillEndsTheUpdate) {
   Open(640, 480, 15);
   headless::QueueOverlayResult(OverlayCall::kBeginUpdate, platform::HWVIDEO_ERROR_USED);
@@ -119,17 +135,16 @@ TEST_F(PumpTest, QuitEndsThePumpOnlyAndWhatFollowsWaitsForTheNext) {
 }
 
 TEST_F(PumpTest, ACloseRequestStopsTheLoopAndItsQuitEndsThePump) {
+  RequestStop();  // the program's own request stops the loop without a message
+  EXPECT_FALSE(running);
+  EXPECT_EQ(headless::WaitingMessageCount(), 0u);
+  running = true;
   headless::QueueClose();
   headless::QueueKey(0x01, false);
   PumpMessages();
   EXPECT_FALSE(running);
   EXPECT_EQ(KeyTable[27], 1);  // queued before the WM_QUIT that the close posted
   EXPECT_EQ(headless::WaitingMessageCount(), 0u);
-}
-
-TEST_F(PumpTest, RequestStopClearsRunning) {
-  RequestStop();
-  EXPECT_FALSE(running);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class OpenDisplayTest : public test::DisplayTest {};
 TEST_F(OpenDisplayTest, FullScreenSetUpIsSentByteForByte) {
   fullScreenOverlay = true;
   windowTitle = "Brightpane Drizel";
+  running = false;  // the window's creation sets it
   headless::SetOverlayCaps(platform::FOURCC_R565, 15, {platform::FOURCC_R565});
   OpenDisplay(640, 480);
 
@@ -194,12 +195,6 @@ class WindowProcedureTest : public test::DisplayTest {
   }
 };
 
-TEST_F(WindowProcedureTest, CreateSetsRunning) {
-  running = false;
-  EXPECT_EQ(WindowProcedure(clientWindow, platform::WM_CREATE, 0, 0), 0u);
-  EXPECT_TRUE(running);
-}
-
 TEST_F(WindowProcedureTest, CloseClearsRunningAndPostsQuit) {
   headless::SetDefaultWindowResult(77);
   EXPECT_EQ(WindowProcedure(clientWindow, platform::WM_CLOSE, 0, 0), 0u);
@@ -274,6 +269,91 @@ TEST(HwvideoErrorName, NamesEveryKnownCode) {
       {5, "unknown error!"},      {10, "unknown error!"},         {0xFFFFFFFF, "unknown error!"},
   };
   for (const auto& [code, name] : names) EXPECT_EQ(HwvideoErrorName(code), name) << code;
+}
+
+}  // namespace
+}  // namespace zolt
+
+namespace zolt {
+namespace {
+
+using platform::Rect;
+
+TEST(FitFrame, StretchesKeepsTheShapeOrRepeatsPixelsCentred) {
+  struct Case {
+    Rect area;
+    int32_t width, height;
+    FrameFit fit;
+    int32_t zoom;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1919, 1079}, 640, 480, FrameFit::kStretch, 1, {0, 0, 1919, 1079}},
+      // 4:3 on 16:9: bars left and right.
+      {{0, 0, 1919, 1079}, 640, 480, FrameFit::kKeepAspect, 1, {240, 0, 1679, 1079}},
+      // 4:3 on a square: bars below and above.
+      {{0, 0, 799, 799}, 640, 480, FrameFit::kKeepAspect, 1, {0, 100, 799, 699}},
+      // The same shape fills the area; an area away from the origin keeps its place.
+      {{100, 50, 899, 649}, 640, 480, FrameFit::kKeepAspect, 1, {100, 50, 899, 649}},
+      {{0, 0, 1919, 1079}, 960, 540, FrameFit::kWholeFactor, 2, {0, 0, 1919, 1079}},
+      // A leftover smaller than the factor: the extra pixel goes right and up.
+      {{0, 0, 1000, 600}, 500, 300, FrameFit::kWholeFactor, 2, {0, 0, 999, 599}},
+      {{0, 0, 1002, 602}, 500, 300, FrameFit::kWholeFactor, 2, {1, 1, 1000, 600}},
+      // A frame larger than the area hangs over it evenly.
+      {{0, 0, 99, 9}, 21, 1, FrameFit::kWholeFactor, 8, {-34, 1, 133, 8}},
+  };
+  for (const Case& c : cases) {
+    const Rect r = FitFrame(c.area, c.width, c.height, c.fit, c.zoom);
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " fit "
+                                      << static_cast<int>(c.fit) << " zoom " << c.zoom);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.top, c.expected.top);
+  }
+}
+
+class DisplayModeTest : public test::DisplayTest {};
+
+TEST_F(DisplayModeTest, AWindowAtFrameSizeIsSizedWhereItIsAndShowsTheFrameOverItsClientArea) {
+  windowAtFrameSize = true;
+  OpenDisplay(800, 600);
+  EXPECT_TRUE(headless::WindowPositions().empty());
+  const platform::ScreenSize client = ClientAreaSize();
+  EXPECT_EQ(client.width, 800);
+  EXPECT_EQ(client.height, 600);
+  const Rect& shown = headless::SetupRequests().back().destination;
+  EXPECT_EQ(shown.right - shown.left + 1, 800);
+  EXPECT_EQ(shown.top - shown.bottom + 1, 600);
+  EXPECT_FALSE(headless::NearestScaling());
+}
+
+TEST_F(DisplayModeTest, AHostWindowIsAttachedAndAWholeFactorScalesByRepeatingPixels) {
+  hostWindowId = 0x1c00007;
+  frameFit = FrameFit::kWholeFactor;
+  frameZoom = 2;
+  OpenDisplay(512, 384);
+  ASSERT_EQ(headless::CreatedWindows().size(), 1u);
+  EXPECT_EQ(headless::CreatedWindows()[0].attachedTo, 0x1c00007u);
+  EXPECT_TRUE(headless::WindowPositions().empty());
+  EXPECT_TRUE(headless::NearestScaling());
+  const Rect& shown = headless::SetupRequests().back().destination;
+  EXPECT_EQ(shown.left, 0);
+  EXPECT_EQ(shown.right, 1023);
+  EXPECT_EQ(shown.top, 767);
+
+  // A new frame size: geometry, source and destination follow; no box is shown.
+  headless::SetClientRect({0, 0, 799, 599});
+  ResizeFrame(400, 300);
+  EXPECT_EQ(screenWidth, 400);
+  EXPECT_EQ(screenByteSize, 400 * 300 * 2);
+  const platform::OverlaySetup& setup = headless::SetupRequests().back();
+  EXPECT_EQ(setup.source.right, 400);
+  EXPECT_EQ(setup.source.bottom, 300);
+  EXPECT_EQ(setup.sourcePitch, 800u);
+  EXPECT_EQ(setup.destination.right, 799);
+  EXPECT_EQ(setup.destination.top, 599);
+  EXPECT_TRUE(headless::ShownBoxes().empty());
 }
 
 }  // namespace

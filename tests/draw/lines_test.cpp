@@ -10,23 +10,22 @@
 
 #include "draw/line_walk.h"
 #include "draw/pixels.h"
-#include "draw/test_canvas.h"
+#include "support/test_image.h"
 
 namespace zolt {
 namespace {
 
-using test::Canvas;
-using test::Crop;
+using test::GuardedImage;
 using test::PointSet;
 
 PointSet LinePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  Canvas canvas(16, 16);
+  GuardedImage canvas(16, 16);
   DrawLineRGB(canvas.image, x1, y1, x2, y2, 31, 63, 31);
   return canvas.Painted();
 }
 
 PointSet Line4Pixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  Canvas canvas(16, 16);
+  GuardedImage canvas(16, 16);
   DrawLineRGB4(canvas.image, x1, y1, x2, y2, 31, 63, 31);
   return canvas.Painted();
 }
@@ -72,7 +71,7 @@ TEST(WalkLine, VisitsEachPointOnceFromStartToEnd) {
 }
 
 TEST(DrawLineRGB, WritesTheChannelsAsOneColour) {
-  Canvas canvas(3, 1);
+  GuardedImage canvas(3, 1);
   DrawLineRGB(canvas.image, 0, 0, 2, 0, 0, 64, 1);  // green 64 carries into red
   EXPECT_EQ(canvas.Pixels(), (std::vector<uint16_t>(3, 0x0801)));
 }
@@ -125,13 +124,13 @@ TEST(LineWalks, RandomLinesHaveTheDocumentedShape) {
 }
 
 TEST(DrawLineClip, KeepsOnlyThePixelsInside) {
-  Canvas canvas(12, 8);
+  GuardedImage canvas(12, 8);
   DrawLineClip(canvas.image, -10, 5, 10, 5, 1);
   PointSet expected;
   for (int32_t x = 0; x <= 10; ++x) expected.insert({x, 5});
   EXPECT_EQ(canvas.Painted(), expected);
 
-  Canvas outside(12, 8);
+  GuardedImage outside(12, 8);
   DrawLineClip(outside.image, -5, -1, 20, -9, 1);
   DrawLineClip(outside.image, 12, 0, 30, 7, 1);
   DrawLineClip(outside.image, -3, 8, 14, 8, 1);
@@ -147,17 +146,18 @@ TEST(DrawLineClip, MatchesTheUnclippedLineCutAtEveryBorder) {
   std::uniform_int_distribution<int32_t> y(-kMargin, kHeight + kMargin - 1);
   for (int i = 0; i < 300; ++i) {
     const int32_t x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
-    Canvas large(kWidth + 2 * kMargin, kHeight + 2 * kMargin);
-    DrawLineRGB(large.image, x1 + kMargin, y1 + kMargin, x2 + kMargin, y2 + kMargin, 0, 0, 1);
-    Canvas clipped(kWidth, kHeight);
-    DrawLineClip(clipped.image, x1, y1, x2, y2, 1);
-    EXPECT_EQ(clipped.Painted(), Crop(large.Painted(), kMargin, kMargin, kWidth, kHeight))
-        << x1 << "," << y1 << " to " << x2 << "," << y2;
+    SCOPED_TRACE(::testing::Message() << x1 << "," << y1 << " to " << x2 << "," << y2);
+    test::ExpectClippedIsTheWholeCut(
+        kWidth, kHeight, kMargin,
+        [&](const Image& image, int32_t m) {
+          DrawLineRGB(image, x1 + m, y1 + m, x2 + m, y2 + m, 0, 0, 1);
+        },
+        [&](const Image& image) { DrawLineClip(image, x1, y1, x2, y2, 1); });
   }
 }
 
 TEST(DrawLineClip, CoordinatesAtTheEndsOfTheRangeDoNotOverflow) {
-  Canvas canvas(4, 4);
+  GuardedImage canvas(4, 4);
   DrawLineClip(canvas.image, INT_MAX - 3, 0, INT_MAX, 3, 1);
   DrawLineClip(canvas.image, INT_MIN, 1, INT_MIN + 5, 2, 1);
   DrawLineClip(canvas.image, 0, INT_MIN, 2, INT_MIN + 4, 1);
@@ -178,7 +178,7 @@ TEST(DrawScreenLineClip, ClipsToTheScreenGeometry) {
 }
 
 TEST(AddLine, SaturatesEveryPixelOfTheLine) {
-  Canvas canvas(8, 4);
+  GuardedImage canvas(8, 4);
   PutPixel(canvas.image, 0, 0, 0x1234);
   PutPixel(canvas.image, 3, 1, 0xF800);
   AddLine(canvas.image, 0, 0, 7, 3, 31, 63, 31);

@@ -5,17 +5,14 @@
 #include <climits>
 #include <vector>
 
-#include "draw/test_canvas.h"
+#include "support/test_image.h"
 
 namespace zolt {
 namespace {
 
-using test::Canvas;
+using test::GuardedImage;
 using test::PointSet;
-
-constexpr uint16_t Rgb(int r, int g, int b) {
-  return static_cast<uint16_t>(r << 11 | g << 5 | b);
-}
+using test::Rgb565;
 
 TEST(PutPixelClip, WritesOnlyInsideAtEveryBorder) {
   struct Case {
@@ -23,7 +20,7 @@ TEST(PutPixelClip, WritesOnlyInsideAtEveryBorder) {
   };
   const Case outside[] = {{-1, 0}, {0, -1},      {5, 0},       {0, 3},       {-1, -1},
                           {5, 3},  {INT_MIN, 0}, {0, INT_MIN}, {INT_MAX, 1}, {1, INT_MAX}};
-  Canvas canvas(5, 3);
+  GuardedImage canvas(5, 3);
   for (const Case& c : outside) {
     PutPixelClip(canvas.image, c.x, c.y, 0x1234);
     AddPixelClip(canvas.image, c.x, c.y, 1, 1, 1);
@@ -56,7 +53,7 @@ TEST(PutPixelClip, ImageWithoutPixelsOrAreaHasNoInside) {
 }
 
 TEST(GetPixelClip, ReadsInsideAndGivesZeroOutside) {
-  Canvas canvas(3, 2, 0xABCD);
+  GuardedImage canvas(3, 2, 0xABCD);
   PutPixel(canvas.image, 2, 1, 0x0042);
   EXPECT_EQ(GetPixelClip(canvas.image, 2, 1), 0x0042);
   EXPECT_EQ(GetPixelClip(canvas.image, 0, 0), 0xABCD);
@@ -66,7 +63,7 @@ TEST(GetPixelClip, ReadsInsideAndGivesZeroOutside) {
 }
 
 TEST(PutPixel, AddressesRowByRow) {
-  Canvas canvas(4, 3);
+  GuardedImage canvas(4, 3);
   PutPixel(canvas.image, 1, 2, 0x0F0F);
   EXPECT_EQ(canvas.Pixels()[2 * 4 + 1], 0x0F0F);
   EXPECT_EQ(GetPixel(canvas.image, 1, 2), 0x0F0F);
@@ -83,7 +80,7 @@ TEST(PutPixelRGB, AddsTheChannelTermsSoOverflowCarries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.r << ", " << c.g << ", " << c.b);
-    Canvas canvas(2, 2);
+    GuardedImage canvas(2, 2);
     PutPixelRGB(canvas.image, 1, 1, c.r, c.g, c.b);
     EXPECT_EQ(canvas.At(1, 1), c.expected);
     PutPixelRGBClip(canvas.image, 0, 0, c.r, c.g, c.b);
@@ -99,7 +96,7 @@ TEST(GetPixelRGB, SplitsTheChannels) {
   const Case cases[] = {{0xFFFF, 31, 63, 31}, {0x0821, 1, 1, 1},  {0xF800, 31, 0, 0},
                         {0x07E0, 0, 63, 0},   {0x001F, 0, 0, 31}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
-    Canvas canvas(1, 1, c.pixel);
+    GuardedImage canvas(1, 1, c.pixel);
     uint8_t r = 99, g = 99, b = 99;
     GetPixelRGB(canvas.image, 0, 0, r, g, b);
     EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{c.r, c.g, c.b})) << c.pixel;
@@ -110,7 +107,7 @@ TEST(GetPixelRGB, SplitsTheChannels) {
 }
 
 TEST(GetPixelRGBClip, DeliversZerosOutside) {
-  Canvas canvas(1, 1, 0xFFFF);
+  GuardedImage canvas(1, 1, 0xFFFF);
   uint8_t r = 9, g = 9, b = 9;
   GetPixelRGBClip(canvas.image, 1, 0, r, g, b);
   EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{0, 0, 0}));
@@ -125,13 +122,13 @@ TEST(AddPixel, SaturatesEachChannelOnItsOwn) {
     uint16_t after;
   };
   const Case cases[] = {
-      {Rgb(25, 60, 3), 10, 10, 10, Rgb(31, 63, 13)},
-      {Rgb(0, 0, 0), 31, 63, 31, 0xFFFF},
-      {Rgb(31, 0, 31), 1, 0, 1, Rgb(31, 0, 31)},  // a full channel never carries
-      {Rgb(1, 2, 3), 0, 0, 0, Rgb(1, 2, 3)},
+      {Rgb565(25, 60, 3), 10, 10, 10, Rgb565(31, 63, 13)},
+      {Rgb565(0, 0, 0), 31, 63, 31, 0xFFFF},
+      {Rgb565(31, 0, 31), 1, 0, 1, Rgb565(31, 0, 31)},  // a full channel never carries
+      {Rgb565(1, 2, 3), 0, 0, 0, Rgb565(1, 2, 3)},
   };
   for (const Case& c : cases) {
-    Canvas canvas(2, 1, c.before);
+    GuardedImage canvas(2, 1, c.before);
     AddPixel(canvas.image, 0, 0, c.dr, c.dg, c.db);
     AddPixelClip(canvas.image, 1, 0, c.dr, c.dg, c.db);
     EXPECT_EQ(canvas.At(0, 0), c.after);
@@ -140,15 +137,15 @@ TEST(AddPixel, SaturatesEachChannelOnItsOwn) {
 }
 
 TEST(AddPixelPackedClip, TakesTheDeltasFromTheColourChannels) {
-  Canvas canvas(3, 1);
-  PutPixel(canvas.image, 0, 0, Rgb(3, 63, 31));
-  PutPixel(canvas.image, 1, 0, Rgb(31, 5, 5));
-  PutPixel(canvas.image, 2, 0, Rgb(7, 7, 7));
+  GuardedImage canvas(3, 1);
+  PutPixel(canvas.image, 0, 0, Rgb565(3, 63, 31));
+  PutPixel(canvas.image, 1, 0, Rgb565(31, 5, 5));
+  PutPixel(canvas.image, 2, 0, Rgb565(7, 7, 7));
   AddPixelPackedClip(canvas.image, 0, 0, 0x0800);
   AddPixelPackedClip(canvas.image, 1, 0, 0x0800);
   AddPixelPackedClip(canvas.image, 2, 0, 0xFFFF);
-  EXPECT_EQ(canvas.At(0, 0), Rgb(4, 63, 31));
-  EXPECT_EQ(canvas.At(1, 0), Rgb(31, 5, 5));
+  EXPECT_EQ(canvas.At(0, 0), Rgb565(4, 63, 31));
+  EXPECT_EQ(canvas.At(1, 0), Rgb565(31, 5, 5));
   EXPECT_EQ(canvas.At(2, 0), 0xFFFF);
 }
 
@@ -182,12 +179,12 @@ TEST_F(ScreenPixels, PutScreenPixelClipUsesTheScreenGeometry) {
 }
 
 TEST_F(ScreenPixels, AddScreenPixelClampsAtBothEnds) {
-  std::vector<uint16_t> memory(12, Rgb(5, 60, 31));
+  std::vector<uint16_t> memory(12, Rgb565(5, 60, 31));
   AddScreenPixel(memory.data(), 1, 1, -10, -10, -10);
-  EXPECT_EQ(memory[5], Rgb(0, 50, 21));
+  EXPECT_EQ(memory[5], Rgb565(0, 50, 21));
   AddScreenPixel(memory.data(), 3, 2, 30, 10, 1);
-  EXPECT_EQ(memory[11], Rgb(31, 63, 31));
-  EXPECT_EQ(memory[0], Rgb(5, 60, 31));
+  EXPECT_EQ(memory[11], Rgb565(31, 63, 31));
+  EXPECT_EQ(memory[0], Rgb565(5, 60, 31));
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include <random>
 #include <vector>
 
-#include "draw/test_canvas.h"
+#include "support/test_image.h"
 
 namespace zolt {
 namespace {
 
-using test::Canvas;
 using test::Crop;
+using test::GuardedImage;
 using test::PointSet;
 
 PointSet RectOutline(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -29,18 +29,18 @@ PointSet RectOutline(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 TEST(DrawRectRGBClip, CornersInAnyOrderGiveTheSameOutline) {
   const int32_t corners[][4] = {{2, 5, 5, 8}, {5, 5, 2, 8}, {5, 8, 2, 5}, {2, 8, 5, 5}};
   for (const auto& c : corners) {
-    Canvas canvas(10, 10);
+    GuardedImage canvas(10, 10);
     DrawRectRGBClip(canvas.image, c[0], c[1], c[2], c[3], 31, 0, 0);
     EXPECT_EQ(canvas.Painted(), RectOutline(2, 5, 5, 8));
     EXPECT_EQ(canvas.At(2, 5), 0xF800);
   }
-  Canvas line(10, 10);
+  GuardedImage line(10, 10);
   DrawRectRGBClip(line.image, 3, 7, 3, 1, 1, 1, 1);
   EXPECT_EQ(line.Painted(), RectOutline(3, 1, 3, 7));
 }
 
 TEST(DrawRectRGBClip, ClipsAtEveryBorder) {
-  Canvas canvas(6, 5);
+  GuardedImage canvas(6, 5);
   DrawRectRGBClip(canvas.image, -2, -1, 3, 9, 1, 1, 1);
   DrawRectRGBClip(canvas.image, 4, 2, 100, 4, 1, 1, 1);
   DrawRectRGBClip(canvas.image, INT_MAX, INT_MAX, INT_MAX - 1, INT_MAX - 2, 1, 1, 1);
@@ -55,19 +55,19 @@ TEST(DrawRectRGBClip, ClipsAtEveryBorder) {
 }
 
 TEST(DrawCircleRGBClip, SmallRadii) {
-  Canvas canvas(9, 9);
+  GuardedImage canvas(9, 9);
   DrawCircleRGBClip(canvas.image, 4, 4, 1, 0, 0, 31);
   EXPECT_EQ(canvas.Painted(), (PointSet{{4, 3}, {4, 5}, {3, 4}, {5, 4}}));
-  Canvas centre(9, 9);
+  GuardedImage centre(9, 9);
   DrawCircleRGBClip(centre.image, 4, 4, 0, 0, 0, 31);
   EXPECT_EQ(centre.Painted(), (PointSet{{4, 4}}));
-  Canvas none(9, 9);
+  GuardedImage none(9, 9);
   DrawCircleRGBClip(none.image, 4, 4, -1, 0, 0, 31);
   EXPECT_TRUE(none.Painted().empty());
 }
 
 TEST(DrawCircleRGBClip, RadiusThreeOutline) {
-  Canvas canvas(9, 9);
+  GuardedImage canvas(9, 9);
   DrawCircleRGBClip(canvas.image, 4, 4, 3, 0, 0, 31);
   // Octant points (0, 3), (1, 3), (2, 2) mirrored eight ways.
   const PointSet expected = {{4, 1}, {4, 7}, {1, 4}, {7, 4}, {5, 1}, {3, 1}, {5, 7}, {3, 7},
@@ -79,23 +79,22 @@ TEST(DrawCircleRGBClip, ClippedCircleIsTheWholeCircleCut) {
   constexpr int32_t kMargin = 30;
   const int32_t circles[][3] = {{0, 0, 5}, {7, 3, 9}, {-4, 2, 6}, {3, 12, 7}, {4, 4, 20}};
   for (const auto& c : circles) {
-    Canvas large(8 + 2 * kMargin, 6 + 2 * kMargin);
-    DrawCircleRGBClip(large.image, c[0] + kMargin, c[1] + kMargin, c[2], 1, 1, 1);
-    Canvas clipped(8, 6);
-    DrawCircleRGBClip(clipped.image, c[0], c[1], c[2], 1, 1, 1);
-    EXPECT_EQ(clipped.Painted(), Crop(large.Painted(), kMargin, kMargin, 8, 6)) << c[2];
+    SCOPED_TRACE(c[2]);
+    test::ExpectClippedIsTheWholeCut(8, 6, kMargin, [&](const Image& image, int32_t m) {
+      DrawCircleRGBClip(image, c[0] + m, c[1] + m, c[2], 1, 1, 1);
+    });
   }
 }
 
 TEST(DrawCircleRGBClip, FarAwayCircleDoesNotWrapIntoView) {
-  Canvas canvas(8, 8);
+  GuardedImage canvas(8, 8);
   DrawCircleRGBClip(canvas.image, INT_MAX, 3, 3, 1, 1, 1);
   DrawCircleRGBClip(canvas.image, 3, INT_MIN + 1, 2, 1, 1, 1);
   EXPECT_TRUE(canvas.Painted().empty());
 }
 
 std::size_t FilledCount(int32_t radius) {
-  Canvas canvas(2 * radius + 3, 2 * radius + 3);
+  GuardedImage canvas(2 * radius + 3, 2 * radius + 3);
   FillCircle(canvas.image, radius + 1, radius + 1, radius, 0x07E0);
   return canvas.Painted().size();
 }
@@ -105,7 +104,7 @@ TEST(FillCircle, DocumentedPixelCounts) {
   EXPECT_EQ(FilledCount(1), 3u);
   EXPECT_EQ(FilledCount(2), 21u);
   EXPECT_EQ(FilledCount(3), 37u);
-  Canvas one(5, 5);
+  GuardedImage one(5, 5);
   FillCircle(one.image, 2, 2, 1, 1);
   EXPECT_EQ(one.Painted(), (PointSet{{1, 2}, {2, 2}, {3, 2}}));
 }
@@ -115,7 +114,7 @@ TEST(FillCircle, DocumentedPixelCounts) {
 TEST(FillCircle, FillsBetweenTheOutlineOnEveryRow) {
   for (int32_t radius = 2; radius <= 40; ++radius) {
     const int32_t size = 2 * radius + 1;
-    Canvas outline(size, size);
+    GuardedImage outline(size, size);
     DrawCircleRGBClip(outline.image, radius, radius, radius, 1, 1, 1);
     std::map<int32_t, std::pair<int32_t, int32_t>> extent;
     for (const auto& [x, y] : outline.Painted()) {
@@ -127,14 +126,14 @@ TEST(FillCircle, FillsBetweenTheOutlineOnEveryRow) {
     for (const auto& [y, ends] : extent) {
       for (int32_t x = ends.first; x <= ends.second; ++x) disc.insert({x, y});
     }
-    Canvas filled(size, size);
+    GuardedImage filled(size, size);
     FillCircle(filled.image, radius, radius, radius, 1);
     EXPECT_EQ(filled.Painted(), disc) << radius;
   }
 }
 
 TEST(DrawCircleStepRGBClip, RadiusFiveStepOne) {
-  Canvas canvas(13, 13);
+  GuardedImage canvas(13, 13);
   DrawCircleStepRGBClip(canvas.image, 6, 6, 5, 1, 1, 1, 1.0);
   PointSet expected;
   const int32_t offsets[][2] = {{5, 0}, {4, 3}, {3, 4}, {2, 4}, {1, 4}};
@@ -147,7 +146,7 @@ TEST(DrawCircleStepRGBClip, RadiusFiveStepOne) {
 }
 
 TEST(DrawCircleStepRGBClip, FractionalStepReachesTheVerticalAxis) {
-  Canvas canvas(13, 13);
+  GuardedImage canvas(13, 13);
   DrawCircleStepRGBClip(canvas.image, 6, 6, 2, 1, 1, 1, 0.75);  // t = 2, 1.25, 0.5
   // t = 2: b 2, a 0; t = 1.25: b 1, a 1; t = 0.5: b 0, a 1.
   EXPECT_EQ(canvas.Painted(),
@@ -155,7 +154,7 @@ TEST(DrawCircleStepRGBClip, FractionalStepReachesTheVerticalAxis) {
 }
 
 TEST(DrawCircleStepRGBClip, StepThatCannotEndTheTraceDrawsNothingOrStops) {
-  Canvas canvas(13, 13);
+  GuardedImage canvas(13, 13);
   for (double step : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
     DrawCircleStepRGBClip(canvas.image, 6, 6, 5, 1, 1, 1, step);
   }
@@ -166,14 +165,14 @@ TEST(DrawCircleStepRGBClip, StepThatCannotEndTheTraceDrawsNothingOrStops) {
 }
 
 TEST(DrawCircleStepRGBClip, ClipsAtTheBorders) {
-  Canvas canvas(4, 4);
+  GuardedImage canvas(4, 4);
   DrawCircleStepRGBClip(canvas.image, 0, 0, 3, 1, 1, 1, 1.0);
   DrawCircleStepRGBClip(canvas.image, INT16_MAX, INT16_MIN, INT16_MAX, 1, 1, 1, 4096.0);
   EXPECT_EQ(canvas.Painted(), (PointSet{{3, 0}, {2, 2}, {1, 2}}));
 }
 
 PointSet TrianglePixels(const int32_t (&v)[6], int32_t width = 8, int32_t height = 8) {
-  Canvas canvas(width, height);
+  GuardedImage canvas(width, height);
   FillTriangleClip(canvas.image, v[0], v[1], v[2], v[3], v[4], v[5], 0x1F);
   return canvas.Painted();
 }
@@ -227,11 +226,11 @@ TEST(FillTriangleClip, ClippedTriangleIsTheWholeTriangleCut) {
   std::uniform_int_distribution<int32_t> y(-kMargin, kHeight + kMargin - 1);
   for (int i = 0; i < 200; ++i) {
     const int32_t v[6] = {x(random), y(random), x(random), y(random), x(random), y(random)};
-    const int32_t moved[6] = {v[0] + kMargin, v[1] + kMargin, v[2] + kMargin,
-                              v[3] + kMargin, v[4] + kMargin, v[5] + kMargin};
-    const PointSet whole = TrianglePixels(moved, kWidth + 2 * kMargin, kHeight + 2 * kMargin);
-    EXPECT_EQ(TrianglePixels(v, kWidth, kHeight), Crop(whole, kMargin, kMargin, kWidth, kHeight))
-        << v[0] << "," << v[1] << " " << v[2] << "," << v[3] << " " << v[4] << "," << v[5];
+    SCOPED_TRACE(::testing::Message() << v[0] << "," << v[1] << " " << v[2] << "," << v[3] << " "
+                                      << v[4] << "," << v[5]);
+    test::ExpectClippedIsTheWholeCut(kWidth, kHeight, kMargin, [&](const Image& image, int32_t m) {
+      FillTriangleClip(image, v[0] + m, v[1] + m, v[2] + m, v[3] + m, v[4] + m, v[5] + m, 0x1F);
+    });
   }
 }
 
@@ -245,7 +244,7 @@ TEST(FillTriangleClip, ExtremeVerticesStayDefinedAndInside) {
       {INT_MIN, 0, INT_MAX, 1, INT_MIN, 2},
   };
   for (const auto& v : cases) {
-    Canvas canvas(8, 8);
+    GuardedImage canvas(8, 8);
     FillTriangleClip(canvas.image, v[0], v[1], v[2], v[3], v[4], v[5], 1);
     for (const auto& [px, py] : canvas.Painted()) EXPECT_TRUE(px >= 0 && px < 8 && py < 8);
   }

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "draw/test_canvas.h"
+#include "support/test_image.h"
 
 namespace zolt {
 namespace {
 
-using test::Canvas;
+using test::GuardedImage;
 using test::PointSet;
 
 PointSet Row(int32_t first, int32_t last, int32_t y) {
@@ -36,7 +36,7 @@ TEST(DrawHSpan, FillsFromEndToEnd) {
       {0, 8, Row(0, 8, 1)}, {1, 8, Row(1, 8, 1)}, {1, 7, Row(1, 7, 1)}, {0, 1, Row(0, 1, 1)},
   };
   for (const Case& c : cases) {
-    Canvas canvas(9, 3);
+    GuardedImage canvas(9, 3);
     DrawHSpan(canvas.image, c.xa, c.xb, 1, 0xBEEF);
     EXPECT_EQ(canvas.Painted(), c.expected) << c.xa << " to " << c.xb;
     for (const auto& [x, y] : c.expected) EXPECT_EQ(canvas.At(x, y), 0xBEEF);
@@ -44,7 +44,7 @@ TEST(DrawHSpan, FillsFromEndToEnd) {
 }
 
 TEST(DrawHSpan, FillsTheLastPixelOfTheImageWithoutPassingIt) {
-  Canvas canvas(5, 2);
+  GuardedImage canvas(5, 2);
   DrawHSpan(canvas.image, 4, 0, 1, 0x00FF);  // ends on the last word of the memory
   EXPECT_EQ(canvas.Painted(), Row(0, 4, 1));
 }
@@ -57,14 +57,14 @@ TEST(DrawVSpan, FillsDownTheColumn) {
   const Case cases[] = {
       {2, 2, {}}, {5, 1, Column(2, 1, 5)}, {1, 5, Column(2, 1, 5)}, {0, 1, Column(2, 0, 1)}};
   for (const Case& c : cases) {
-    Canvas canvas(4, 6);
+    GuardedImage canvas(4, 6);
     DrawVSpan(canvas.image, 2, c.ya, c.yb, 0x1111);
     EXPECT_EQ(canvas.Painted(), c.expected) << c.ya << " to " << c.yb;
   }
 }
 
 TEST(AddHSpan, AddsToCountPixelsWithSaturation) {
-  Canvas canvas(6, 2, 0x0821);  // channels (1, 1, 1)
+  GuardedImage canvas(6, 2, 0x0821);  // channels (1, 1, 1)
   AddHSpan(canvas.image, 1, 1, 4, 30, 1, 31);
   for (int32_t x = 0; x < 6; ++x) {
     const bool inSpan = x >= 1 && x <= 4;
@@ -74,7 +74,7 @@ TEST(AddHSpan, AddsToCountPixelsWithSaturation) {
 }
 
 TEST(AddHSpan, CountOfZeroOrLessDrawsNothing) {
-  Canvas canvas(3, 1);
+  GuardedImage canvas(3, 1);
   AddHSpan(canvas.image, 0, 0, 0, 31, 63, 31);
   AddHSpan(canvas.image, 0, 0, -5, 31, 63, 31);
   EXPECT_TRUE(canvas.Painted().empty());

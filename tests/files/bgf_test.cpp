@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "archive_fixture.h"
 #include "core/memory.h"
 #include "files/load_file.h"
+#include "support/hostile_files.h"
 #include "tools/bgf/bgf_commands.h"
 
 namespace zolt {
@@ -22,6 +25,14 @@ class BgfTest : public test::ArchiveTest {
     out_.str("");
     err_.str("");
     return bgf::RunBgf(arguments, out_, err_);
+  }
+  // The names in a folder, so that a test sees any file left behind.
+  static std::set<std::string> Entries(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
   }
   std::ostringstream out_;
   std::ostringstream err_;
@@ -112,8 +123,8 @@ TEST_F(BgfTest, ListAndExtractReportWhatIsWrong) {
       {{"list", "none.bgf"}, 1, "", "bgf: cannot read none.bgf\n"},
       {{"list", "plain.txt"}, 1, "", "bgf: plain.txt is not a Bigfile\n"},
       {{"list", "broken.bgf"}, 1, "GOOD\t1\n", "bgf: entry 2 points outside the archive\n"},
-      {{"extract", "none.bgf", "A"}, 1, "", "bgf: none.bgf: Bigfile not found\n"},
-      {{"extract", "plain.txt", "A"}, 1, "", "bgf: plain.txt: File is not a Bigfile\n"},
+      {{"extract", "none.bgf", "A"}, 1, "", "bgf: cannot read none.bgf\n"},
+      {{"extract", "plain.txt", "A"}, 1, "", "bgf: plain.txt is not a Bigfile\n"},
       {{"extract", "res.bgf", "B"}, 1, "", "bgf: B not found in res.bgf\n"},
       {{"extract", "broken.bgf", "BAD"}, 1, "", "bgf: BAD not found in broken.bgf\n"},
   };
@@ -125,6 +136,131 @@ TEST_F(BgfTest, ListAndExtractReportWhatIsWrong) {
   }
   EXPECT_FALSE(std::filesystem::exists("B"));
   EXPECT_FALSE(std::filesystem::exists("BAD"));
+}
+
+// Every way an output path can fail: the line names the path and nothing there changes;
+// the temporary file beside it is gone again.
+TEST_F(BgfTest, OutputThatCannotBeReplacedIsRefusedAndLeftAlone) {
+  WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
+  WriteWholeFile("input.txt", "new");
+  std::filesystem::create_directory("outdir");
+  mkfifo("fifo", 0644);
+  const std::vector<std::string> commands[] = {
+      {"extract", "res.bgf", "A", "outdir"},       {"create", "outdir", "input.txt"},
+      {"extract", "res.bgf", "A", "fifo"},         {"create", "fifo", "input.txt"},
+      {"extract", "res.bgf", "A", "nofolder/out"},
+  };
+  for (const auto& arguments : commands) {
+    const std::string& output = arguments[arguments[0] == "create" ? 1 : 3];
+    SCOPED_TRACE(output);
+    {
+      const test::HangGuard guard;
+      EXPECT_EQ(Run(arguments), bgf::kExitFailure);
+    }
+    EXPECT_EQ(err_.str().rfind("bgf: cannot write " + output + ": ", 0), 0u) << err_.str();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory("outdir"));
+  EXPECT_TRUE(std::filesystem::is_empty("outdir"));
+  EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
+  EXPECT_EQ(Entries("."), (std::set<std::string>{"fifo", "input.txt", "outdir", "res.bgf"}));
+}
+
+TEST_F(BgfTest, ReadOnlyFileIsNotReplacedByAUserWhoMayNotWriteIt) {
+  WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
+  WriteWholeFile("kept.bin", "old");
+  // A folder anyone may write, holding a file nobody but its owner may.
+  std::filesystem::permissions(".", std::filesystem::perms::all);
+  std::filesystem::permissions("kept.bin", std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        test::GiveUpRootRights();
+        std::_Exit(Run({"extract", "res.bgf", "A", "kept.bin"}) == bgf::kExitFailure &&
+                           err_.str() ==
+                               "bgf: cannot write kept.bin: it may not be written; nothing "
+                               "there was changed\n"
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EQ(ReadWholeFile("kept.bin"), "old");
+  EXPECT_EQ(Entries("."), (std::set<std::string>{"kept.bin", "res.bgf"}));
+}
+
+TEST_F(BgfTest, FullDiskLeavesTheArchiveThatWasThere) {
+  test::SmallFileSystem disk("disk", 64);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  const std::string kept = test::Archive({{"KEEP", "kept"}});
+  WriteWholeFile("disk/keep.bgf", kept);
+  WriteWholeFile("big.bin", std::string(100000, 'b'));
+  EXPECT_EQ(Run({"create", "disk/keep.bgf", "big.bin"}), bgf::kExitFailure);
+  EXPECT_EQ(err_.str(),
+            "bgf: cannot write disk/keep.bgf: No space left on device; nothing there was "
+            "changed\n");
+  EXPECT_EQ(ReadWholeFile("disk/keep.bgf"), kept);
+  EXPECT_EQ(Entries("disk"), std::set<std::string>{"keep.bgf"});
+}
+
+TEST_F(BgfTest, ReplacesThroughALinkAndKeepsTheFilesPermissions) {
+  WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
+  WriteWholeFile("target.bin", "old");
+  std::filesystem::permissions(
+      "target.bin", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("target.bin", "link.bin");
+  ASSERT_EQ(Run({"extract", "res.bgf", "A", "link.bin"}), bgf::kExitOk) << err_.str();
+  EXPECT_TRUE(std::filesystem::is_symlink("link.bin"));
+  EXPECT_EQ(ReadWholeFile("target.bin"), "new");
+  EXPECT_EQ(std::filesystem::status("target.bin").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(Entries("."), (std::set<std::string>{"link.bin", "res.bgf", "target.bin"}));
+}
+
+TEST_F(BgfTest, InputsAndArchivesThatAreNoRegularFilesAreRefusedAtOnce) {
+  WriteWholeFile("input.txt", "x");
+  for (const test::NotARegularFile& kind : test::NotRegularFiles()) {
+    SCOPED_TRACE(kind.kind);
+    kind.make("odd");
+    const test::HangGuard guard;
+    EXPECT_EQ(Run({"create", "res.bgf", "input.txt", "odd"}), bgf::kExitFailure);
+    EXPECT_EQ(err_.str(), "bgf: cannot read odd\n");
+    EXPECT_EQ(Run({"list", "odd"}), bgf::kExitFailure);
+    EXPECT_EQ(err_.str(), "bgf: cannot read odd\n");
+    EXPECT_EQ(Run({"extract", "odd", "A", "out"}), bgf::kExitFailure);
+    EXPECT_EQ(err_.str(), "bgf: cannot read odd\n");
+    std::filesystem::remove("odd");
+  }
+  EXPECT_EQ(Entries("."), std::set<std::string>{"input.txt"});
+}
+
+// Names with control characters, a backslash and a zero byte: list shows them escaped, one
+// line each, and extract finds each member by exactly what list showed.
+TEST_F(BgfTest, ListEscapesStoredNamesAndExtractTakesThemBack) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"CLEAR\x1b[2J", "CLEAR\\x1b[2J"}, {"TAB\tNAME", "TAB\\tNAME"},
+      {"BACK\\SLASH", "BACK\\\\SLASH"},  {std::string("ZERO\0BYTE", 9), "ZERO\\x00BYTE"},
+      {"DEL\x7f\n", "DEL\\x7f\\x0a"},
+  };
+  std::vector<bgf::ArchiveMember> members;
+  std::string listing;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    members.push_back({names[i].first, std::string(i + 1, 'd')});
+    listing += names[i].second + "\t" + std::to_string(i + 1) + "\n";
+  }
+  WriteWholeFile("odd.bgf", test::Archive(members));
+  ASSERT_EQ(Run({"list", "odd.bgf"}), bgf::kExitOk);
+  EXPECT_EQ(out_.str(), listing);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].second);
+    ASSERT_EQ(Run({"extract", "odd.bgf", names[i].second, "out"}), bgf::kExitOk) << err_.str();
+    EXPECT_EQ(ReadWholeFile("out"), std::string(i + 1, 'd'));
+  }
+  // A backslash that starts no escape is taken as it is.
+  WriteWholeFile("plain.bgf", test::Archive({{"A\\B", "ab"}}));
+  EXPECT_EQ(Run({"extract", "plain.bgf", "a\\b", "out"}), bgf::kExitOk) << err_.str();
+  EXPECT_EQ(ReadWholeFile("out"), "ab");
 }
 
 TEST_F(BgfTest, WrongCommandLinesShowTheUsage) {

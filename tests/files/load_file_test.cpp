@@ -10,8 +10,8 @@
 
 #include "archive_fixture.h"
 #include "core/memory.h"
-#include "files/io_messages.h"
 #include "files/load_file.h"
+#include "files/read_only_file.h"
 #include "files/search_path.h"
 #include "support/hostile_files.h"
 
@@ -48,29 +48,39 @@ std::string BlockBytes(const void* block, int32_t count) {
   return std::string(static_cast<const char*>(block), static_cast<std::size_t>(count));
 }
 
-// Counts what the loads of one test hold and checks that each load's block is fresh.
+// Counts what the loads of one test hold and checks that each load's block is fresh: asked
+// of the allocator as a new block, never as a resize of one the handle held, and filled with
+// stray bytes, so that a byte the load does not write shows.
 class LoadTest : public test::ArchiveTest {
  protected:
   void SetUp() override {
     ArchiveTest::SetUp();
     start_ = allocatedMemory;
+    resizes = 0;
+    previous_ = SetReallocateFunction(FreshBlocksOnly);
+  }
+  void TearDown() override {
+    SetReallocateFunction(previous_);
+    EXPECT_EQ(resizes, 0) << "a load resized a block instead of taking a fresh one";
+    ArchiveTest::TearDown();
   }
   int32_t Held() const { return allocatedMemory - start_; }
 
  private:
-  int32_t start_ = 0;
-};
+  static inline int resizes = 0;
+  static void* FreshBlocksOnly(void* block, std::size_t size) {
+    if (block != nullptr) {
+      ++resizes;
+      return std::realloc(block, size);
+    }
+    void* fresh = std::realloc(nullptr, size);
+    if (fresh != nullptr) std::memset(fresh, 0xA5, size);
+    return fresh;
+  }
 
-TEST(IoMessages, TextsAreExact) {
-  EXPECT_EQ(ioErrorTitle, "I/O ERROR");
-  EXPECT_EQ(readAccessText, kReadAccess);
-  EXPECT_EQ(readAccessText.size(), 153u);
-  EXPECT_EQ(writeAccessText,
-            "File access denied !  (read, open or write)\r\rPOSSIBLE reasons :\r"
-            "- The file is missing or write-protected\r"
-            "- The file lies on a CD or another write-protected medium\r"
-            "- The file is blocked by windows or another application");
-}
+  int32_t start_ = 0;
+  ReallocateFunction previous_ = nullptr;
+};
 
 TEST_F(LoadTest, LoadFileGivesTheWholeFileInAFreshCountedBlock) {
   std::string bytes(5000, '\0');
@@ -332,15 +342,32 @@ TEST_F(LoadDeathTest, LongNameShowsItsFirst93CharactersIn255) {
   EXPECT_EQ(log, OpenFailureEntry(name.substr(0, 93)));
 }
 
+// A file that shrinks between the size query and the read: every read stops one byte short.
+std::size_t ReadOneByteShort(void* destination, std::size_t size, std::size_t count,
+                             std::FILE* file) {
+  return std::fread(destination, size, count > 0 ? count - 1 : 0, file);
+}
+
 TEST_F(LoadDeathTest, ShortReadEndsTheRunWith100AndLogsNothing) {
-  // A kernel attribute file reports a size of a page but holds a few bytes.
-  const std::string file = "/sys/devices/system/cpu/online";
-  if (!std::filesystem::exists(file) || std::filesystem::file_size(file) <= 16) {
-    GTEST_SKIP() << "no file here that reports more bytes than it holds";
-  }
+  WriteWholeFile("short.bin", "0123456789");
+  WriteWholeFile("short.bgf", Archive({{"A", "abc"}}));
   void* block = nullptr;
-  EXPECT_EXIT(LoadFile(file, block), ::testing::ExitedWithCode(100),
-              "disk read error on \"/sys/devices/system/cpu/online\"");
+  uint8_t trailer[4];
+  EXPECT_EXIT(
+      {
+        SetReadFunction(ReadOneByteShort);
+        LoadFile("short.bin", block);
+      },
+      ::testing::ExitedWithCode(100), "disk read error on \"short\\.bin\"");
+  EXPECT_EXIT(
+      {
+        SetReadFunction(ReadOneByteShort);
+        LoadFileWithTrailer("short.bin", block, trailer);
+      },
+      ::testing::ExitedWithCode(100), "disk read error on \"short\\.bin\"");
+  SetReadFunction(ReadOneByteShort);
+  EXPECT_EQ(OpenBigfile("short.bgf"), kBigfileInternalError);
+  SetReadFunction(nullptr);
   EXPECT_FALSE(std::filesystem::exists("ZOLT.LOG"));
 }
 

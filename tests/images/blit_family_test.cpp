@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "blit_fixture.h"
 #include "images/blit_kernels.h"
 #include "images/sprite_blits.h"
+#include "support/test_image.h"
 
 namespace zolt {
 namespace {
 
-using test::FromRgb;
 using test::GuardedImage;
 using test::Rgb;
+using test::Rgb565;
 using test::ToRgb;
 
 enum class Dir { kPut, kGet };
@@ -110,15 +110,15 @@ uint16_t ReferenceRule(Rule rule, uint16_t sprite, uint16_t under, const Args& a
     case Rule::kCopy:
       return sprite;
     case Rule::kTint:
-      return FromRgb({cap(d.r + floor0(s.r - a.fr), 31), cap(d.g + floor0(s.g - a.fg), 63),
-                      cap(d.b + floor0(s.b - a.fb), 31)});
+      return Rgb565({cap(d.r + floor0(s.r - a.fr), 31), cap(d.g + floor0(s.g - a.fg), 63),
+                     cap(d.b + floor0(s.b - a.fb), 31)});
     case Rule::kHalf:
-      return FromRgb({(d.r + s.r) / 2, (d.g + s.g) / 2, (d.b + s.b) / 2});
+      return Rgb565({(d.r + s.r) / 2, (d.g + s.g) / 2, (d.b + s.b) / 2});
     case Rule::kDim:
-      return FromRgb({cap(floor0(d.r - a.fr) + s.r, 31), cap(floor0(d.g - a.fg) + s.g, 63),
-                      cap(floor0(d.b - a.fb) + s.b, 31)});
+      return Rgb565({cap(floor0(d.r - a.fr) + s.r, 31), cap(floor0(d.g - a.fg) + s.g, 63),
+                     cap(floor0(d.b - a.fb) + s.b, 31)});
     case Rule::kAdd:
-      return FromRgb({cap(d.r + s.r, 31), cap(d.g + s.g, 63), cap(d.b + s.b, 31)});
+      return Rgb565({cap(d.r + s.r, 31), cap(d.g + s.g, 63), cap(d.b + s.b, 31)});
   }
   return 0;
 }
@@ -253,11 +253,10 @@ TEST(SpriteBlitFamily, WorkedValuesOfTheRules) {
       });
       GuardedImage large(1, 1);
       GuardedImage sprite(1, 1);
-      large.At(0, 0) = FromRgb(c.under);
-      sprite.At(0, 0) = FromRgb(c.sprite);
+      large.At(0, 0) = Rgb565(c.under);
+      sprite.At(0, 0) = Rgb565(c.sprite);
       m.invoke(large.image, sprite.image, 0, 0, {c.factor, c.factor, c.factor, 0});
-      EXPECT_EQ(large.At(0, 0), FromRgb(c.result))
-          << c.member << " path " << static_cast<int>(path);
+      EXPECT_EQ(large.At(0, 0), Rgb565(c.result)) << c.member << " path " << static_cast<int>(path);
     }
   }
 }

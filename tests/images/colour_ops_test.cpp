@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "blit_fixture.h"
 #include "images/colour_ops.h"
+#include "support/test_image.h"
 
 namespace zolt {
 namespace {
 
-using test::FromRgb;
 using test::GuardedImage;
 using test::Rgb;
+using test::Rgb565;
 using test::ToRgb;
 
 struct Amounts {
@@ -79,7 +79,7 @@ TEST(ColourOperations, EveryOperationMatchesItsAmountRuleAndSparesKeyPixels) {
       for (uint16_t& p : expected) {
         if (op.keyed && p == key) continue;
         const Rgb c = ToRgb(p);
-        p = FromRgb({op.rule(c.r, a.r, 31), op.rule(c.g, a.g, 63), op.rule(c.b, a.b, 31)});
+        p = Rgb565({op.rule(c.r, a.r, 31), op.rule(c.g, a.g, 63), op.rule(c.b, a.b, 31)});
       }
       op.invoke(image.image, a, key);
       ASSERT_EQ(image.Pixels(), expected) << op.name << " round " << round;
@@ -95,12 +95,12 @@ TEST(ColourOperations, WorkedValuesAndTheEndsOfTheRanges) {
     uint16_t before, after;
   };
   const Case cases[] = {
-      {"ShiftImageColours", {5, -10, 40}, FromRgb({28, 4, 0}), FromRgb({31, 0, 31})},
-      {"LowerImageColoursKey", {8, 8, 8}, FromRgb({5, 20, 9}), FromRgb({0, 12, 1})},
+      {"ShiftImageColours", {5, -10, 40}, Rgb565({28, 4, 0}), Rgb565({31, 0, 31})},
+      {"LowerImageColoursKey", {8, 8, 8}, Rgb565({5, 20, 9}), Rgb565({0, 12, 1})},
       {"ShiftImageColours", {-128, -128, -128}, 0xFFFF, 0x0000},
       {"ShiftImageColours", {64, 64, 64}, 0x0000, 0xFFFF},
-      {"LowerImageColours", {-3, -70, 0}, FromRgb({5, 20, 9}), FromRgb({2, 0, 9})},
-      {"RaiseImageColours", {30, 1, 64}, FromRgb({5, 62, 0}), FromRgb({31, 63, 31})},
+      {"LowerImageColours", {-3, -70, 0}, Rgb565({5, 20, 9}), Rgb565({2, 0, 9})},
+      {"RaiseImageColours", {30, 1, 64}, Rgb565({5, 62, 0}), Rgb565({31, 63, 31})},
   };
   for (const Case& c : cases) {
     const ColourOp& op =
@@ -154,8 +154,8 @@ TEST(StepImageTowardBy, MovesEachChannelByItsStepWithoutPassingTheTarget) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const Rgb p = ToRgb(expected[i]);
       const Rgb t = ToRgb(goal[i]);
-      expected[i] = FromRgb({StepChannel(p.r, t.r, steps.r), StepChannel(p.g, t.g, steps.g),
-                             StepChannel(p.b, t.b, steps.b)});
+      expected[i] = Rgb565({StepChannel(p.r, t.r, steps.r), StepChannel(p.g, t.g, steps.g),
+                            StepChannel(p.b, t.b, steps.b)});
     }
     StepImageTowardBy(image.image, target.image, steps.r, steps.g, steps.b);
     ASSERT_EQ(image.Pixels(), expected) << "round " << round;
@@ -190,11 +190,11 @@ TEST(StepImageToward, WorkedValuesAndArrivalWithin32Calls) {
   for (const Case& c : cases) {
     GuardedImage image(1, 1);
     GuardedImage target(1, 1);
-    image.At(0, 0) = FromRgb(c.from);
-    target.At(0, 0) = FromRgb(c.toward);
+    image.At(0, 0) = Rgb565(c.from);
+    target.At(0, 0) = Rgb565(c.toward);
     for (const Rgb& step : c.steps) {
       StepImageToward(image.image, target.image);
-      EXPECT_EQ(image.At(0, 0), FromRgb(step));
+      EXPECT_EQ(image.At(0, 0), Rgb565(step));
     }
   }
   std::mt19937 random(13);
@@ -212,7 +212,7 @@ TEST(StepImageToward, TakesThePixelCountFromTheTarget) {
   image.SetPixels({0, 0, 0, 0});
   target.SetPixels({0xFFFF, 0xFFFF});
   StepImageToward(image.image, target.image);
-  EXPECT_EQ(image.Pixels(), (std::vector<uint16_t>{FromRgb({1, 2, 1}), FromRgb({1, 2, 1}), 0, 0}));
+  EXPECT_EQ(image.Pixels(), (std::vector<uint16_t>{Rgb565({1, 2, 1}), Rgb565({1, 2, 1}), 0, 0}));
 }
 
 TEST(CopyImage, CopiesTheSourcesBytesAndNothingBeyond) {

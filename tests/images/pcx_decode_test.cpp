@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/image.h"
 #include "images/pcx.h"
 #include "pcx_fixture.h"
+#include "support/pcx_reference.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -276,6 +279,46 @@ TEST_F(PcxDecodeTest, AFailedPixelAllocationLeavesAnImageWithoutPixels) {
   EXPECT_TRUE(image.allocated);
   EXPECT_EQ(image.width, 100);
   FreeImage(image);
+  EXPECT_EQ(Held(), 0);
+}
+
+// A small random header, mostly sound, sometimes with a wrong field, an empty or inverted
+// size, or unpadded odd lines; then random data rich in run codes, of any length.
+std::string RandomPcxFile(std::mt19937& random) {
+  const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+  PcxHeaderFields fields;
+  if (pick(8) == 0) fields.manufacturer = static_cast<uint8_t>(random());
+  if (pick(8) == 0) fields.encoding = static_cast<uint8_t>(random());
+  if (pick(8) == 0) fields.planes = static_cast<uint8_t>(pick(5));
+  fields.xmin = static_cast<uint16_t>(pick(4));
+  fields.ymin = static_cast<uint16_t>(pick(4));
+  fields.xmax = static_cast<uint16_t>(fields.xmin + pick(18) - 1);
+  fields.ymax = static_cast<uint16_t>(fields.ymin + pick(6) - 1);
+  const int width = fields.xmax - fields.xmin + 1;
+  fields.bytesPerLine = static_cast<uint16_t>(pick(2) == 0 ? width : width + width % 2);
+  std::vector<uint8_t> data(static_cast<std::size_t>(pick(400)));
+  for (uint8_t& byte : data) byte = static_cast<uint8_t>(pick(3) == 0 ? 0xC0 | random() : random());
+  const std::string file = PcxFile(fields, data);
+  return pick(16) == 0 ? file.substr(0, static_cast<std::size_t>(pick(140))) : file;
+}
+
+TEST_F(PcxDecodeTest, RandomFilesDecodeAsTheReferenceDecoderSays) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string file = RandomPcxFile(random);
+    const test::ReferencePicture expected = test::DecodePcxReference(file, "r.pcx");
+    std::remove("ZOLT.LOG");
+    Image image = Decode(file, "r.pcx");
+    std::string expectedLog;
+    for (const test::LogEntry& entry : expected.log) {
+      expectedLog += "Error " + entry.title + " " + entry.text + "\r\n";
+    }
+    ASSERT_EQ(Log(), expectedLog) << "round " << round;
+    ASSERT_EQ(image.width, expected.width) << "round " << round;
+    ASSERT_EQ(image.height, expected.height) << "round " << round;
+    ASSERT_EQ(PixelsOf(image), expected.pixels) << "round " << round;
+    FreeImage(image);
+  }
   EXPECT_EQ(Held(), 0);
 }
 

@@ -11,47 +11,44 @@
 
 #include "core/image.h"
 #include "core/memory.h"
+#include "images/pcx_format.h"
 #include "support/temp_dir.h"
+#include "support/test_image.h"
 
 namespace zolt::test {
 
 // The header fields a test may set; the rest of the 128 bytes stay 0.
 struct PcxHeaderFields {
-  uint8_t manufacturer = 10;
-  uint8_t version = 5;
-  uint8_t encoding = 1;
-  uint8_t bitsPerPixel = 8;
+  uint8_t manufacturer = pcx::kManufacturer;
+  uint8_t version = pcx::kVersion;
+  uint8_t encoding = pcx::kRunLengthEncoding;
+  uint8_t bitsPerPixel = pcx::kBitsPerPlaneValue;
   uint16_t xmin = 0;
   uint16_t ymin = 0;
   uint16_t xmax = 0;
   uint16_t ymax = 0;
-  uint8_t planes = 3;
+  uint8_t planes = pcx::kTrueColourPlanes;
   uint16_t bytesPerLine = 0;
 };
 
 inline std::string PcxFile(const PcxHeaderFields& fields, const std::vector<uint8_t>& data) {
-  std::string file(128, '\0');
+  std::string file(pcx::kHeaderSize, '\0');
   const auto put16 = [&file](std::size_t offset, uint16_t value) {
     file[offset] = static_cast<char>(value & 0xFF);
     file[offset + 1] = static_cast<char>(value >> 8);
   };
-  file[0] = static_cast<char>(fields.manufacturer);
-  file[1] = static_cast<char>(fields.version);
-  file[2] = static_cast<char>(fields.encoding);
-  file[3] = static_cast<char>(fields.bitsPerPixel);
-  put16(4, fields.xmin);
-  put16(6, fields.ymin);
-  put16(8, fields.xmax);
-  put16(10, fields.ymax);
-  file[65] = static_cast<char>(fields.planes);
-  put16(66, fields.bytesPerLine);
+  file[pcx::kManufacturerOffset] = static_cast<char>(fields.manufacturer);
+  file[pcx::kVersionOffset] = static_cast<char>(fields.version);
+  file[pcx::kEncodingOffset] = static_cast<char>(fields.encoding);
+  file[pcx::kBitsPerPlaneValueOffset] = static_cast<char>(fields.bitsPerPixel);
+  put16(pcx::kXminOffset, fields.xmin);
+  put16(pcx::kYminOffset, fields.ymin);
+  put16(pcx::kXmaxOffset, fields.xmax);
+  put16(pcx::kYmaxOffset, fields.ymax);
+  file[pcx::kPlanesOffset] = static_cast<char>(fields.planes);
+  put16(pcx::kBytesPerLineOffset, fields.bytesPerLine);
   file.append(data.begin(), data.end());
   return file;
-}
-
-// An RGB565 pixel from its 5-, 6- and 5-bit channels.
-constexpr uint16_t Rgb565(uint16_t r, uint16_t g, uint16_t b) {
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
 }
 
 // The RGB565 pixel of an 8-bit colour, its low bits dropped.
@@ -82,6 +79,7 @@ class PictureTest : public InTempDir {
   }
   void TearDown() override {
     SetReallocateFunction(previous_);
+    EXPECT_EQ(Held(), 0) << "counted memory left behind by the test";
     InTempDir::TearDown();
   }
   int32_t Held() const { return allocatedMemory - start_; }

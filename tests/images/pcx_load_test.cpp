@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/image.h"
+#include "files/io_messages.h"
 #include "images/pcx.h"
 #include "pcx_fixture.h"
 #include "support/temp_dir.h"
@@ -60,10 +61,16 @@ TEST_F(PcxLoadTest, AMissingSubFileGivesAnEmptyFileAndTheHeaderFaults) {
   test::WriteWholeFile("pictures.bgf", bgf::BuildArchive({{"OTHER.PCX", "x"}}));
   Image image;
   LoadPcx("pic.pcx", "pictures.bgf", image);
-  // The loader's own entries follow the archive's.
-  const std::string log = Log();
-  EXPECT_NE(log.find("Error FILE ERROR Following file has not a valid pcx format : pic.pcx\r\n"),
-            std::string::npos);
+  // The archive's two entries, then the loader's own for the empty file's header, in order.
+  EXPECT_EQ(Log(),
+            "Error I/O ERROR " + readAccessText +
+                "\r\rError occured while open sub file \"pic.pcx\" of main file \"pictures.bgf\" ! "
+                "\r\n"
+                "Error I/O Error ! An error occured when trying to load sub file \"pic.pcx\" from "
+                "main file \"pictures.bgf\" ! \r\n"
+                "Error FILE ERROR Following file has not a valid pcx format : pic.pcx\r\n"
+                "Error FILE ERROR Following pcx file is not compressed : pic.pcx\r\n"
+                "Error FILE ERROR Following file is not a 24 Bit 64 Kb color pcx : pic.pcx\r\n");
   EXPECT_EQ(PixelsOf(image), (std::vector<uint16_t>{0, 0}));
   FreeImage(image);
   EXPECT_EQ(Held(), 0);

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "blit_fixture.h"
 #include "draw/line_walk.h"
 #include "images/scale_rotate.h"
+#include "support/test_image.h"
 
 namespace zolt {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "core/image.h"
 #include "core/memory.h"
-#include "files/io_messages.h"
 #include "images/sprite_file.h"
 #include "pcx_fixture.h"
 #include "platform/headless/script.h"
@@ -167,7 +166,11 @@ TEST_F(SpriteFileDeathTest, AFileThatCannotBeCreatedIsLoggedAndEndsTheRunWith103
       {
         Image image = ThreeByTwo();
         expectedLog =
-            "Error I/O ERROR " + writeAccessText + "\r\rFile : " + name.substr(0, 28) + "\r\n";
+            "Error I/O ERROR File access denied !  (read, open or write)\r\rPOSSIBLE reasons :\r"
+            "- The file is missing or write-protected\r"
+            "- The file lies on a CD or another write-protected medium\r"
+            "- The file is blocked by windows or another application\r\rFile : " +
+            name.substr(0, 28) + "\r\n";
         std::atexit(ReportWhetherTheLogIsAsExpected);
         SaveSprite(name, image);
       },

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/test_canvas.h"
+#include "support/test_image.h"
 #include "text/font.h"
 #include "text/text_settings.h"
 #include "text_fixture.h"
@@ -16,13 +16,9 @@
 namespace zolt {
 namespace {
 
-using test::Canvas;
-using test::Crop;
+using test::GuardedImage;
 using test::PointSet;
-
-constexpr uint16_t Rgb(int r, int g, int b) {
-  return static_cast<uint16_t>(r << 11 | g << 5 | b);
-}
+using test::Rgb565;
 
 PointSet Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   PointSet points;
@@ -59,7 +55,7 @@ void Solid(const Face& face, uint8_t code) {
 }
 
 // The row bytes of a glyph drawn at scale 1 with its cell's top-left at (left, 0).
-std::vector<uint8_t> ReadRows(const Canvas& canvas, int32_t left, int32_t rows) {
+std::vector<uint8_t> ReadRows(const GuardedImage& canvas, int32_t left, int32_t rows) {
   std::vector<uint8_t> bytes;
   for (int32_t k = 0; k < rows; ++k) {
     uint8_t byte = 0;
@@ -81,7 +77,7 @@ using TextDrawing = test::TextTest;
 TEST_F(TextDrawing, RowBitsBecomeColumnsLeftToRightInThePackedColour) {
   const uint8_t rows[8] = {0x80, 0x01, 0x00, 0x18, 0x00, 0x00, 0x00, 0xFF};
   std::copy(rows, rows + 8, test::Glyph8x8('A'));
-  Canvas canvas(16, 12);
+  GuardedImage canvas(16, 12);
   DrawText8x8(canvas.image, 2, 1, 0, 64, 1, "A");  // green 64 carries into red
   PointSet expected = {{2, 1}, {9, 2}, {5, 4}, {6, 4}};
   for (int32_t x = 2; x <= 9; ++x) expected.insert({x, 8});
@@ -95,7 +91,7 @@ TEST_F(TextDrawing, ScaleTwoPaintsBlocksAndAdvancesByTheScaledCell) {
     Solid(face, 'a');
     Solid(face, 'b');
     SetTextScale(2);
-    Canvas canvas(50, 60);
+    GuardedImage canvas(50, 60);
     face.draw(canvas.image, 10, 20, 31, 0, 0, "ab");
     EXPECT_EQ(canvas.Painted(), Rect(10, 20, 41, 20 + 2 * face.rows - 1));
     EXPECT_EQ(face.cursorX(), 42);
@@ -107,12 +103,12 @@ TEST_F(TextDrawing, ConsecutiveWritesContinueWhereTheLastEnded) {
   FillTableWithPattern();
   for (const Face& face : kFaces) {
     SCOPED_TRACE(face.name);
-    Canvas written(40, 20);
+    GuardedImage written(40, 20);
     face.setCursor(3, 2);
     face.write(written.image, 1, 2, 3, "xy");
     face.write(written.image, 1, 2, 3, "z");
     const uint16_t x = face.cursorX(), y = face.cursorY();
-    Canvas drawn(40, 20);
+    GuardedImage drawn(40, 20);
     face.draw(drawn.image, 3, 2, 1, 2, 3, "xyz");
     EXPECT_EQ(written.Pixels(), drawn.Pixels());
     EXPECT_FALSE(drawn.Painted().empty());
@@ -123,7 +119,7 @@ TEST_F(TextDrawing, ConsecutiveWritesContinueWhereTheLastEnded) {
 }
 
 TEST_F(TextDrawing, EachFaceMovesOnlyItsOwnCursor) {
-  Canvas canvas(8, 8);
+  GuardedImage canvas(8, 8);
   SetTextCursor8x16(7, 8);
   DrawText8x8(canvas.image, 1, 2, 1, 1, 1, "abc");
   WriteOutlinedText8x8(canvas.image, 1, 1, 1, "abc");
@@ -141,7 +137,7 @@ TEST_F(TextDrawing, TextAtMinusFourShowsTheRightHalfOfItsFirstCharacter) {
     SCOPED_TRACE(face.name);
     Solid(face, 'a');
     std::fill_n(face.glyph('b'), face.rows, 0x0F);  // right half only
-    Canvas canvas(20, 20);
+    GuardedImage canvas(20, 20);
     face.draw(canvas.image, -4, 0, 1, 1, 1, "ab");
     EXPECT_EQ(canvas.Painted(), [&] {
       PointSet p = Rect(0, 0, 3, face.rows - 1);
@@ -168,11 +164,10 @@ TEST_F(TextDrawing, ClipsAtEveryBorder) {
       SCOPED_TRACE(::testing::Message() << face.name << " at " << px << "," << py << " scale "
                                         << scale << (outlined ? " outlined" : ""));
       auto drawText = outlined ? face.drawOutlined : face.draw;
-      Canvas large(kWidth + 2 * kMargin, kHeight + 2 * kMargin);
-      drawText(large.image, px + kMargin, py + kMargin, 20, 40, 20, "Tx!");
-      Canvas clipped(kWidth, kHeight);
-      drawText(clipped.image, px, py, 20, 40, 20, "Tx!");
-      EXPECT_EQ(clipped.Painted(), Crop(large.Painted(), kMargin, kMargin, kWidth, kHeight));
+      test::ExpectClippedIsTheWholeCut(kWidth, kHeight, kMargin,
+                                       [&](const Image& image, int32_t m) {
+                                         drawText(image, px + m, py + m, 20, 40, 20, "Tx!");
+                                       });
     }
   }
 }
@@ -181,7 +176,7 @@ TEST_F(TextDrawing, CursorIsSetAlsoWhenNothingIsDrawn) {
   Solid(kFaces[0], 'a');
   for (const Face& face : kFaces) {
     SCOPED_TRACE(face.name);
-    Canvas canvas(8, 8);
+    GuardedImage canvas(8, 8);
     face.draw(canvas.image, 5, 6, 1, 1, 1, "");
     EXPECT_EQ(face.cursorX(), 5);
     EXPECT_EQ(face.cursorY(), 6);
@@ -197,7 +192,7 @@ TEST_F(TextDrawing, CursorIsSetAlsoWhenNothingIsDrawn) {
 
 TEST_F(TextDrawing, BlankTablePaintsNothingButTheCursorAdvances) {
   for (const Face& face : kFaces) {
-    Canvas canvas(40, 20);
+    GuardedImage canvas(40, 20);
     face.setCursor(0, 0);
     face.write(canvas.image, 31, 63, 31, "Hello");
     face.writeOutlined(canvas.image, 31, 63, 31, "!");
@@ -216,19 +211,19 @@ TEST_F(TextDrawing, Face8x16ReadsWhereItsFormulaPoints) {
   };
   const Case cases[] = {{32, 2048}, {'z', 3488}, {0, 1536}, {31, 2032}, {'A', 2048 + 33 * 16}};
   for (const Case& c : cases) {
-    Canvas canvas(8, 16);
+    GuardedImage canvas(8, 16);
     DrawText8x16(canvas.image, 0, 0, 1, 1, 1, std::string(1, static_cast<char>(c.code)));
     EXPECT_EQ(ReadRows(canvas, 0, 16),
               std::vector<uint8_t>(fontTable + c.first, fontTable + c.first + 16))
         << int{c.code};
   }
   for (int code : {123, 200, 255}) {
-    Canvas canvas(8, 16);
+    GuardedImage canvas(8, 16);
     DrawText8x16(canvas.image, 0, 0, 1, 1, 1, std::string(2, static_cast<char>(code)));
     EXPECT_TRUE(canvas.Painted().empty()) << code;
     EXPECT_EQ(GetTextCursor8x16X(), 16) << code;
   }
-  Canvas last(8, 8);
+  GuardedImage last(8, 8);
   DrawText8x8(last.image, 0, 0, 1, 1, 1, "\xFF");
   EXPECT_EQ(ReadRows(last, 0, 8), std::vector<uint8_t>(fontTable + 2040, fontTable + 2048));
 }
@@ -238,19 +233,19 @@ TEST_F(TextDrawing, OutlineColourLowersEachChannelDownToZero) {
     uint16_t r, g, b;
     uint16_t outline;
   };
-  const Case cases[] = {{5, 25, 31, Rgb(0, 5, 21)},
-                        {10, 20, 10, Rgb(0, 0, 0)},
-                        {31, 63, 31, Rgb(21, 43, 21)},
-                        {0, 0, 0, Rgb(0, 0, 0)}};
+  const Case cases[] = {{5, 25, 31, Rgb565(0, 5, 21)},
+                        {10, 20, 10, Rgb565(0, 0, 0)},
+                        {31, 63, 31, Rgb565(21, 43, 21)},
+                        {0, 0, 0, Rgb565(0, 0, 0)}};
   for (const Face& face : kFaces) {
     face.glyph('o')[0] = 0x80;
     for (const Case& c : cases) {
-      Canvas canvas(8, 8, 0xAAAA);
+      GuardedImage canvas(8, 8, 0xAAAA);
       face.drawOutlined(canvas.image, 3, 3, c.r, c.g, c.b, "o");
       for (const test::Point& p : {test::Point{2, 3}, {3, 2}, {4, 3}, {3, 4}}) {
         EXPECT_EQ(canvas.At(p.first, p.second), c.outline) << face.name;
       }
-      EXPECT_EQ(canvas.At(3, 3), Rgb(c.r, c.g, c.b)) << face.name;
+      EXPECT_EQ(canvas.At(3, 3), Rgb565(c.r, c.g, c.b)) << face.name;
     }
   }
 }
@@ -258,9 +253,9 @@ TEST_F(TextDrawing, OutlineColourLowersEachChannelDownToZero) {
 TEST_F(TextDrawing, MainTextIsDrawnOverTheFourCopies) {
   for (const Face& face : kFaces) {
     face.glyph('o')[0] = 0xC0;  // two pixels side by side
-    Canvas canvas(10, 8);
+    GuardedImage canvas(10, 8);
     face.drawOutlined(canvas.image, 3, 3, 31, 63, 31, "o");
-    const uint16_t outline = Rgb(21, 43, 21);
+    const uint16_t outline = Rgb565(21, 43, 21);
     EXPECT_EQ(canvas.At(3, 3), 0xFFFF) << face.name;  // also under the left and right copies
     EXPECT_EQ(canvas.At(4, 3), 0xFFFF) << face.name;
     for (const test::Point& p : {test::Point{2, 3}, {5, 3}, {3, 2}, {4, 2}, {3, 4}, {4, 4}}) {
@@ -278,13 +273,13 @@ TEST_F(TextDrawing, LeftCopyAtTheLeftEdgeDependsOnTheForm) {
   for (const Face& face : kFaces) {
     SCOPED_TRACE(face.name);
     face.glyph('o')[0] = 0x40;  // column 1 only
-    const uint16_t outline = Rgb(21, 43, 21);
-    Canvas drawn(16, 10);
+    const uint16_t outline = Rgb565(21, 43, 21);
+    GuardedImage drawn(16, 10);
     face.drawOutlined(drawn.image, 0, 5, 31, 63, 31, "o");
     EXPECT_EQ(drawn.Painted(), (PointSet{{0, 5}, {1, 4}, {2, 5}, {1, 6}, {1, 5}}));
     EXPECT_EQ(drawn.At(0, 5), outline);
 
-    Canvas written(16, 10);
+    GuardedImage written(16, 10);
     face.setCursor(0, 5);
     face.writeOutlined(written.image, 31, 63, 31, "o");
     EXPECT_EQ(written.Painted(), (PointSet{{1, 4}, {2, 5}, {1, 6}, {1, 5}}));
@@ -298,7 +293,7 @@ TEST_F(TextDrawing, ScaleZeroDrawsNothingAndScalesAbove256DrawAs256) {
   for (const Face& face : kFaces) {
     SCOPED_TRACE(face.name);
     face.glyph('a')[0] = 0x80;
-    Canvas canvas(300, 300);
+    GuardedImage canvas(300, 300);
     SetTextScale(0);
     face.draw(canvas.image, 7, 9, 1, 1, 1, "aaa");
     EXPECT_TRUE(canvas.Painted().empty());
@@ -312,7 +307,7 @@ TEST_F(TextDrawing, ScaleZeroDrawsNothingAndScalesAbove256DrawAs256) {
 
 TEST_F(TextDrawing, TextIsCutTo255Characters) {
   Solid(kFaces[0], 'a');
-  Canvas canvas(2100, 8);
+  GuardedImage canvas(2100, 8);
   DrawText8x8(canvas.image, 0, 0, 1, 1, 1, std::string(300, 'a'));
   EXPECT_EQ(canvas.Painted(), Rect(0, 0, 255 * 8 - 1, 7));
   EXPECT_EQ(GetTextCursor8x8X(), 255 * 8);
@@ -322,7 +317,7 @@ TEST_F(TextDrawing, PositionsAtTheEndsOfTheRangeDrawNothing) {
   FillTableWithPattern();
   for (const Face& face : kFaces) {
     SetTextScale(2);
-    Canvas canvas(8, 8);
+    GuardedImage canvas(8, 8);
     for (int32_t x : {INT_MIN, INT_MAX, INT_MAX - 3}) {
       for (int32_t y : {INT_MIN, INT_MAX}) {
         face.drawOutlined(canvas.image, x, y, 1, 1, 1, "abc");

@@ -1,30 +1,12 @@
 #include "tools/asset_preview/png_file.h"
 
-#include <array>
+#include <zlib.h>
 
 #include "core/rgb565.h"
-#include "tools/asset_preview/deflate.h"
 
 namespace zolt::preview {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-static std::array<uint32_t, 256> CrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-uint32_t Crc32(const uint8_t* data, std::size_t size) {
-  static const std::array<uint32_t, 256> table = CrcTable();
-  uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 static void AppendBigEndian32(std::vector<uint8_t>& bytes, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
@@ -38,7 +20,8 @@ static void AppendChunk(std::vector<uint8_t>& png, const char (&type)[5],
   const std::size_t typeAt = png.size();
   png.insert(png.end(), type, type + 4);
   png.insert(png.end(), data.begin(), data.end());
-  AppendBigEndian32(png, Crc32(png.data() + typeAt, png.size() - typeAt));
+  AppendBigEndian32(png, static_cast<uint32_t>(crc32(0, png.data() + typeAt,
+                                                     static_cast<uInt>(png.size() - typeAt))));
 }
 
 // Each row as filter byte 0 followed by red, green and blue of every pixel.
@@ -57,6 +40,18 @@ static std::vector<uint8_t> RawRows(const Image& image) {
   return raw;
 }
 
+// The rows as a zlib stream, compressed as well as zlib can.
+static std::vector<uint8_t> Compress(const std::vector<uint8_t>& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::vector<uint8_t> stream(size);
+  if (compress2(stream.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    return {};
+  }
+  stream.resize(size);
+  return stream;
+}
+
 std::vector<uint8_t> EncodePng(const Image& image) {
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return {};
   std::vector<uint8_t> png(kSignature, kSignature + 8);
@@ -66,7 +61,9 @@ std::vector<uint8_t> EncodePng(const Image& image) {
   // 8 bits per channel, colour type 2 (RGB), deflate, no filter method choice, no interlace.
   header.insert(header.end(), {8, 2, 0, 0, 0});
   AppendChunk(png, "IHDR", header);
-  AppendChunk(png, "IDAT", ZlibCompress(RawRows(image)));
+  const std::vector<uint8_t> stream = Compress(RawRows(image));
+  if (stream.empty()) return {};
+  AppendChunk(png, "IDAT", stream);
   AppendChunk(png, "IEND", {});
   return png;
 }

@@ -5,11 +5,13 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "core/log.h"
-#include "files/bigfile.h"
 #include "files/bigfile_format.h"
 #include "tools/bgf/archive_writer.h"
+#include "tools/bgf/name_escapes.h"
+#include "tools/bgf/replace_file.h"
 
 namespace zolt::bgf {
 
@@ -21,9 +23,10 @@ static const char kUsage[] =
     "       bgf list ARCHIVE                show each stored name and its length in bytes\n"
     "       bgf extract ARCHIVE NAME [OUT]  write the sub file NAME to OUT (default: NAME)\n";
 
-// The whole file as bytes; false when it is missing, a directory or unreadable.
+// The whole file as bytes; false when it is missing, not a regular file or unreadable. A
+// FIFO or a device is refused before it is opened: it could block or never end.
 static bool ReadBytes(const std::string& path, std::string& bytes) {
-  if (!FileExists(path)) return false;
+  if (!IsRegularFile(path)) return false;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
@@ -32,17 +35,11 @@ static bool ReadBytes(const std::string& path, std::string& bytes) {
   return true;
 }
 
-// Writes the bytes, replacing the file; a file that could not be written completely is
-// removed again.
-static bool WriteBytes(const std::string& path, const std::string& bytes) {
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out.good()) return true;
-  }
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
+// Replaces the file with the bytes, or says on err why it cannot and leaves it as it was.
+static bool WriteBytes(const std::string& path, const std::string& bytes, std::ostream& err) {
+  std::string problem;
+  if (ReplaceFile(path, bytes, problem)) return true;
+  err << "bgf: cannot write " << path << ": " << problem << "; nothing there was changed\n";
   return false;
 }
 
@@ -88,85 +85,102 @@ static int CreateArchive(const std::string& archive, const std::vector<std::stri
     err << "bgf: the archive would reach 2 GB; positions in it are 32-bit\n";
     return kExitFailure;
   }
-  if (!WriteBytes(archive, BuildArchive(members))) {
-    err << "bgf: cannot write " << archive << "\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+  return WriteBytes(archive, BuildArchive(members), err) ? kExitOk : kExitFailure;
 }
 
-// The stored name for display: up to a zero byte if any, trailing blanks dropped.
-static std::string DisplayName(const uint8_t* field) {
-  std::string name(reinterpret_cast<const char*>(field), kBigfileNameSize);
-  name = name.substr(0, name.find('\0'));
-  return name.substr(0, name.find_last_not_of(' ') + 1);
-}
+// One directory entry of an archive read whole.
+struct DirectoryEntry {
+  BigfileEntry fields;
+  bool inside = false;  // its name field and data lie wholly inside the archive
+  SubFileSpan span;     // where they lie, when inside
+};
 
-static int ListArchive(const std::string& archive, std::ostream& out, std::ostream& err) {
+// An archive read whole, with the entries of its directory that lie inside it.
+struct ArchiveContents {
   std::string bytes;
+  std::vector<DirectoryEntry> entries;
+  uint16_t declaredEntries = 0;  // N, which may reach outside the archive
+};
+
+// Reads the archive and its directory; false, with a line on err, when it cannot be read or
+// is no Bigfile.
+static bool ReadArchive(const std::string& archive, ArchiveContents& contents, std::ostream& err) {
+  std::string& bytes = contents.bytes;
   if (!ReadBytes(archive, bytes)) {
     err << "bgf: cannot read " << archive << "\n";
-    return kExitFailure;
+    return false;
   }
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < static_cast<std::size_t>(kBigfileTrailerSize) ||
       bytes.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
       !HasBigfileMagic(data + bytes.size() - kBigfileMagic.size())) {
     err << "bgf: " << archive << " is not a Bigfile\n";
-    return kExitFailure;
+    return false;
   }
   const auto size = static_cast<int32_t>(bytes.size());
   const BigfileTrailer trailer = DecodeBigfileTrailer(data + size - kBigfileTrailerSize);
   const int64_t start = BigfileDirectoryStart(size, trailer.directoryDistance);
   const int32_t count = SearchableEntryCount(size, start, trailer.entryCount);
-  int status = kExitOk;
+  contents.declaredEntries = trailer.entryCount;
   for (int32_t i = 0; i < count; ++i) {
-    const BigfileEntry entry = DecodeBigfileEntry(data + start + int64_t{i} * kBigfileEntrySize);
-    SubFileSpan span;
-    if (!LocateSubFile(size, entry, span)) {
+    DirectoryEntry entry;
+    entry.fields = DecodeBigfileEntry(data + start + int64_t{i} * kBigfileEntrySize);
+    entry.inside = LocateSubFile(size, entry.fields, entry.span);
+    contents.entries.push_back(entry);
+  }
+  return true;
+}
+
+// The 50-byte name field of an entry that lies inside the archive.
+static std::string_view NameField(const ArchiveContents& contents, const DirectoryEntry& entry) {
+  return std::string_view(contents.bytes).substr(entry.span.nameStart, kBigfileNameSize);
+}
+
+// The stored name for display: the whole field without its padding blanks, zero bytes
+// included, escaped so that it shows safely and reads back as the same field.
+static std::string DisplayName(std::string_view field) {
+  return EscapeName(field.substr(0, field.find_last_not_of(' ') + 1));
+}
+
+static int ListArchive(const std::string& archive, std::ostream& out, std::ostream& err) {
+  ArchiveContents contents;
+  if (!ReadArchive(archive, contents, err)) return kExitFailure;
+  int status = kExitOk;
+  for (std::size_t i = 0; i < contents.entries.size(); ++i) {
+    const DirectoryEntry& entry = contents.entries[i];
+    if (!entry.inside) {
       err << "bgf: entry " << i + 1 << " points outside the archive\n";
       status = kExitFailure;
       continue;
     }
-    out << DisplayName(data + span.nameStart) << "\t" << span.length << "\n";
+    out << DisplayName(NameField(contents, entry)) << "\t" << entry.span.length << "\n";
   }
-  if (count < trailer.entryCount) {
-    err << "bgf: the directory of " << trailer.entryCount
-        << " entries reaches outside the archive; " << count << " listed\n";
+  if (contents.entries.size() < contents.declaredEntries) {
+    err << "bgf: the directory of " << contents.declaredEntries
+        << " entries reaches outside the archive; " << contents.entries.size() << " listed\n";
     status = kExitFailure;
   }
   return status;
 }
 
-// Extracts through the library's reader, so a member is found exactly as programs find it.
+// Finds the member as the library's lookup does (the first entry inside the archive whose
+// checksum and name field equal the key made from the name), except that a name field with
+// a zero byte can be matched too: the name is given as list shows it, escapes and all.
 static int ExtractMember(const std::string& archive, const std::string& name,
                          const std::string& outPath, std::ostream& err) {
-  const uint8_t handle = OpenBigfile(archive);
-  if (handle > kBigfileLastHandleCode) {
-    err << "bgf: " << archive << ": " << BigfileErrorText(handle) << "\n";
-    return kExitFailure;
+  ArchiveContents contents;
+  if (!ReadArchive(archive, contents, err)) return kExitFailure;
+  const BigfileName key = MakeBigfileName(UnescapeName(name));
+  const std::string_view keyBytes(reinterpret_cast<const char*>(key.data()), key.size());
+  const uint16_t checksum = BigfileNameChecksum(key);
+  for (const DirectoryEntry& entry : contents.entries) {
+    if (!entry.inside || entry.fields.checksum != checksum) continue;
+    if (NameField(contents, entry) != keyBytes) continue;
+    const std::string data = contents.bytes.substr(entry.span.dataStart, entry.span.length);
+    return WriteBytes(outPath, data, err) ? kExitOk : kExitFailure;
   }
-  const uint16_t subFile = OpenSubFile(handle, name);
-  std::string bytes(static_cast<std::size_t>(SubFileSize(handle, subFile)), '\0');
-  const uint8_t read =
-      subFile == 0 ? kBigfileOk
-                   : ReadSubFile(handle, subFile, bytes.data(), static_cast<int32_t>(bytes.size()));
-  CloseSubFile(handle, subFile);
-  CloseBigfile(handle);
-  if (subFile == 0) {
-    err << "bgf: " << name << " not found in " << archive << "\n";
-    return kExitFailure;
-  }
-  if (read != kBigfileOk) {
-    err << "bgf: " << archive << ": " << BigfileErrorText(read) << " while reading " << name
-        << "\n";
-    return kExitFailure;
-  }
-  if (!WriteBytes(outPath, bytes)) {
-    err << "bgf: cannot write " << outPath << "\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+  err << "bgf: " << name << " not found in " << archive << "\n";
+  return kExitFailure;
 }
 
 int RunBgf(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {

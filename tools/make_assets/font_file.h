@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/make_assets/glyph_source.h"
+#include "images/glyph_source.h"
 
 namespace zolt::assets {
 

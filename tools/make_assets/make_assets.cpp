@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/glyph_sheet.h"
 #include "core/image.h"
+#include "images/glyph_source.h"
 #include "images/pcx_writer.h"
 #include "images/sprite_file.h"
 #include "tools/make_assets/font_file.h"
-#include "tools/make_assets/glyph_sheet.h"
-#include "tools/make_assets/glyph_source.h"
 #include "tools/make_assets/pointer_picture.h"
 
 namespace zolt::assets {
@@ -70,8 +70,9 @@ static Image ImageOver(std::vector<uint16_t>& pixels, int32_t width, int32_t hei
 static bool BuildAssets(const std::filesystem::path& sourceDir, BuiltAssets& built,
                         std::string& error) {
   std::vector<GlyphBitmap> rain, face8x8, face8x16, pointer;
-  if (!ReadGlyphs(sourceDir, kRainGlyphSource, kRainGlyphShape, kRainGlyphShape.firstNumber,
-                  kRainGlyphShape.lastNumber, rain, error) ||
+  if (!ReadGlyphs(sourceDir, kRainGlyphSource, drizel::kRainGlyphShape,
+                  drizel::kRainGlyphShape.firstNumber, drizel::kRainGlyphShape.lastNumber, rain,
+                  error) ||
       !ReadGlyphs(sourceDir, kFace8x8Source, kFace8x8Shape, kFirstRequiredCode,
                   kLast8x8RequiredCode, face8x8, error) ||
       !ReadGlyphs(sourceDir, kFace8x16Source, kFace8x16Shape, kFirstRequiredCode,
@@ -79,8 +80,8 @@ static bool BuildAssets(const std::filesystem::path& sourceDir, BuiltAssets& bui
       !ReadGlyphs(sourceDir, kPointerSource, kPointerShape, 0, 0, pointer, error)) {
     return false;
   }
-  std::vector<uint16_t> sheetPixels = BuildGlyphSheet(rain);
-  built.sheet = EncodePcx(ImageOver(sheetPixels, kSheetWidth, kSheetHeight));
+  std::vector<uint16_t> sheetPixels = drizel::BuildGlyphSheet(rain);
+  built.sheet = EncodePcx(ImageOver(sheetPixels, drizel::kSheetWidth, drizel::kSheetHeight));
   built.font = BuildFontFile(face8x8, face8x16);
   built.pointer = BuildPointer(pointer.front());
   return true;

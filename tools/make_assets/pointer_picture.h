@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/rgb565.h"
-#include "tools/make_assets/glyph_source.h"
+#include "images/glyph_source.h"
 
 namespace zolt::assets {
 

@@ -220,16 +220,17 @@ TEST(DisplayE2E, KeysSentToTheWindowReachTheKeyTable) {
   EXPECT_TRUE(PumpUntil([] { return KeyTable[81] == 1; })) << "Q";
   Shell("xdotool keydown" + to + "w");
   EXPECT_TRUE(PumpUntil([] { return KeyTable[87] == 1; })) << "W";
-  Shell("xdotool keyup" + to + "q");  // clears the entry of Q, not that of W
+  Shell("xdotool keyup" + to + "q");  // clears the entry of Q, the key released
   EXPECT_TRUE(PumpUntil([] { return KeyTable[81] == 0; })) << "release of Q";
-  EXPECT_EQ(KeyTable[87], 1);
+  EXPECT_EQ(KeyTable[87], 1) << "W is still held";
   Shell("xdotool keyup" + to + "w");
+  EXPECT_TRUE(PumpUntil([] { return KeyTable[87] == 0; })) << "release of W";
   Shell("xdotool keydown" + to + "e keydown" + to + "Escape");
   EXPECT_TRUE(PumpUntil([] { return KeyTable[69] == 1 && KeyTable[27] == 1; })) << "E, Escape";
   EXPECT_EQ(lastKeyCode, 27);
   Shell("xdotool keyup" + to + "Escape keyup" + to + "e");
-  PumpFor(0.2);
-  EXPECT_TRUE(AnyKeyDown());
+  EXPECT_TRUE(PumpUntil([] { return KeyTable[69] == 0 && KeyTable[27] == 0; })) << "releases";
+  EXPECT_TRUE(AnyKeyDown()) << "stays true until the table is cleared";
 }
 
 TEST(DisplayE2E, AHeldKeyRepeats) {

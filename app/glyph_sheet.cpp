@@ -1,8 +1,8 @@
-#include "tools/make_assets/glyph_sheet.h"
+#include "app/glyph_sheet.h"
 
 #include "core/rgb565.h"
 
-namespace zolt::assets {
+namespace drizel {
 
 // The stroke colour in RGB565 channels: green with a little red and blue, so that the rain's
 // brightest shade (a factor of -10) turns a stroke pale green while the glow stays green.
@@ -77,8 +77,8 @@ static uint16_t LitColour(int32_t light) {
   const auto scaled = [light](int32_t channel) {
     return (channel * light + kFullLight / 2) / kFullLight;
   };
-  if (light <= kGlowLight) return rgb565::Compose(0, scaled(kStrokeGreen), 0);
-  return rgb565::Compose(scaled(kStrokeRed), scaled(kStrokeGreen), scaled(kStrokeBlue));
+  if (light <= kGlowLight) return zolt::rgb565::Compose(0, scaled(kStrokeGreen), 0);
+  return zolt::rgb565::Compose(scaled(kStrokeRed), scaled(kStrokeGreen), scaled(kStrokeBlue));
 }
 
 std::vector<uint16_t> BuildGlyphSheet(const std::vector<GlyphBitmap>& glyphs) {
@@ -96,4 +96,4 @@ std::vector<uint16_t> BuildGlyphSheet(const std::vector<GlyphBitmap>& glyphs) {
   return sheet;
 }
 
-}  // namespace zolt::assets
+}  // namespace drizel

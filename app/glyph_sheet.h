@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/make_assets/glyph_source.h"
+#include "images/glyph_source.h"
 
-namespace zolt::assets {
+namespace drizel {
+
+using zolt::GlyphBitmap;
+using zolt::GlyphShape;
 
 constexpr int32_t kSheetColumns = 10;
 constexpr int32_t kSheetRows = 10;
@@ -39,4 +42,4 @@ std::vector<int32_t> GlyphLight(const GlyphBitmap& design);
 // glow on black.
 std::vector<uint16_t> BuildGlyphSheet(const std::vector<GlyphBitmap>& glyphs);
 
-}  // namespace zolt::assets
+}  // namespace drizel

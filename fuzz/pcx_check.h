@@ -1,5 +1,5 @@
-// A plain second decoder of PCX files, value by value, and the check of a loaded picture
-// against it: geometry, pixels, log entries and the memory the picture holds.
+// The check of a loaded picture against the plain reference decoder: geometry, pixels, log
+// entries and the memory the picture holds.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace zolt::fuzz {
 
-// What LoadPcx must give for a file's bytes.
+// What LoadPcx must give for a file's bytes under the capped allocator.
 struct ExpectedPicture {
   std::vector<LogEntry> log;  // the loader's own entries, in order
   int32_t width = 0;
@@ -22,10 +22,8 @@ struct ExpectedPicture {
   std::vector<uint16_t> pixels;
 };
 
-// Decodes the file as LoadPcx documents it: header faults logged and ignored, plane lines
-// as wide as the even image width (or exactly the odd width when the header's line field
-// says so), runs going on across plane lines, single values at the padding column taken as
-// 0, and everything after the end of the data black.
+// The reference decoder's picture, with the memory error of a pixel block larger than the
+// capped allocator gives.
 ExpectedPicture ExpectPicture(std::string_view file, const std::string& fileName);
 
 // Fails unless the image is the expected picture, its name the file name, and the counted

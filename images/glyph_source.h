@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zolt::assets {
+namespace zolt {
 
 // One glyph as drawn: ink[y * width + x] is true where the row has '#'.
 struct GlyphBitmap {
@@ -45,4 +45,4 @@ const GlyphBitmap* FindGlyph(const std::vector<GlyphBitmap>& glyphs, int32_t num
 bool HasEveryGlyph(const std::vector<GlyphBitmap>& glyphs, int32_t first, int32_t last,
                    const std::string& sourceName, std::string& error);
 
-}  // namespace zolt::assets
+}  // namespace zolt

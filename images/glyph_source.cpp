@@ -1,10 +1,10 @@
-#include "tools/make_assets/glyph_source.h"
+#include "images/glyph_source.h"
 
 #include <charconv>
 #include <set>
 #include <sstream>
 
-namespace zolt::assets {
+namespace zolt {
 
 static std::string Where(const std::string& sourceName, int32_t lineNumber) {
   return sourceName + ":" + std::to_string(lineNumber) + ": ";
@@ -99,4 +99,4 @@ bool HasEveryGlyph(const std::vector<GlyphBitmap>& glyphs, int32_t first, int32_
   return true;
 }
 
-}  // namespace zolt::assets
+}  // namespace zolt

@@ -1,0 +1,62 @@
+#include "app/display_mode.h"
+
+#include <algorithm>
+
+#include "app/command_line.h"
+#include "zolt.h"
+
+namespace drizel {
+
+namespace {
+
+// The zoom in force: the one asked for, or 1 for a saver window without one.
+int32_t ZoomInForce() {
+  return options.zoom > 0 ? options.zoom : 1;
+}
+
+zolt::FrameFit FitFor(const Options& chosen) {
+  if (chosen.zoom > 0 || chosen.mode == WindowMode::kEmbedded || chosen.mode == WindowMode::kRoot) {
+    return zolt::FrameFit::kWholeFactor;
+  }
+  return chosen.aspect == Aspect::kKeep ? zolt::FrameFit::kKeepAspect : zolt::FrameFit::kStretch;
+}
+
+}  // namespace
+
+FrameSize ZoomedFrameSize(int32_t areaWidth, int32_t areaHeight, int32_t zoom) {
+  const int32_t divisor = std::max(zoom, 1);
+  return {std::max(areaWidth / divisor, kColumnSpacing), std::max(areaHeight / divisor, 1)};
+}
+
+void ApplyDisplayOptions(const Options& chosen) {
+  zolt::fullScreenOverlay = chosen.mode == WindowMode::kFullScreen;
+  zolt::windowAtFrameSize = chosen.mode == WindowMode::kWindow;
+  switch (chosen.mode) {
+    case WindowMode::kEmbedded:
+      zolt::hostWindowId = chosen.windowId;
+      break;
+    case WindowMode::kRoot:
+      zolt::hostWindowId = zolt::platform::RootWindowId();
+      break;
+    default:
+      zolt::hostWindowId = 0;
+      break;
+  }
+  zolt::frameFit = FitFor(chosen);
+  zolt::frameZoom = chosen.zoom > 0 ? chosen.zoom : 1;
+}
+
+bool InSaverWindow() {
+  return options.mode == WindowMode::kEmbedded || options.mode == WindowMode::kRoot;
+}
+
+bool FrameFollowsWindow() {
+  return options.zoom > 0 || InSaverWindow();
+}
+
+FrameSize FrameSizeForWindow() {
+  const zolt::platform::ScreenSize area = zolt::ClientAreaSize();
+  return ZoomedFrameSize(area.width, area.height, ZoomInForce());
+}
+
+}  // namespace drizel

@@ -1,0 +1,31 @@
+// How the options choose where and how the rain is shown: the display's settings, the frame
+// size that follows the window with a zoom, and the laying out again after a resize.
+#pragma once
+
+#include <cstdint>
+
+#include "app/options.h"
+
+namespace drizel {
+
+struct FrameSize {
+  int32_t width = 0;
+  int32_t height = 0;
+  bool operator==(const FrameSize&) const = default;
+};
+
+// The frame for an area of width x height at `zoom`: each side divided by the zoom, rounded
+// down, but never narrower than one column nor lower than one row of pixels.
+FrameSize ZoomedFrameSize(int32_t areaWidth, int32_t areaHeight, int32_t zoom);
+
+// Sets the display's settings (full screen or a window, a window of another program, how the
+// frame fills it) for `chosen`. Before OpenDisplay.
+void ApplyDisplayOptions(const Options& chosen);
+// True when the rain is drawn into a window of another program or the root window.
+bool InSaverWindow();
+// True when the frame's size follows the window's: with a zoom, or in a saver window.
+bool FrameFollowsWindow();
+// The frame size that fits the window now, with the zoom in force.
+FrameSize FrameSizeForWindow();
+
+}  // namespace drizel

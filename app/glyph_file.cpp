@@ -1,0 +1,94 @@
+#include "app/glyph_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/glyph_sheet.h"
+#include "images/glyph_source.h"
+#include "zolt.h"
+
+namespace drizel {
+
+namespace {
+
+// A PCX file starts with the maker byte 10, a version, run-length encoding 1 and 8 bits per
+// plane; no text source can start so.
+bool HasPcxHeader(const std::string& start) {
+  return start.size() >= 4 && start[0] == 10 && start[2] == 1 && start[3] == 8;
+}
+
+// Reads up to `limit` bytes and one more, so that a longer file shows itself.
+bool ReadStart(const std::string& fileName, std::size_t limit, std::string& text) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return false;
+  text.assign(limit + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  return !file.bad();
+}
+
+// The glyph for every number of the sheet: its own, or the ones given, in turn.
+std::vector<zolt::GlyphBitmap> EveryNumber(const std::vector<zolt::GlyphBitmap>& given) {
+  std::vector<zolt::GlyphBitmap> glyphs;
+  std::size_t next = 0;
+  for (int32_t number = kRainGlyphShape.firstNumber; number <= kRainGlyphShape.lastNumber;
+       ++number) {
+    const zolt::GlyphBitmap* own = zolt::FindGlyph(given, number);
+    zolt::GlyphBitmap glyph = own != nullptr ? *own : given[next++ % given.size()];
+    glyph.number = number;
+    glyphs.push_back(std::move(glyph));
+  }
+  return glyphs;
+}
+
+bool LoadPcxSheet(const std::string& fileName, zolt::Image& sheet, std::string& error) {
+  zolt::LoadPcx(fileName, "", sheet);
+  if (sheet.pixels != nullptr && sheet.width >= kSmallestSheetSide &&
+      sheet.height >= kSmallestSheetSide) {
+    return true;
+  }
+  zolt::FreeImage(sheet);
+  error = fileName + ": not a 24-bit PCX sheet of at least 30 x 30 pixels (see ZOLT.LOG)";
+  return false;
+}
+
+}  // namespace
+
+bool SheetFromGlyphSource(const std::string& text, const std::string& sourceName,
+                          zolt::Image& sheet, std::string& error) {
+  std::vector<zolt::GlyphBitmap> given;
+  if (!zolt::ParseGlyphSource(text, sourceName, kRainGlyphShape, given, error)) return false;
+  if (given.empty()) {
+    error = sourceName + ": no glyph in it (each begins with a line \"@ NUMBER\")";
+    return false;
+  }
+  const std::vector<uint16_t> pixels = BuildGlyphSheet(EveryNumber(given));
+  zolt::CreateImage(sheet, kSheetWidth, kSheetHeight, false);
+  if (sheet.pixels == nullptr) {
+    error = sourceName + ": no memory for its sheet";
+    return false;
+  }
+  std::copy(pixels.begin(), pixels.end(), sheet.pixels);
+  return true;
+}
+
+bool LoadGlyphFile(const std::string& fileName, zolt::Image& sheet, std::string& error) {
+  std::error_code fault;
+  std::string start;
+  if (!std::filesystem::is_regular_file(fileName, fault) ||
+      !ReadStart(fileName, kLargestGlyphSource, start)) {
+    error = "cannot read the glyph file \"" + fileName + "\"";
+    return false;
+  }
+  if (HasPcxHeader(start)) return LoadPcxSheet(fileName, sheet, error);
+  if (start.size() > kLargestGlyphSource) {
+    error = fileName + ": a glyph source is at most 1 MB";
+    return false;
+  }
+  return SheetFromGlyphSource(start, fileName, sheet, error);
+}
+
+}  // namespace drizel

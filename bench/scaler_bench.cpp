@@ -1,0 +1,141 @@
+// The frame scaler (a 640 x 480 RGB565 frame scaled and converted into a four-byte
+// XRGB8888 surface, as the window-surface presentation does) beside SDL2 and pixman on the
+// same surfaces: SDL_BlitScaled (SDL's scaled blit, which converts and samples nearest),
+// SDL_SoftStretchLinear (SDL's bilinear stretch, which cannot convert, so it is given the
+// frame already in XRGB8888), and pixman_image_composite with a bilinear filter. Rates are
+// destination pixels per second.
+//
+// Ratios from medians of one run: --benchmark_repetitions=10
+// --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/frame_scaler.h"
+
+namespace {
+
+using zolt::platform::ScaleFilter;
+
+constexpr int kSourceWidth = 640;
+constexpr int kSourceHeight = 480;
+
+// A frame of rain-like pixels: mostly black, with green runs.
+std::vector<uint16_t> TestFrame() {
+  std::mt19937 random(3);
+  std::vector<uint16_t> frame(std::size_t{kSourceWidth} * kSourceHeight, 0);
+  for (uint16_t& pixel : frame) {
+    if (random() % 3 == 0) pixel = static_cast<uint16_t>((random() % 64) << 5 | (random() % 8));
+  }
+  return frame;
+}
+
+void CountPixels(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::ScalePath path) {
+  const zolt::platform::ScalePath previous = zolt::platform::UseScalePath(path);
+  const std::vector<uint16_t> frame = TestFrame();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  std::vector<uint32_t> surface(std::size_t(width) * height);
+  zolt::platform::FrameScale scale;
+  zolt::platform::PlanFrameScale(scale, kSourceWidth, kSourceHeight, width, height,
+                                 {4, 16, 8, 0, 0}, filter);
+  for (auto _ : state) {
+    zolt::platform::ScaleFrame(scale, frame.data(), kSourceWidth * 2, surface.data(), width * 4);
+    benchmark::ClobberMemory();
+  }
+  CountPixels(state);
+  zolt::platform::UseScalePath(previous);
+}
+
+void BM_ScaleFrameLinear(benchmark::State& state) {
+  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::BestScalePath());
+}
+void BM_ScaleFrameLinearPlain(benchmark::State& state) {
+  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::ScalePath::kPlain);
+}
+void BM_ScaleFrameNearest(benchmark::State& state) {
+  ScaleWithZolt(state, ScaleFilter::kNearest, zolt::platform::BestScalePath());
+}
+
+// SDL surfaces over the frame and a destination of the benchmark's size.
+struct SdlSurfaces {
+  explicit SdlSurfaces(const benchmark::State& state, Uint32 sourceFormat)
+      : frame(TestFrame()),
+        destination(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(0)),
+                                                   static_cast<int>(state.range(1)), 32,
+                                                   SDL_PIXELFORMAT_XRGB8888)) {
+    SDL_Surface* rgb565 = SDL_CreateRGBSurfaceWithFormatFrom(
+        frame.data(), kSourceWidth, kSourceHeight, 16, kSourceWidth * 2, SDL_PIXELFORMAT_RGB565);
+    source = sourceFormat == SDL_PIXELFORMAT_RGB565
+                 ? rgb565
+                 : SDL_ConvertSurfaceFormat(rgb565, sourceFormat, 0);
+    if (source != rgb565) SDL_FreeSurface(rgb565);
+  }
+  ~SdlSurfaces() {
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(destination);
+  }
+  std::vector<uint16_t> frame;
+  SDL_Surface* source = nullptr;
+  SDL_Surface* destination;
+};
+
+void BM_SdlBlitScaled(benchmark::State& state) {
+  SdlSurfaces surfaces(state, SDL_PIXELFORMAT_RGB565);
+  for (auto _ : state) {
+    SDL_Rect whole = {0, 0, surfaces.destination->w, surfaces.destination->h};
+    SDL_BlitScaled(surfaces.source, nullptr, surfaces.destination, &whole);
+    benchmark::ClobberMemory();
+  }
+  CountPixels(state);
+}
+
+void BM_SdlSoftStretchLinearFromXrgb(benchmark::State& state) {
+  SdlSurfaces surfaces(state, SDL_PIXELFORMAT_XRGB8888);
+  for (auto _ : state) {
+    SDL_SoftStretchLinear(surfaces.source, nullptr, surfaces.destination, nullptr);
+    benchmark::ClobberMemory();
+  }
+  CountPixels(state);
+}
+
+void BM_PixmanBilinear(benchmark::State& state) {
+  std::vector<uint16_t> frame = TestFrame();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  std::vector<uint32_t> surface(std::size_t(width) * height);
+  pixman_image_t* source =
+      pixman_image_create_bits(PIXMAN_r5g6b5, kSourceWidth, kSourceHeight,
+                               reinterpret_cast<uint32_t*>(frame.data()), kSourceWidth * 2);
+  pixman_image_t* destination =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, surface.data(), width * 4);
+  pixman_transform_t transform;
+  pixman_transform_init_scale(&transform, pixman_double_to_fixed(double(kSourceWidth) / width),
+                              pixman_double_to_fixed(double(kSourceHeight) / height));
+  pixman_image_set_transform(source, &transform);
+  pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);  // edges repeated, as ours
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, destination, 0, 0, 0, 0, 0, 0, width,
+                             height);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(source);
+  pixman_image_unref(destination);
+  CountPixels(state);
+}
+
+#define SURFACE_SIZES Args({800, 600})->Args({1920, 1080})->Args({1280, 960})
+BENCHMARK(BM_ScaleFrameLinear)->SURFACE_SIZES;
+BENCHMARK(BM_ScaleFrameLinearPlain)->SURFACE_SIZES;
+BENCHMARK(BM_ScaleFrameNearest)->SURFACE_SIZES;
+BENCHMARK(BM_SdlBlitScaled)->SURFACE_SIZES;
+BENCHMARK(BM_SdlSoftStretchLinearFromXrgb)->SURFACE_SIZES;
+BENCHMARK(BM_PixmanBilinear)->SURFACE_SIZES;
+
+}  // namespace

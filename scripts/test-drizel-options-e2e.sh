@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# End-to-end test of the rain program's window and look options on the SDL back end, in an
+# Xvfb server of its own with the openbox window manager, checked on screenshots by numbers:
+# --window gives a window smaller than the screen with green glyphs and F11 makes it full
+# screen; --window-id draws into a window of another program (xmessage), follows its size,
+# and SIGTERM ends the run with 0, while an id of no window ends it with 1; --root draws on
+# the root window; --colour red gives red glyphs; --zoom 2 shows every frame pixel as a sharp
+# 2 x 2 block; the pointer is hidden over the full-screen rain and a saver window, stays over
+# a plain window and shows again after the run.
+#
+#   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/help.sh"
+answer_help "$0" "$@"
+build="$(cd "${1:-$root/build/ci}" && pwd)"
+cmake --build "$build" --target drizel >/dev/null
+program="$build/app/drizel"
+source "$root/scripts/lib/x_server.sh"
+
+work="$(mktemp -d)"
+trap 'x_server_stop; rm -rf "$work"' EXIT
+cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
+cd "$work"
+
+# The checks below count their failures themselves and go on after one.
+set +e
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+x_server_start 1024x768 || exit 1
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+# Starts the program with the arguments and waits until it has drawn for a moment.
+start() {
+  "$program" "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+  sleep 2.5
+}
+
+# Ends the program with SIGTERM, or with the signal in $1, and sets code to its exit code.
+stop() {
+  kill "-${1:-TERM}" "$pid" 2>/dev/null
+  code=timeout
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      code=0
+      wait "$pid" || code=$?
+      return
+    fi
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+# Size and place of a window as WIDTH HEIGHT X Y, the place on the screen.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h, x, y}'
+}
+
+# Mean of a channel (R, G or B) of a picture, 0 to 1.
+mean_of() {
+  convert "$1" -channel "$2" -separate -format '%[fx:mean]' info:
+}
+
+# Screenshot of the area WIDTH HEIGHT X Y of the screen into the file $5.
+shoot_area() {
+  import -window root -crop "${1}x${2}+${3}+${4}" +repage "$5"
+}
+
+# True when the picture shows glyphs mostly in the channel $2 (one channel's mean above 2 %
+# and one and a half times each of the others).
+shows_glyphs_in() {
+  local r g b
+  r=$(mean_of "$1" R) g=$(mean_of "$1" G) b=$(mean_of "$1" B)
+  echo "red $r, green $g, blue $b"
+  case $2 in
+    G) awk -v m="$g" -v a="$r" -v b="$b" 'BEGIN { exit !(m > 0.02 && m > 1.5 * a && m > 1.5 * b) }' ;;
+    R) awk -v m="$r" -v a="$g" -v b="$b" 'BEGIN { exit !(m > 0.02 && m > 1.5 * a && m > 1.5 * b) }' ;;
+  esac
+}
+
+# Prints how many pixels of the current pointer's image are not transparent (XFixes).
+pointer_pixels() {
+  python3 - <<'PYTHON'
+import ctypes, ctypes.util
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+image = xfixes.XFixesGetCursorImage(x11.XOpenDisplay(None)).contents
+count = image.width * image.height
+print(sum(1 for i in range(count) if (image.pixels[i] >> 24) & 0xFF))
+PYTHON
+}
+
+# 1. A window of the frame's size at a place the window manager picks; F11 makes it full
+#    screen. The pointer is hidden over the full-screen rain.
+start --window --no-welcome 640 480 25
+if rain=$(wait_for_window "Brightpane Drizel"); then
+  read -r w h x y <<<"$(geometry_of "$rain")"
+  if [ "$w" = 640 ] && [ "$h" = 480 ]; then ok "--window gives a 640 x 480 window"; else
+    fail "--window gives a window of $w x $h"
+  fi
+  shoot_area "$w" "$h" "$x" "$y" "$work/window.png"
+  if colours=$(shows_glyphs_in "$work/window.png" G); then ok "green glyphs in the window ($colours)"; else
+    fail "no green glyphs in the window ($colours)"
+  fi
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" -gt 0 ] && ok "the pointer stays over a plain window" || fail "no pointer over the window"
+  xdotool key --window "$rain" F11
+  sleep 1.5
+  read -r w h x y <<<"$(geometry_of "$rain")"
+  if [ "$w" = 1024 ] && [ "$h" = 768 ]; then ok "F11 makes the window full screen"; else
+    fail "after F11 the window is $w x $h"
+  fi
+  import -window root "$work/full.png"
+  if colours=$(shows_glyphs_in "$work/full.png" G); then ok "green glyphs over the screen ($colours)"; else
+    fail "no green glyphs over the screen after F11 ($colours)"
+  fi
+  xdotool mousemove 512 384
+  sleep 0.5
+  shown=$(pointer_pixels)
+  if [ "$shown" = 0 ]; then ok "the pointer is hidden over the full-screen rain"; else
+    fail "the pointer shows $shown pixels over the full-screen rain"
+  fi
+  xdotool key --window "$rain" alt+Return
+  sleep 1.5
+  read -r w h x y <<<"$(geometry_of "$rain")"
+  if [ "$w" = 640 ] && [ "$h" = 480 ]; then ok "Alt+Return gives the window back"; else
+    fail "after Alt+Return the window is $w x $h"
+  fi
+else
+  fail "--window: no window"
+fi
+stop
+[ "$code" = 0 ] && ok "SIGTERM ends a windowed run with 0" || fail "SIGTERM: exit code $code"
+xdotool mousemove 5 5
+sleep 0.3
+shown=$(pointer_pixels)
+[ "$shown" -gt 0 ] && ok "the pointer shows again after the run" || fail "the pointer stays hidden"
+
+# 2. The rain in a window of another program, ended by SIGTERM. xmessage fills its window with
+#    widgets of their own, so the rain goes into its text area.
+xmessage -geometry 500x300+50+50 "a window of another program" &
+host=$!
+for _ in $(seq 50); do
+  top=$(xwininfo -root -tree | awk '/"xmessage": \("xmessage"/ {print $1; exit}')
+  [ -n "$top" ] && break
+  sleep 0.1
+done
+area=$(xwininfo -tree -id "$top" | awk '/^ +0x/ && $NF ~ /^\+/ {print $1}' | sed -n 2p)
+if [ -n "$area" ]; then
+  read -r w h x y <<<"$(geometry_of "$area")"
+  start --window-id "$area"
+  # Its left edge holds a scroll bar of the other program.
+  shoot_area $((w - 20)) "$h" $((x + 20)) "$y" "$work/host.png"
+  if colours=$(shows_glyphs_in "$work/host.png" G); then
+    ok "green glyphs inside the other program's window $area ($colours)"
+  else
+    fail "no green glyphs inside the other program's window ($colours)"
+  fi
+  xwininfo -root -tree | grep -F '"Welcome": ' >/dev/null && fail "a Welcome box in saver use"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" = 0 ] && ok "the pointer is hidden over the saver window" ||
+    fail "the pointer shows $shown pixels over the saver window"
+  # The frame follows the window: after the other program's window grew, the rain fills the
+  # part that was not there before.
+  xdotool windowsize "$top" 800 560
+  sleep 2
+  read -r w2 h2 x2 y2 <<<"$(geometry_of "$area")"
+  shoot_area $((w2 - w)) $((h2 - h)) $((x2 + w)) $((y2 + h)) "$work/grown.png"
+  if [ "$w2" -gt "$w" ] && colours=$(shows_glyphs_in "$work/grown.png" G); then
+    ok "the rain follows the window from $w x $h to $w2 x $h2 ($colours)"
+  else
+    fail "the rain does not follow the window from $w x $h to $w2 x $h2 ($colours)"
+  fi
+  stop TERM
+  [ "$code" = 0 ] && ok "SIGTERM ends the run in that window with 0" || fail "--window-id: exit code $code"
+  [ -s "$work/err" ] && fail "--window-id wrote: $(cat "$work/err")"
+else
+  fail "no xmessage window to draw into"
+fi
+kill "$host" 2>/dev/null
+wait "$host" 2>/dev/null
+
+# A window id that names no window ends the run with 1 and says so.
+code=0
+timeout 10 "$program" --window-id 0x7777777 >/dev/null 2>"$work/err" || code=$?
+if [ "$code" = 1 ] && grep -q "there is no X window 0x7777777" "$work/err"; then
+  ok "a window id of no window ends the run with 1"
+else
+  fail "a window id of no window: exit code $code, $(cat "$work/err")"
+fi
+
+# 3. The root window, as a screensaver's.
+start --root
+import -window root "$work/root.png"
+if colours=$(shows_glyphs_in "$work/root.png" G); then ok "--root draws green glyphs ($colours)"; else
+  fail "--root shows no green glyphs ($colours)"
+fi
+stop TERM
+[ "$code" = 0 ] && ok "SIGTERM ends the root window's run with 0" || fail "--root: exit code $code"
+
+# 4. --colour red turns the glyphs red.
+start --no-welcome --colour red
+import -window root "$work/red.png"
+if colours=$(shows_glyphs_in "$work/red.png" R); then ok "--colour red gives red glyphs ($colours)"; else
+  fail "--colour red: not red ($colours)"
+fi
+stop
+
+# 5. --zoom 2: every pixel of the 512 x 384 frame is a 2 x 2 block of the screen, with no
+#    blended pixels at the glyphs' edges; the stretched 640 x 480 frame is not.
+blocks_differ() {
+  convert "$1" -sample 50% -sample 200% "$work/blocks.png"
+  compare -metric AE -fuzz 3% "$1" "$work/blocks.png" null: 2>&1 | cut -d' ' -f1
+}
+start --no-welcome --zoom 2 640 480 0
+import -window root "$work/zoom.png"
+stop
+start --no-welcome 640 480 0
+import -window root "$work/stretched.png"
+stop
+zoomed=$(blocks_differ "$work/zoom.png")
+stretched=$(blocks_differ "$work/stretched.png")
+lit=$(convert "$work/zoom.png" -threshold 10% -format '%[fx:mean*w*h]' info:)
+if [ "$zoomed" -lt 100 ] && [ "$stretched" -gt 10000 ] && awk -v l="$lit" 'BEGIN { exit !(l > 10000) }'; then
+  ok "--zoom 2 shows sharp 2 x 2 pixels ($zoomed pixels off, $stretched when stretched)"
+else
+  fail "--zoom 2: $zoomed pixels off the 2 x 2 blocks ($stretched when stretched, $lit lit)"
+fi
+
+if [ "$failures" = 0 ]; then
+  echo "drizel options end-to-end: all passed"
+else
+  echo "drizel options end-to-end: $failures FAILED" >&2
+  exit 1
+fi

@@ -1,0 +1,213 @@
+#include "platform/frame_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace zolt::platform {
+namespace {
+
+constexpr PixelLayout kXrgb8888 = {4, 16, 8, 0, 0};
+constexpr PixelLayout kXbgr8888 = {4, 0, 8, 16, 0};
+constexpr PixelLayout kArgb8888 = {4, 16, 8, 0, 0xFF000000};
+constexpr PixelLayout kRgb565 = {2, 11, 5, 0, 0};
+constexpr PixelLayout kBgr565 = {2, 0, 5, 11, 0};
+
+// A frame scaled into a destination of tightly packed rows.
+std::vector<uint8_t> Scale(const std::vector<uint16_t>& source, int32_t sourceWidth,
+                           int32_t sourceHeight, int32_t width, int32_t height,
+                           const PixelLayout& layout, ScaleFilter filter) {
+  FrameScale scale;
+  EXPECT_TRUE(PlanFrameScale(scale, sourceWidth, sourceHeight, width, height, layout, filter));
+  const std::ptrdiff_t pitch = std::ptrdiff_t{width} * layout.bytesPerPixel;
+  std::vector<uint8_t> out(static_cast<std::size_t>(pitch * height), 0xEE);
+  ScaleFrame(scale, source.data(), std::ptrdiff_t{sourceWidth} * 2, out.data(), pitch);
+  return out;
+}
+
+uint32_t Pixel32(const std::vector<uint8_t>& bytes, int32_t width, int32_t x, int32_t y) {
+  uint32_t pixel;
+  std::memcpy(&pixel, &bytes[(static_cast<std::size_t>(y) * width + x) * 4], 4);
+  return pixel;
+}
+
+class ScalePathGuard {
+ public:
+  explicit ScalePathGuard(ScalePath path) : previous_(UseScalePath(path)) {}
+  ~ScalePathGuard() { UseScalePath(previous_); }
+
+ private:
+  ScalePath previous_;
+};
+
+// Red in the top left corner, green in the top right, blue in the bottom left, black in the
+// bottom right. Sampling at pixel centres, destination column x sits at (x + 0.5) * 2/5 - 0.5
+// source columns: -0.3 (held at 0), 0.1, 0.5, 0.9 and 1.3 (held at 1). In 128ths the left
+// column weighs 128, 116, 64, 13 and 0 (the fractions cut to 7 bits), the right one 0, 12,
+// 64, 115 and 128; rows alike. A channel at 255 in one corner gives 255 x its two weights /
+// 128^2, rounded.
+TEST(ScaleFrameLinear, TwoByTwoToFiveByFiveWorkedByHand) {
+  const std::vector<uint16_t> source = {0xF800, 0x07E0, 0x001F, 0x0000};
+  const std::vector<uint8_t> out = Scale(source, 2, 2, 5, 5, kXrgb8888, ScaleFilter::kLinear);
+  const int red[5][5] = {{255, 231, 128, 26, 0},
+                         {231, 209, 116, 23, 0},
+                         {128, 116, 64, 13, 0},
+                         {26, 23, 13, 3, 0},
+                         {0, 0, 0, 0, 0}};
+  const int green[5][5] = {{0, 24, 128, 229, 255},
+                           {0, 22, 116, 208, 231},
+                           {0, 12, 64, 115, 128},
+                           {0, 2, 13, 23, 26},
+                           {0, 0, 0, 0, 0}};
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const uint32_t pixel = Pixel32(out, 5, x, y);
+      EXPECT_EQ(int(pixel >> 16 & 0xFF), red[y][x]) << x << "," << y;
+      EXPECT_EQ(int(pixel >> 8 & 0xFF), green[y][x]) << x << "," << y;
+      EXPECT_EQ(int(pixel & 0xFF), green[x][y]) << x << "," << y;  // blue: green's transpose
+      EXPECT_EQ(pixel >> 24, 0u);
+    }
+  }
+}
+
+// Three columns to five: the centres (x + 0.5) * 3/5 fall in columns 0, 0, 1, 2, 2; two rows
+// to three: rows 0, 1, 1.
+TEST(ScaleFrameNearest, ThreeByTwoToFiveByThreeWorkedByHand) {
+  const std::vector<uint16_t> source = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
+  const std::vector<uint8_t> out = Scale(source, 3, 2, 5, 3, kXrgb8888, ScaleFilter::kNearest);
+  const uint32_t r = 0xFF0000, g = 0x00FF00, b = 0x0000FF, w = 0xFFFFFF, k = 0, grey = 0x848284;
+  const uint32_t expected[3][5] = {{r, r, g, b, b}, {w, w, k, grey, grey}, {w, w, k, grey, grey}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Pixel32(out, 5, x, y), expected[y][x]) << x << "," << y;
+  }
+}
+
+// The pixel formats SDL gives window surfaces under X11, at the same size (a plain
+// conversion). Channels widen with their top bits repeated: 5-bit 16 becomes 132.
+TEST(ScaleFrame, ConvertsIntoEachSurfaceFormat) {
+  const std::vector<uint16_t> source = {0x8410, 0xF800, 0x07E0, 0x001F};
+  struct Case {
+    PixelLayout layout;
+    uint32_t expected[4];
+  };
+  const Case cases[] = {
+      {kXrgb8888, {0x848284, 0xFF0000, 0x00FF00, 0x0000FF}},
+      {kXbgr8888, {0x848284, 0x0000FF, 0x00FF00, 0xFF0000}},
+      {kArgb8888, {0xFF848284, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}},
+      {kRgb565, {0x8410, 0xF800, 0x07E0, 0x001F}},
+      {kBgr565, {0x8410, 0x001F, 0x07E0, 0xF800}},
+  };
+  for (const ScaleFilter filter : {ScaleFilter::kLinear, ScaleFilter::kNearest}) {
+    for (const Case& c : cases) {
+      const std::vector<uint8_t> out = Scale(source, 2, 2, 2, 2, c.layout, filter);
+      for (int i = 0; i < 4; ++i) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, &out[i * c.layout.bytesPerPixel], c.layout.bytesPerPixel);
+        EXPECT_EQ(pixel, c.expected[i]) << int(c.layout.bytesPerPixel) << " bytes, pixel " << i;
+      }
+    }
+  }
+}
+
+// Two-byte surfaces take the bilinear result cut to 5-6-5: a red edge halfway to black.
+TEST(ScaleFrameLinear, TwoBytePixelsKeepTheTopBitsOfTheBlend) {
+  const std::vector<uint16_t> source = {0xF800, 0x0000};
+  const std::vector<uint8_t> out = Scale(source, 2, 1, 4, 1, kRgb565, ScaleFilter::kLinear);
+  // Columns at -0.25 (held), 0.25, 0.75, 1.25 (held): red 255, 191, 64, 0.
+  const uint16_t expected[4] = {31 << 11, (191 >> 3) << 11, (64 >> 3) << 11, 0};
+  for (int x = 0; x < 4; ++x) {
+    uint16_t pixel;
+    std::memcpy(&pixel, &out[x * 2], 2);
+    EXPECT_EQ(pixel, expected[x]) << x;
+  }
+}
+
+TEST(PlanFrameScale, RefusesSizesAndLayoutsItCannotScale) {
+  FrameScale scale;
+  EXPECT_FALSE(PlanFrameScale(scale, 0, 480, 800, 600, kXrgb8888, ScaleFilter::kLinear));
+  EXPECT_FALSE(PlanFrameScale(scale, 640, 480, 800, -1, kXrgb8888, ScaleFilter::kLinear));
+  EXPECT_FALSE(PlanFrameScale(scale, 40000, 480, 800, 600, kXrgb8888, ScaleFilter::kLinear));
+  const PixelLayout overlapping = {4, 16, 12, 0, 0};
+  const PixelLayout fillOnAChannel = {4, 16, 8, 0, 0xFF};
+  const PixelLayout threeBytes = {3, 16, 8, 0, 0};
+  const PixelLayout rgb555 = {2, 10, 5, 0, 0};
+  for (const PixelLayout& layout : {overlapping, fillOnAChannel, threeBytes, rgb555}) {
+    EXPECT_FALSE(IsScalableLayout(layout));
+    EXPECT_FALSE(PlanFrameScale(scale, 64, 48, 80, 60, layout, ScaleFilter::kNearest));
+  }
+}
+
+// Nearest sampling against the obvious per-pixel reference, over ratios that take each of its
+// routes: the same size, whole ratios (pixels repeated, rows copied), and others.
+TEST(ScaleFrameNearest, MatchesTheCentreSampleOfEveryPixel) {
+  std::mt19937 random(7);
+  struct Size {
+    int32_t sourceWidth, sourceHeight, width, height;
+  };
+  const Size sizes[] = {{16, 9, 16, 9},   {16, 9, 32, 18},  {16, 9, 48, 27},
+                        {20, 15, 25, 19}, {25, 19, 20, 15}, {7, 3, 33, 5}};
+  for (const Size& s : sizes) {
+    std::vector<uint16_t> source(static_cast<std::size_t>(s.sourceWidth * s.sourceHeight));
+    for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
+    const std::vector<uint8_t> out = Scale(source, s.sourceWidth, s.sourceHeight, s.width, s.height,
+                                           kXbgr8888, ScaleFilter::kNearest);
+    const std::vector<uint8_t> converted =
+        Scale(source, s.sourceWidth, s.sourceHeight, s.sourceWidth, s.sourceHeight, kXbgr8888,
+              ScaleFilter::kNearest);
+    for (int32_t y = 0; y < s.height; ++y) {
+      for (int32_t x = 0; x < s.width; ++x) {
+        const int32_t sx = (2 * x + 1) * s.sourceWidth / (2 * s.width);
+        const int32_t sy = (2 * y + 1) * s.sourceHeight / (2 * s.height);
+        ASSERT_EQ(Pixel32(out, s.width, x, y), Pixel32(converted, s.sourceWidth, sx, sy))
+            << s.width << "x" << s.height << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+class VectorScalePaths : public ::testing::TestWithParam<ScalePath> {
+ protected:
+  void SetUp() override {
+    const ScalePath previous = UseScalePath(GetParam());
+    if (UseScalePath(previous) != GetParam()) GTEST_SKIP() << "this processor has no such path";
+  }
+};
+
+// Random frames, sizes, ratios and surface formats: each vector path gives the plain path's
+// bytes, including the rows' ends that do not fill a register.
+TEST_P(VectorScalePaths, GiveThePlainPathsBytes) {
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<int32_t> side(1, 90);
+  const PixelLayout layouts[] = {kXrgb8888, kXbgr8888, kArgb8888, kRgb565, kBgr565};
+  for (int round = 0; round < 60; ++round) {
+    const int32_t sourceWidth = side(random), sourceHeight = side(random);
+    const int32_t width = side(random), height = side(random);
+    std::vector<uint16_t> source(static_cast<std::size_t>(sourceWidth * sourceHeight));
+    for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
+    const PixelLayout& layout = layouts[round % 5];
+    for (const ScaleFilter filter : {ScaleFilter::kLinear, ScaleFilter::kNearest}) {
+      std::vector<uint8_t> plain, vector;
+      {
+        ScalePathGuard guard(ScalePath::kPlain);
+        plain = Scale(source, sourceWidth, sourceHeight, width, height, layout, filter);
+      }
+      {
+        ScalePathGuard guard(GetParam());
+        vector = Scale(source, sourceWidth, sourceHeight, width, height, layout, filter);
+      }
+      ASSERT_EQ(plain, vector) << sourceWidth << "x" << sourceHeight << " -> " << width << "x"
+                               << height
+                               << (filter == ScaleFilter::kLinear ? " linear" : " nearest");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, VectorScalePaths, ::testing::Values(ScalePath::kSse2, ScalePath::kAvx2),
+                         [](const auto& info) {
+                           return std::string(info.param == ScalePath::kSse2 ? "Sse2" : "Avx2");
+                         });
+
+}  // namespace
+}  // namespace zolt::platform
