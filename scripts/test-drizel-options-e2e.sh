@@ -5,7 +5,8 @@
 # screen; --window-id draws into a window of another program (xmessage), follows its size,
 # and SIGTERM ends the run with 0, while an id of no window ends it with 1; --root draws on
 # the root window; --colour red gives red glyphs; --zoom 2 shows every frame pixel as a sharp
-# 2 x 2 block; the pointer is hidden over the full-screen rain and shown after the run.
+# 2 x 2 block; the pointer is hidden over the full-screen rain and a saver window, stays over
+# a plain window and shows again after the run.
 #
 #   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
@@ -114,6 +115,10 @@ if rain=$(wait_for_window "Brightpane Drizel"); then
   if colours=$(shows_glyphs_in "$work/window.png" G); then ok "green glyphs in the window ($colours)"; else
     fail "no green glyphs in the window ($colours)"
   fi
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" -gt 0 ] && ok "the pointer stays over a plain window" || fail "no pointer over the window"
   xdotool key --window "$rain" F11
   sleep 1.5
   read -r w h x y <<<"$(geometry_of "$rain")"
@@ -167,6 +172,11 @@ if [ -n "$area" ]; then
     fail "no green glyphs inside the other program's window ($colours)"
   fi
   xwininfo -root -tree | grep -F '"Welcome": ' >/dev/null && fail "a Welcome box in saver use"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" = 0 ] && ok "the pointer is hidden over the saver window" ||
+    fail "the pointer shows $shown pixels over the saver window"
   # The frame follows the window: after the other program's window grew, the rain fills the
   # part that was not there before.
   xdotool windowsize "$top" 800 560

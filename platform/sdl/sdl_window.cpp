@@ -32,6 +32,7 @@ struct WindowState {
   SDL_Window* window = nullptr;
   WindowProcedureFunction clientProcedure = nullptr;
   bool foreign = false;  // the window belongs to another program
+  bool pointerWanted = true;
   std::deque<Message> queue;
 };
 
@@ -107,6 +108,17 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+// The pointer is hidden, when the program asks for that, over a window that fills the screen
+// or belongs to another program (a screensaver's); over a plain window it stays, so that the
+// window can still be moved and sized with it.
+void ApplyPointer() {
+  if (!state.videoStarted) return;
+  const bool covering =
+      state.window != nullptr &&
+      (state.foreign || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
+  SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
+}
+
 // F11 and Alt+Return switch the program's own window between full screen and a window; a
 // window of another program keeps what its owner gave it.
 void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
@@ -117,6 +129,7 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   if (!f11 && !altReturn) return;
   const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ApplyPointer();
 }
 
 // Asks the X server to tell SDL when a window of another program changes its size or shows
@@ -178,6 +191,7 @@ void TranslateEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyPointer();
       break;
     default:
       break;
@@ -337,7 +351,8 @@ void PaintClientArea(WindowHandle client, uint32_t rgb) {
 }
 
 void ShowSystemPointer(bool show) {
-  if (state.videoStarted) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  state.pointerWanted = show;
+  sdl::ApplyPointer();
 }
 
 }  // namespace zolt::platform
