@@ -26,6 +26,7 @@
 #include "files/load_file.h"
 #include "files/search_path.h"
 #include "images/colour_ops.h"
+#include "images/glyph_source.h"
 #include "images/pcx.h"
 #include "images/pcx_writer.h"
 #include "images/pointer.h"

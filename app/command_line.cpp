@@ -10,17 +10,9 @@
 #include "app/rain.h"
 #include "app/random.h"
 #include "core/end_run.h"
-#include "core/io_error.h"
 #include "core/log.h"
 
 namespace drizel {
-
-int32_t frameWidth = 640;
-int32_t frameHeight = 480;
-int32_t frameRate = 25;
-int16_t columnCount = 30;
-double minScrollSpeed = 10.0;
-double scrollSpeedRange = 10.0;
 
 constexpr int32_t kDefaultWidth = 640;
 constexpr int32_t kDefaultHeight = 480;
@@ -28,6 +20,13 @@ constexpr int32_t kDefaultRate = 25;
 constexpr double kDefaultMinScrollSpeed = 10.0;
 constexpr double kScrollSpeedRange = 10.0;
 constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
+
+int32_t frameWidth = kDefaultWidth;
+int32_t frameHeight = kDefaultHeight;
+int32_t frameRate = kDefaultRate;
+int16_t columnCount = kDefaultWidth / kColumnSpacing;
+double minScrollSpeed = kDefaultMinScrollSpeed;
+double scrollSpeedRange = kScrollSpeedRange;
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
 
@@ -93,12 +92,7 @@ std::string UsageText() {
 }
 
 void ShowUsage() {
-  const std::string usage = UsageText();
-  if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() ||
-      std::fflush(stdout) != 0) {
-    zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
-  }
-  zolt::EndRun(0, "");
+  zolt::EndRunAfterOutput(UsageText());
 }
 
 static bool IsHelpWord(const std::string& argument) {

@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "app/command_line.h"
-#include "core/io_error.h"
+#include "core/end_run.h"
 #include "core/version.h"
 
 namespace drizel {
@@ -126,13 +125,6 @@ bool ApplyFlag(const std::string& option, Options& found) {
     return false;
   }
   return true;
-}
-
-[[noreturn]] void PrintAndExit(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
-  }
-  std::exit(0);
 }
 
 }  // namespace
@@ -291,12 +283,11 @@ std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments) 
   }
   switch (request) {
     case OptionRequest::kHelp:
-      PrintAndExit(HelpText());
+      zolt::EndRunAfterOutput(HelpText());
     case OptionRequest::kVersion:
-      PrintAndExit(VersionText());
+      zolt::EndRunAfterOutput(VersionText());
     case OptionRequest::kRefused:
-      std::fprintf(stderr, "drizel: %s; see drizel --help\n", error.c_str());
-      std::exit(kUsageExitCode);
+      zolt::EndRun(kUsageExitCode, "drizel: " + error + "; see drizel --help\n");
     case OptionRequest::kRun:
       break;
   }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window_handle.h"
+
 namespace zolt {
 
 // True once the display (window and overlay) is open.
@@ -15,7 +17,7 @@ extern bool hookInfoBoxes;
 extern void (*dialogHook)();
 
 // A window handle of the window system; the boxes always belong to the desktop.
-using WindowHandle = std::uintptr_t;
+using platform::WindowHandle;
 
 // Shows a modal box (style plus MB_MOVEABLE) and returns its answer.
 uint32_t ShowMessageBox(WindowHandle window, const std::string& text, const std::string& caption,

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace zolt {
-
-static uint16_t LoadUint16(const uint8_t* bytes) {
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-static uint32_t LoadUint32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
 
 BigfileName MakeBigfileName(std::string_view name) {
   BigfileName result;
@@ -37,16 +30,16 @@ bool HasBigfileMagic(const uint8_t* lastFourBytes) {
 
 BigfileTrailer DecodeBigfileTrailer(const uint8_t* trailerBytes) {
   BigfileTrailer trailer;
-  trailer.entryCount = LoadUint16(trailerBytes + kTrailerEntryCountOffset);
-  trailer.directoryDistance = LoadUint32(trailerBytes + kTrailerDirectoryOffset);
+  trailer.entryCount = LoadLittleEndian16(trailerBytes + kTrailerEntryCountOffset);
+  trailer.directoryDistance = LoadLittleEndian32(trailerBytes + kTrailerDirectoryOffset);
   return trailer;
 }
 
 BigfileEntry DecodeBigfileEntry(const uint8_t* entryBytes) {
   BigfileEntry entry;
-  entry.checksum = LoadUint16(entryBytes + kEntryChecksumOffset);
-  entry.length = static_cast<int32_t>(LoadUint32(entryBytes + kEntryLengthOffset));
-  entry.endDistance = LoadUint32(entryBytes + kEntryEndDistanceOffset);
+  entry.checksum = LoadLittleEndian16(entryBytes + kEntryChecksumOffset);
+  entry.length = static_cast<int32_t>(LoadLittleEndian32(entryBytes + kEntryLengthOffset));
+  entry.endDistance = LoadLittleEndian32(entryBytes + kEntryEndDistanceOffset);
   return entry;
 }
 

@@ -1,5 +1,8 @@
 #include "files/io_messages.h"
 
+#include "core/log.h"
+#include "core/strings.h"
+
 namespace zolt {
 
 // Lines are separated by a single CR, as in every message of the library.
@@ -19,5 +22,9 @@ const std::string writeAccessText =
     "- The file is missing or write-protected\r"
     "- The file lies on a CD or another write-protected medium\r"
     "- The file is blocked by windows or another application";
+
+void LogFileError(const std::string& message, const std::string& fileName) {
+  LogError("FILE ERROR", CutText(message + fileName));
+}
 
 }  // namespace zolt

@@ -15,8 +15,6 @@
 
 namespace zolt {
 
-constexpr int32_t kTrailerSize = 4;
-
 // Logs the file that cannot be opened and ends the run: the caller never regains control.
 // The log entry names the file as it was asked for; the line on standard error also says
 // where it was looked for.
@@ -67,7 +65,8 @@ int32_t LoadFile(const std::string& fileName, void*& block) {
   return LoadDiskFile(fileName, block, nullptr);
 }
 
-int32_t LoadFileWithTrailer(const std::string& fileName, void*& block, uint8_t (&trailer)[4]) {
+int32_t LoadFileWithTrailer(const std::string& fileName, void*& block,
+                            uint8_t (&trailer)[kTrailerSize]) {
   return LoadDiskFile(fileName, block, trailer);
 }
 

@@ -8,13 +8,17 @@
 
 namespace zolt {
 
+// Bytes of the trailer split off by the trailer forms.
+constexpr int32_t kTrailerSize = 4;
+
 // Returns the file's size S with all S bytes in a new block. A file that cannot be opened is
 // logged and ends the run with 103; a short read ends it with 100.
 int32_t LoadFile(const std::string& fileName, void*& block);
 // Returns S with the first S - 4 bytes in a new block and the last 4 in trailer. A file
 // shorter than 4 bytes gives a block of 0 bytes and its bytes at the start of the trailer,
 // the rest zero. Ends the run as LoadFile does.
-int32_t LoadFileWithTrailer(const std::string& fileName, void*& block, uint8_t (&trailer)[4]);
+int32_t LoadFileWithTrailer(const std::string& fileName, void*& block,
+                            uint8_t (&trailer)[kTrailerSize]);
 // Returns the sub file's size S with all S bytes in a new block. Failures are logged and the
 // load goes on: an archive or sub file that cannot be opened gives S = 0 and a block of 0
 // bytes.
@@ -23,6 +27,6 @@ int32_t LoadSubFile(const std::string& subFileName, const std::string& bigfileNa
 // last 4 bytes in trailer, which a failed read leaves unwritten. A sub file shorter than 4
 // bytes gives a block of 0 bytes and its bytes at the start of the trailer, the rest zero.
 int32_t LoadSubFileWithTrailer(const std::string& subFileName, const std::string& bigfileName,
-                               void*& block, uint8_t (&trailer)[4]);
+                               void*& block, uint8_t (&trailer)[kTrailerSize]);
 
 }  // namespace zolt

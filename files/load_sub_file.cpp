@@ -10,8 +10,6 @@
 
 namespace zolt {
 
-constexpr int32_t kTrailerSize = 4;
-
 static void LogArchiveOpenError(uint8_t result, const std::string& bigfileName) {
   LogError(ioErrorTitle, CutText(readAccessText + "\r\rInternal error message : \r" +
                                  BigfileErrorText(result) + "\r\rFile : " + bigfileName));
@@ -71,7 +69,7 @@ int32_t LoadSubFile(const std::string& subFileName, const std::string& bigfileNa
 }
 
 int32_t LoadSubFileWithTrailer(const std::string& subFileName, const std::string& bigfileName,
-                               void*& block, uint8_t (&trailer)[4]) {
+                               void*& block, uint8_t (&trailer)[kTrailerSize]) {
   return LoadArchiveMember(subFileName, bigfileName, block, trailer);
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/little_endian.h"
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/startup.h"
@@ -217,12 +218,11 @@ std::vector<uint16_t> PixelsOf(const Image& image) {
 }
 
 uint16_t LoadUint16(std::string_view bytes, std::size_t offset) {
-  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(bytes[offset + i]); };
-  return static_cast<uint16_t>(byte(0) | (byte(1) << 8));
+  return LoadLittleEndian16(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
 }
 
 uint32_t LoadUint32(std::string_view bytes, std::size_t offset) {
-  return LoadUint16(bytes, offset) | (static_cast<uint32_t>(LoadUint16(bytes, offset + 2)) << 16);
+  return LoadLittleEndian32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
 }
 
 }  // namespace zolt::fuzz

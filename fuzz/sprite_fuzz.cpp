@@ -16,6 +16,7 @@
 #include "archive_model.h"
 #include "core/log.h"
 #include "core/memory.h"
+#include "files/load_file.h"
 #include "fuzz_support.h"
 #include "images/sprite_file.h"
 #include "tools/bgf/archive_writer.h"
@@ -26,7 +27,6 @@ constexpr const char* kSpriteName = "fuzz.spr";
 constexpr const char* kArchiveName = "sprites.bgf";
 constexpr const char* kSavedName = "saved.spr";
 constexpr const char* kInputArchiveName = "input.bgf";
-constexpr std::size_t kTrailerSize = 4;
 
 struct ExpectedSprite {
   std::vector<LogEntry> log;
@@ -38,8 +38,8 @@ struct ExpectedSprite {
 
 // The trailer is the file's last four bytes; a shorter file's bytes start it, the rest 0.
 static ExpectedSprite ExpectSprite(std::string_view file, const std::string& fileName) {
-  std::string trailer(kTrailerSize, '\0');
-  const std::size_t body = file.size() > kTrailerSize ? file.size() - kTrailerSize : 0;
+  std::string trailer(static_cast<std::size_t>(kTrailerSize), '\0');
+  const std::size_t body = file.size() > std::size_t{kTrailerSize} ? file.size() - kTrailerSize : 0;
   const std::string_view last = file.substr(body);
   std::copy(last.begin(), last.end(), trailer.begin());
   ExpectedSprite sprite;

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <limits>
 
-#include "core/log.h"
+#include "core/little_endian.h"
 #include "core/memory.h"
 #include "core/rgb565.h"
 #include "core/strings.h"
+#include "files/io_messages.h"
 #include "files/load_file.h"
 #include "images/pcx_format.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 using namespace pcx;
 
-const std::string kFileErrorTitle = "FILE ERROR";
 const std::string kNotPcxText = "Following file has not a valid pcx format : ";
 const std::string kNotCompressedText = "Following pcx file is not compressed : ";
 const std::string kNotTrueColourText = "Following file is not a 24 Bit 64 Kb color pcx : ";
@@ -55,30 +55,20 @@ struct RunStream {
 enum class Plane { kRed, kGreen, kBlue };
 
 // Header bytes beyond the end of a file shorter than the header read as 0.
-uint8_t ByteAt(const uint8_t* file, int32_t fileSize, int32_t offset) {
-  return offset < fileSize ? file[offset] : 0;
-}
-
-uint16_t WordAt(const uint8_t* file, int32_t fileSize, int32_t offset) {
-  return static_cast<uint16_t>(ByteAt(file, fileSize, offset) |
-                               (ByteAt(file, fileSize, offset + 1) << 8));
-}
-
 PcxHeader ReadHeader(const uint8_t* file, int32_t fileSize) {
+  uint8_t bytes[kHeaderSize] = {};
+  if (fileSize > 0)
+    std::memcpy(bytes, file, static_cast<std::size_t>(std::min(fileSize, kHeaderSize)));
   PcxHeader header;
-  header.manufacturer = ByteAt(file, fileSize, kManufacturerOffset);
-  header.encoding = ByteAt(file, fileSize, kEncodingOffset);
-  header.planes = ByteAt(file, fileSize, kPlanesOffset);
-  header.xmin = WordAt(file, fileSize, kXminOffset);
-  header.ymin = WordAt(file, fileSize, kYminOffset);
-  header.xmax = WordAt(file, fileSize, kXmaxOffset);
-  header.ymax = WordAt(file, fileSize, kYmaxOffset);
-  header.bytesPerLine = WordAt(file, fileSize, kBytesPerLineOffset);
+  header.manufacturer = bytes[kManufacturerOffset];
+  header.encoding = bytes[kEncodingOffset];
+  header.planes = bytes[kPlanesOffset];
+  header.xmin = LoadLittleEndian16(bytes + kXminOffset);
+  header.ymin = LoadLittleEndian16(bytes + kYminOffset);
+  header.xmax = LoadLittleEndian16(bytes + kXmaxOffset);
+  header.ymax = LoadLittleEndian16(bytes + kYmaxOffset);
+  header.bytesPerLine = LoadLittleEndian16(bytes + kBytesPerLineOffset);
   return header;
-}
-
-void LogFileError(const std::string& message, const std::string& fileName) {
-  LogError(kFileErrorTitle, CutText(message + fileName));
 }
 
 // Each check is made and reported on its own; none of them stops the loading.

@@ -8,6 +8,7 @@
 
 #include "core/dialogs.h"
 #include "core/io_error.h"
+#include "core/little_endian.h"
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/strings.h"
@@ -18,14 +19,7 @@ namespace zolt {
 
 namespace {
 
-constexpr int32_t kTrailerSize = 4;
-
-const std::string kFileErrorTitle = "FILE ERROR";
 const std::string kNoPictureSizeText = "Following sprite file has no valid picture size : ";
-
-uint16_t WordAt(const uint8_t* bytes) {
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
 
 // Makes the block hold byteSize bytes when the file held fewer pixels than its trailer
 // names, the missing ones black, so that no read of the image passes the block.
@@ -55,10 +49,10 @@ void LoadSprite(const std::string& fileName, const std::string& bigfileName, Ima
                            ? LoadFileWithTrailer(fileName, block, trailer)
                            : LoadSubFileWithTrailer(fileName, bigfileName, block, trailer);
   const int32_t bodySize = block != nullptr && size > kTrailerSize ? size - kTrailerSize : 0;
-  int32_t width = WordAt(trailer);
-  int32_t height = WordAt(trailer + 2);
+  int32_t width = LoadLittleEndian16(trailer);
+  int32_t height = LoadLittleEndian16(trailer + 2);
   if (int64_t{width} * height * 2 > std::numeric_limits<int32_t>::max()) {
-    LogError(kFileErrorTitle, CutText(kNoPictureSizeText + fileName));
+    LogFileError(kNoPictureSizeText, fileName);
     width = 0;
     height = 0;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/frame_scaler_kernels.h"
+#include "platform/processor.h"
 
 namespace zolt::platform {
 
@@ -20,15 +21,6 @@ constexpr int64_t kHalfPixel = int64_t{1} << (kPositionBits - 1);
 
 constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain, scaler::WidenRowPlain,
                                       scaler::ScaleAcrossPlain, scaler::BlendRowsPlain};
-
-bool ProcessorHasAvx2() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
 
 const RowKernels* KernelsFor(ScalePath path) {
   switch (path) {

@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 run_under_valgrind() {
   local name
   name=$(basename "$1")
-  if ZOLT_TEST_SOURCE_DIR=$root valgrind -q --error-exitcode=99 --leak-check=full \
+  if valgrind -q --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=definite "$1" --gtest_brief=1 >"$work/$name.log" 2>&1; then
     echo "$name: clean"
   else

@@ -2,9 +2,11 @@
 # End-to-end test of the rain program's window and look options on the SDL back end, in an
 # Xvfb server of its own with the openbox window manager, checked on screenshots by numbers:
 # --window gives a window smaller than the screen with green glyphs and F11 makes it full
-# screen; --window-id draws into a window of another program (xmessage) and SIGTERM ends the
-# run with 0; --root draws on the root window; --colour red gives red glyphs; --zoom 2 shows
-# every frame pixel as a sharp 2 x 2 block; the pointer is hidden over the full-screen rain.
+# screen; --window-id draws into a window of another program (xmessage), follows its size,
+# and SIGTERM ends the run with 0, while an id of no window ends it with 1; --root draws on
+# the root window; --colour red gives red glyphs; --zoom 2 shows every frame pixel as a sharp
+# 2 x 2 block; the pointer is hidden over the full-screen rain and a saver window, stays over
+# a plain window and shows again after the run.
 #
 #   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
@@ -113,6 +115,10 @@ if rain=$(wait_for_window "Brightpane Drizel"); then
   if colours=$(shows_glyphs_in "$work/window.png" G); then ok "green glyphs in the window ($colours)"; else
     fail "no green glyphs in the window ($colours)"
   fi
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" -gt 0 ] && ok "the pointer stays over a plain window" || fail "no pointer over the window"
   xdotool key --window "$rain" F11
   sleep 1.5
   read -r w h x y <<<"$(geometry_of "$rain")"
@@ -166,6 +172,22 @@ if [ -n "$area" ]; then
     fail "no green glyphs inside the other program's window ($colours)"
   fi
   xwininfo -root -tree | grep -F '"Welcome": ' >/dev/null && fail "a Welcome box in saver use"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" = 0 ] && ok "the pointer is hidden over the saver window" ||
+    fail "the pointer shows $shown pixels over the saver window"
+  # The frame follows the window: after the other program's window grew, the rain fills the
+  # part that was not there before.
+  xdotool windowsize "$top" 800 560
+  sleep 2
+  read -r w2 h2 x2 y2 <<<"$(geometry_of "$area")"
+  shoot_area $((w2 - w)) $((h2 - h)) $((x2 + w)) $((y2 + h)) "$work/grown.png"
+  if [ "$w2" -gt "$w" ] && colours=$(shows_glyphs_in "$work/grown.png" G); then
+    ok "the rain follows the window from $w x $h to $w2 x $h2 ($colours)"
+  else
+    fail "the rain does not follow the window from $w x $h to $w2 x $h2 ($colours)"
+  fi
   stop TERM
   [ "$code" = 0 ] && ok "SIGTERM ends the run in that window with 0" || fail "--window-id: exit code $code"
   [ -s "$work/err" ] && fail "--window-id wrote: $(cat "$work/err")"
@@ -174,6 +196,15 @@ else
 fi
 kill "$host" 2>/dev/null
 wait "$host" 2>/dev/null
+
+# A window id that names no window ends the run with 1 and says so.
+code=0
+timeout 10 "$program" --window-id 0x7777777 >/dev/null 2>"$work/err" || code=$?
+if [ "$code" = 1 ] && grep -q "there is no X window 0x7777777" "$work/err"; then
+  ok "a window id of no window ends the run with 1"
+else
+  fail "a window id of no window: exit code $code, $(cat "$work/err")"
+fi
 
 # 3. The root window, as a screensaver's.
 start --root

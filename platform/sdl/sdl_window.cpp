@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ struct WindowState {
   SDL_Window* window = nullptr;
   WindowProcedureFunction clientProcedure = nullptr;
   bool foreign = false;  // the window belongs to another program
+  bool pointerWanted = true;
   std::deque<Message> queue;
 };
 
@@ -106,6 +108,17 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+// The pointer is hidden, when the program asks for that, over a window that fills the screen
+// or belongs to another program (a screensaver's); over a plain window it stays, so that the
+// window can still be moved and sized with it.
+void ApplyPointer() {
+  if (!state.videoStarted) return;
+  const bool covering =
+      state.window != nullptr &&
+      (state.foreign || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
+  SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
+}
+
 // F11 and Alt+Return switch the program's own window between full screen and a window; a
 // window of another program keeps what its owner gave it.
 void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
@@ -116,6 +129,38 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   if (!f11 && !altReturn) return;
   const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ApplyPointer();
+}
+
+// Asks the X server to tell SDL when a window of another program changes its size or shows
+// again, which it does not ask for on its own; SDL's event handling then follows the new
+// size and the window surface is made anew.
+void FollowForeignWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+  XSelectInput(info.info.x11.display, info.info.x11.window,
+               attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+}
+
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+// True when the X server has a window of that id. Asked on a connection of its own with the
+// error handler held back, since Xlib's own would end the program on a bad id.
+bool XWindowExists(uint64_t id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const auto earlierHandler = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes;
+  const bool exists = XGetWindowAttributes(display, id, &attributes) != 0;
+  XSync(display, False);
+  XSetErrorHandler(earlierHandler);
+  XCloseDisplay(display);
+  return exists;
 }
 
 // Takes a new window for the class's procedure and tells the procedure it exists.
@@ -146,6 +191,7 @@ void TranslateEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyPointer();
       break;
     default:
       break;
@@ -215,9 +261,14 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   const auto found = state.classes.find(className);
   if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
   if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
+  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11" && !sdl::XWindowExists(nativeWindow)) {
+    SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
+    return {};
+  }
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  if (window != nullptr) sdl::FollowForeignWindow(window);
   return sdl::AdoptWindow(window, found->second, true);
 }
 
@@ -300,7 +351,8 @@ void PaintClientArea(WindowHandle client, uint32_t rgb) {
 }
 
 void ShowSystemPointer(bool show) {
-  if (state.videoStarted) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  state.pointerWanted = show;
+  sdl::ApplyPointer();
 }
 
 }  // namespace zolt::platform

@@ -67,13 +67,13 @@ x_server_stop() {
   return 0
 }
 
-# Waits up to 15 s for a top-level window with exactly this title and prints its id.
-wait_for_window() {
-  local id
+# Runs a command every 0.1 s, for up to 15 s, until it prints something; prints that.
+poll_until_found() {
+  local found
   for _ in $(seq 150); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
+    found=$("$@" 2>/dev/null | head -n 1) || true
+    if [ -n "$found" ]; then
+      echo "$found"
       return 0
     fi
     sleep 0.1
@@ -81,19 +81,18 @@ wait_for_window() {
   return 1
 }
 
-# Waits up to 15 s for a message box with this caption and prints its id. Boxes are found
-# through xwininfo: xdotool's name search does not see their (UTF-8) titles.
+# The id of a top-level window with exactly this title, once it is there.
+wait_for_window() {
+  poll_until_found xdotool search --name "^$1\$"
+}
+
+# The id of a message box with this caption, once it is there. Boxes are found through
+# xwininfo: xdotool's name search does not see their (UTF-8) titles.
+box_with_caption() {
+  xwininfo -root -tree | grep -F "\"$1\": " | awk '{print $1}'
+}
 wait_for_box() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": " | head -n 1 | awk '{print $1}')
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  poll_until_found box_with_caption "$1"
 }
 
 # Takes a screenshot of the whole screen into the PNG file $1 and tells whether it shows green

@@ -11,6 +11,7 @@
 #include "app/glyph_atlas.h"
 #include "app/options.h"
 #include "platform/headless/script.h"
+#include "support/assets_dir.h"
 #include "support/hostile_files.h"
 #include "support/temp_dir.h"
 #include "zolt.h"
@@ -29,10 +30,8 @@ class DrizelTest : public zolt::test::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    const char* source = std::getenv("ZOLT_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
-      fs::copy_file(fs::path(source) / "assets" / name, name);
+      fs::copy_file(zolt::test::AssetsDir() / name, name);
     }
     zolt::headless::ResetScript();
     zolt::ClearKeyTable();

@@ -135,17 +135,16 @@ TEST_F(PumpTest, QuitEndsThePumpOnlyAndWhatFollowsWaitsForTheNext) {
 }
 
 TEST_F(PumpTest, ACloseRequestStopsTheLoopAndItsQuitEndsThePump) {
+  RequestStop();  // the program's own request stops the loop without a message
+  EXPECT_FALSE(running);
+  EXPECT_EQ(headless::WaitingMessageCount(), 0u);
+  running = true;
   headless::QueueClose();
   headless::QueueKey(0x01, false);
   PumpMessages();
   EXPECT_FALSE(running);
   EXPECT_EQ(KeyTable[27], 1);  // queued before the WM_QUIT that the close posted
   EXPECT_EQ(headless::WaitingMessageCount(), 0u);
-}
-
-TEST_F(PumpTest, RequestStopClearsRunning) {
-  RequestStop();
-  EXPECT_FALSE(running);
 }
 
 }  // namespace

@@ -38,37 +38,25 @@ TEST_F(TextSettings, StartTextRestoresTheDefaults) {
   EXPECT_EQ(GetTextCursor8x16Y(), 0);
 }
 
-TEST_F(TextSettings, CursorsStoreTheLow16Bits) {
+// Cursors keep the low 16 bits of what they are given, each face its own (x and y apart);
+// the scale keeps every 16-bit value, 0 included.
+TEST_F(TextSettings, CursorsKeepTheLow16BitsPerFaceAndTheScaleItsValue) {
   struct Case {
     int32_t value;
     uint16_t stored;
+    uint16_t scale;
   };
-  const Case cases[] = {{-1, 65535}, {65536, 0}, {65536 + 42, 42}, {-65536, 0}, {70000, 4464}};
+  const Case cases[] = {
+      {-1, 65535, 0}, {65536, 0, 2}, {65536 + 42, 42, 256}, {-65536, 0, 65535}, {70000, 4464, 1}};
   for (const Case& c : cases) {
-    SetTextCursor8x8(c.value, c.value);
+    SetTextCursor8x8(c.value, c.value + 1);
+    SetTextCursor8x16(c.value + 2, c.value + 3);
+    SetTextScale(c.scale);
     EXPECT_EQ(GetTextCursor8x8X(), c.stored) << c.value;
-    EXPECT_EQ(GetTextCursor8x8Y(), c.stored) << c.value;
-    SetTextCursor8x16(c.value, c.value);
-    EXPECT_EQ(GetTextCursor8x16X(), c.stored) << c.value;
-    EXPECT_EQ(GetTextCursor8x16Y(), c.stored) << c.value;
-  }
-}
-
-TEST_F(TextSettings, EachFaceKeepsItsOwnCursor) {
-  SetTextCursor8x8(1, 2);
-  SetTextCursor8x16(3, 4);
-  EXPECT_EQ(GetTextCursor8x8X(), 1);
-  EXPECT_EQ(GetTextCursor8x8Y(), 2);
-  SetTextCursor8x8(9, 9);
-  EXPECT_EQ(GetTextCursor8x16X(), 3);
-  EXPECT_EQ(GetTextCursor8x16Y(), 4);
-}
-
-TEST_F(TextSettings, ScaleIsStoredAsGiven) {
-  for (uint16_t scale : {0, 2, 256, 65535}) {
-    SetTextScale(scale);
-    EXPECT_EQ(GetTextScale(), scale);
-    EXPECT_EQ(textScale, scale);
+    EXPECT_EQ(GetTextCursor8x8Y(), static_cast<uint16_t>(c.stored + 1)) << c.value;
+    EXPECT_EQ(GetTextCursor8x16X(), static_cast<uint16_t>(c.stored + 2)) << c.value;
+    EXPECT_EQ(GetTextCursor8x16Y(), static_cast<uint16_t>(c.stored + 3)) << c.value;
+    EXPECT_EQ(textScale, c.scale);
   }
 }
 
