@@ -195,9 +195,8 @@ bool IsScalableLayout(const PixelLayout& layout) {
     if (shift % 8 != 0 || shift > 24) return false;
     used |= 0xFFu << shift;
   }
-  const bool distinct = used == (0xFFu << shifts[0] | 0xFFu << shifts[1] | 0xFFu << shifts[2]) &&
-                        __builtin_popcount(used) == 24;
-  return distinct && (layout.fill & used) == 0;
+  // Three distinct bytes, and the fill bits in none of them.
+  return __builtin_popcount(used) == 24 && (layout.fill & used) == 0;
 }
 
 bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
