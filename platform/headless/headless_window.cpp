@@ -3,6 +3,7 @@
 
 #include "platform/headless/reset.h"
 #include "platform/headless/script.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 
 namespace zolt::headless {
@@ -122,7 +123,9 @@ void WhenDisplayIsLost(DisplayLostFunction /*handler*/) {}
 using headless::state;
 
 bool StartMessageQueue() {
-  return !state.failQueue;
+  if (state.failQueue) return false;
+  CatchStopSignals();
+  return true;
 }
 
 std::string WindowSystemError() {
@@ -169,6 +172,8 @@ void DestroyFrameWindow(WindowHandle frame) {
 }
 
 bool PeekMessage(Message& message) {
+  // A stop signal asks for what the close button asks for.
+  if (TakeStopRequest() && state.windowExists) headless::QueueForClient(WM_CLOSE, 0, 0);
   if (state.queue.empty()) return false;
   message = state.queue.front();
   state.queue.pop_front();

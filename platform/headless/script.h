@@ -32,6 +32,9 @@ void QueueBoxAnswer(uint32_t answer);
 const std::vector<ShownBox>& ShownBoxes();
 // Forgets the boxes shown and the answers still queued.
 void ClearShownBoxes();
+// The next box raises the signal (SIGTERM, ...) while it is up, as a signal sent by someone
+// else would arrive then; if the run goes on, the box answers as usual.
+void RaiseSignalDuringNextBox(int signalNumber);
 
 // ---- Window system ----
 
@@ -83,7 +86,8 @@ const std::vector<uint32_t>& PaintedColours();
 const std::vector<uint32_t>& DefaultProcessedMessages();
 void SetDefaultWindowResult(uint32_t result);
 
-// Queue messages for the client window, behind those already waiting.
+// Queue messages for the client window, behind those already waiting. A stop signal caught
+// since the last PeekMessage queues WM_CLOSE there too, as the close button does.
 void QueueKey(uint8_t scanCode, bool keyUp, bool repeat = false);
 void QueueClose();
 void QueueQuit();

@@ -12,6 +12,7 @@
 #include "platform/overlay.h"
 #include "platform/sdl/sdl_scan_codes.h"
 #include "platform/sdl/sdl_shared.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 
 namespace zolt::platform::sdl {
@@ -97,6 +98,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
       QueueForClient(WM_MOVE);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // SDL gives a full-screen window the screen's size again now and then, also where it
+      // is smaller.
+      MatchFullScreenWindowToItsRealSize(state.window);
       QueueForClient(WM_SIZE, 0, PackSize(event.data1, event.data2));
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -175,7 +179,7 @@ FrameWindow AdoptWindow(SDL_Window* window, WindowProcedureFunction procedure, b
 }
 
 // Turns SDL's events into the window's messages. SDL_QUIT stands for the close request: SDL
-// sends it when the window's close button is used (and on an interrupt signal).
+// sends it when the window's close button is used.
 void TranslateEvent(const SDL_Event& event) {
   if (state.window == nullptr) return;
   switch (event.type) {
@@ -202,6 +206,8 @@ void TakeSdlEvents() {
   if (!state.videoStarted) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
+  // A stop signal asks for what the close button asks for.
+  if (TakeStopRequest() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
 
 }  // namespace
@@ -226,6 +232,10 @@ using sdl::state;
 
 bool StartMessageQueue() {
   if (state.videoStarted) return true;
+  // The stop signals are ours: SDL would turn only two of them into SDL_QUIT, and none while
+  // a box is up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchStopSignals();
   state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
@@ -254,6 +264,7 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                        sdl::kFirstWidth, sdl::kFirstHeight, flags);
+  if (window != nullptr) sdl::MatchFullScreenWindowToItsRealSize(window);
   return sdl::AdoptWindow(window, found->second, false);
 }
 
