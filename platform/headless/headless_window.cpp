@@ -15,6 +15,7 @@ constexpr platform::ScreenSize kDefaultScreen = {1024, 768};
 struct WindowState {
   bool failQueue = false;
   bool failWindow = false;
+  bool catchStopSignals = false;
   std::map<std::string, platform::WindowProcedureFunction> classes;
   platform::WindowProcedureFunction clientProcedure = nullptr;
   bool windowExists = false;
@@ -51,6 +52,10 @@ void FailMessageQueue(bool fail) {
 
 void FailWindowCreation(bool fail) {
   state.failWindow = fail;
+}
+
+void CatchStopSignalsInQueue(bool on) {
+  state.catchStopSignals = on;
 }
 
 const std::vector<CreatedWindow>& CreatedWindows() {
@@ -124,7 +129,7 @@ using headless::state;
 
 bool StartMessageQueue() {
   if (state.failQueue) return false;
-  CatchStopSignals();
+  if (state.catchStopSignals) CatchStopSignals();
   return true;
 }
 

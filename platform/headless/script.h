@@ -42,6 +42,11 @@ void RaiseSignalDuringNextBox(int signalNumber);
 constexpr platform::WindowHandle kFrameWindow = 1;
 constexpr platform::WindowHandle kClientWindow = 2;
 
+// Makes StartMessageQueue catch the stop signals (SIGINT, SIGTERM, SIGHUP) as the SDL back end
+// always does: each then becomes a close request, or ends the run while a box is up. Off at
+// start, so that benchmarks and other programs on this back end stop at the first Ctrl+C;
+// once caught, the signals stay caught for the rest of the process.
+void CatchStopSignalsInQueue(bool on);
 // Makes StartMessageQueue, or CreateFrameWindow, fail from now on (true) or work again.
 void FailMessageQueue(bool fail);
 void FailWindowCreation(bool fail);

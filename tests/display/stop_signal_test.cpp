@@ -15,6 +15,7 @@ class StopSignalTest : public test::DisplayTest {
  protected:
   void SetUp() override {
     DisplayTest::SetUp();
+    headless::CatchStopSignalsInQueue(true);
     fullScreenOverlay = true;
     OpenDisplay(640, 480);
     headless::ClearShownBoxes();
