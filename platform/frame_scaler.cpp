@@ -164,6 +164,11 @@ void ScaleRowNearest(FrameScale& scale, const uint16_t* sourceRow, uint8_t* out)
   if (scale.width % scale.sourceWidth == 0) {
     // A whole ratio: every source pixel repeated as often.
     const int32_t repeat = scale.width / scale.sourceWidth;
+    if (repeat == 2) {  // the common case, in a loop the compiler widens to vectors
+      for (int32_t x = 0; x < scale.sourceWidth; ++x)
+        out32[2 * x] = out32[2 * x + 1] = converted[x];
+      return;
+    }
     for (int32_t x = 0; x < scale.sourceWidth; ++x) {
       std::fill_n(out32 + x * repeat, repeat, converted[x]);
     }
