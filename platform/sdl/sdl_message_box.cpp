@@ -93,6 +93,11 @@ void TieBoxProcessToProgram() {
   if (getppid() != forkingProcess) _exit(0);  // the program ended before the line above
 }
 
+void TieBoxProcessesToProgramOnce() {
+  static const bool tied = pthread_atfork(NoteForkingProcess, nullptr, TieBoxProcessToProgram) == 0;
+  (void)tied;  // without the tie a box outlives a program ended during it, as before
+}
+
 // Where no box can be shown (no display, no message system), the user still gets to read it.
 void WriteBoxToStandardError(const std::string& caption, const std::string& lines) {
   std::fflush(stdout);
@@ -114,8 +119,7 @@ uint32_t PlatformMessageBox(const std::string& text, const std::string& caption,
   box.message = lines.c_str();
   box.numbuttons = static_cast<int>(set.buttons.size());
   box.buttons = set.buttons.data();
-  static const bool tied = pthread_atfork(NoteForkingProcess, nullptr, TieBoxProcessToProgram) == 0;
-  (void)tied;
+  TieBoxProcessesToProgramOnce();
   int answer = 0;
   int shown = 0;
   {
