@@ -77,11 +77,13 @@ static void CreateFrameImages() {
 }
 
 // After the window changed its size: a new frame of the size that fits it, and new columns.
+// The overlay lets go of the old frame's pixels when it takes the new size, so they are
+// released only after that.
 static void FollowWindowSize() {
   if (!FrameFollowsWindow() || FrameSizeForWindow() == FrameSize{frameWidth, frameHeight}) return;
+  FitFrameToWindow();
   zolt::FreeImage(backgroundImage);
   zolt::FreeImage(frameImage);
-  FitFrameToWindow();
   CreateFrameImages();
   InitRain();
 }

@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "app/command_line.h"
-#include "core/io_error.h"
+#include "core/end_run.h"
 #include "core/version.h"
 
 namespace drizel {
@@ -126,13 +125,6 @@ bool ApplyFlag(const std::string& option, Options& found) {
     return false;
   }
   return true;
-}
-
-[[noreturn]] void PrintAndExit(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    zolt::EndRunWithIoError(zolt::kDiskWriteError, "standard output");
-  }
-  std::exit(0);
 }
 
 }  // namespace
@@ -272,9 +264,10 @@ std::string HelpText() {
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
          "\n"
-         "Exit codes: 0 normal end, help or usage screen; 1 no window or the display was\n"
-         "lost; 2 refused command line; 3 no memory for the frame; 100 short read;\n"
-         "101 failed write; 103 a file could not be opened; 254 no message queue.\n";
+         "Exit codes: 0 normal end, help or usage screen; 1 no window, a frame larger than\n"
+         "the display can show, or the display was lost; 2 refused command line or glyph\n"
+         "file; 3 no memory for the frame; 100 short read; 101 failed write; 103 a file\n"
+         "could not be opened; 254 no message queue.\n";
 }
 
 std::string VersionText() {
@@ -291,12 +284,11 @@ std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments) 
   }
   switch (request) {
     case OptionRequest::kHelp:
-      PrintAndExit(HelpText());
+      zolt::EndRunAfterOutput(HelpText());
     case OptionRequest::kVersion:
-      PrintAndExit(VersionText());
+      zolt::EndRunAfterOutput(VersionText());
     case OptionRequest::kRefused:
-      std::fprintf(stderr, "drizel: %s; see drizel --help\n", error.c_str());
-      std::exit(kUsageExitCode);
+      zolt::EndRun(kUsageExitCode, "drizel: " + error + "; see drizel --help\n");
     case OptionRequest::kRun:
       break;
   }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/io_error.h"
+
 namespace zolt {
 
 static void WriteFinalMessage(const std::string& message) {
@@ -14,6 +16,13 @@ static void WriteFinalMessage(const std::string& message) {
 void EndRun(int32_t code, const std::string& message) {
   WriteFinalMessage(message);
   std::exit(code);
+}
+
+void EndRunAfterOutput(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    EndRunWithIoError(kDiskWriteError, "standard output");
+  }
+  EndRun(0, "");
 }
 
 void EndRunAtOnce(int32_t code, const std::string& message) {

@@ -10,6 +10,10 @@ namespace zolt {
 // with a newline), then ends the run with `code` through the exit handlers.
 [[noreturn]] void EndRun(int32_t code, const std::string& message);
 
+// Writes `text` to standard output and ends the run with exit code 0, as a program does after
+// its help; standard output that cannot take the text ends the run as a disk write error.
+[[noreturn]] void EndRunAfterOutput(const std::string& text);
+
 // Like EndRun, but without the exit handlers: for a run whose clean-up would hang, as on a
 // display connection that has gone away.
 [[noreturn]] void EndRunAtOnce(int32_t code, const std::string& message);

@@ -13,79 +13,89 @@ namespace zolt::platform::scaler {
 
 namespace {
 
-// Sixteen channel values moved to their bit place. The unpacks work within each 128-bit
-// half, so `low` holds pixels 0-3 and 8-11, `high` pixels 4-7 and 12-15.
-ZOLT_AVX2 inline void PlaceChannel(__m256i value, uint32_t shift, __m256i& low, __m256i& high) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
-  low = _mm256_or_si256(low, _mm256_sll_epi32(_mm256_unpacklo_epi16(value, zero), count));
-  high = _mm256_or_si256(high, _mm256_sll_epi32(_mm256_unpackhi_epi16(value, zero), count));
+// The channels of sixteen pixels widened to 8 bits, in 16-bit lanes, by the multiplications
+// that the SSE2 form explains.
+struct Channels {
+  __m256i red, green, blue;
+};
+
+ZOLT_AVX2 inline Channels WidenChannels(__m256i pixels) {
+  return {_mm256_mulhi_epu16(_mm256_and_si256(pixels, _mm256_set1_epi16(-2048)),
+                             _mm256_set1_epi16(264)),
+          _mm256_mulhi_epu16(_mm256_and_si256(pixels, _mm256_set1_epi16(0x07E0)),
+                             _mm256_set1_epi16(8320)),
+          _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(pixels, _mm256_set1_epi16(31)),
+                                               _mm256_set1_epi16(33)),
+                            2)};
 }
 
+// A byte shuffle that moves blue, green and red from parts 0, 1 and 2 of each group of four
+// parts (bytes, or 16-bit lanes with `partBytes` 2) to the parts the places name, and clears
+// the fourth.
+ZOLT_AVX2 inline __m256i PlacingShuffle(const ChannelPlaces& places, int partBytes) {
+  alignas(32) int8_t control[32];
+  const uint32_t from[3] = {places.blueShift, places.greenShift, places.redShift};
+  const int groupBytes = 4 * partBytes;
+  for (int byte = 0; byte < 32; ++byte) control[byte] = -128;  // cleared
+  for (int group = 0; group < 16 / groupBytes; ++group) {
+    for (int part = 0; part < 3; ++part) {
+      for (int b = 0; b < partBytes; ++b) {
+        const int target = group * groupBytes + static_cast<int>(from[part] / 8) * partBytes + b;
+        control[target] = static_cast<int8_t>(group * groupBytes + part * partBytes + b);
+        control[target + 16] = control[target];
+      }
+    }
+  }
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(control));
+}
+
+// Pixels are put together with blue, green and red in bytes 0, 1 and 2, then shuffled into
+// the layout's bytes. The unpacks work within each 128-bit half, giving pixels 0-3 beside
+// 8-11 and 4-7 beside 12-15; the permutes put the halves in order.
 ZOLT_AVX2 void ConvertRowAvx2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
                               uint32_t* out) {
-  const __m256i mask5 = _mm256_set1_epi16(31);
-  const __m256i mask6 = _mm256_set1_epi16(63);
   const __m256i fill = _mm256_set1_epi32(static_cast<int>(places.fill));
+  const __m256i shuffle = PlacingShuffle(places, 1);
   int32_t x = 0;
   for (; x + 16 <= count; x += 16) {
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
-    const __m256i red = _mm256_srli_epi16(pixels, 11);
-    const __m256i green = _mm256_and_si256(_mm256_srli_epi16(pixels, 5), mask6);
-    const __m256i blue = _mm256_and_si256(pixels, mask5);
-    __m256i low = fill, high = fill;
-    PlaceChannel(_mm256_or_si256(_mm256_slli_epi16(red, 3), _mm256_srli_epi16(red, 2)),
-                 places.redShift, low, high);
-    PlaceChannel(_mm256_or_si256(_mm256_slli_epi16(green, 2), _mm256_srli_epi16(green, 4)),
-                 places.greenShift, low, high);
-    PlaceChannel(_mm256_or_si256(_mm256_slli_epi16(blue, 3), _mm256_srli_epi16(blue, 2)),
-                 places.blueShift, low, high);
+    const Channels c =
+        WidenChannels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x)));
+    const __m256i low = _mm256_or_si256(c.blue, _mm256_slli_epi16(c.green, 8));
+    const __m256i first = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(low, c.red), shuffle);
+    const __m256i second = _mm256_shuffle_epi8(_mm256_unpackhi_epi16(low, c.red), shuffle);
     auto* target = reinterpret_cast<__m256i*>(out + x);
-    _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
+    _mm256_storeu_si256(target,
+                        _mm256_or_si256(_mm256_permute2x128_si256(first, second, 0x20), fill));
+    _mm256_storeu_si256(target + 1,
+                        _mm256_or_si256(_mm256_permute2x128_si256(first, second, 0x31), fill));
   }
   ConvertRowPlain(source + x, count - x, places, out + x);
 }
 
-// The three widened channels of sixteen pixels in their lanes. Within each 128-bit half the
-// unpacks give pixel pairs 0-1, 2-3, 4-5, 6-7 beside 8-9, 10-11, 12-13, 14-15; the permutes
-// put the halves in order.
-ZOLT_AVX2 inline void StoreLanes(__m256i red, __m256i green, __m256i blue,
-                                 const ChannelPlaces& places, uint64_t* out) {
-  __m256i lane[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
-                     _mm256_setzero_si256()};
-  lane[places.redShift / 8] = red;
-  lane[places.greenShift / 8] = green;
-  lane[places.blueShift / 8] = blue;
-  const __m256i low01 = _mm256_unpacklo_epi16(lane[0], lane[1]);
-  const __m256i low23 = _mm256_unpacklo_epi16(lane[2], lane[3]);
-  const __m256i high01 = _mm256_unpackhi_epi16(lane[0], lane[1]);
-  const __m256i high23 = _mm256_unpackhi_epi16(lane[2], lane[3]);
-  const __m256i pairs01 = _mm256_unpacklo_epi32(low01, low23);    // 0-1 | 8-9
-  const __m256i pairs23 = _mm256_unpackhi_epi32(low01, low23);    // 2-3 | 10-11
-  const __m256i pairs45 = _mm256_unpacklo_epi32(high01, high23);  // 4-5 | 12-13
-  const __m256i pairs67 = _mm256_unpackhi_epi32(high01, high23);  // 6-7 | 14-15
-  auto* target = reinterpret_cast<__m256i*>(out);
-  _mm256_storeu_si256(target, _mm256_permute2x128_si256(pairs01, pairs23, 0x20));
-  _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(pairs45, pairs67, 0x20));
-  _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(pairs01, pairs23, 0x31));
-  _mm256_storeu_si256(target + 3, _mm256_permute2x128_si256(pairs45, pairs67, 0x31));
-}
-
+// Sixteen pixels' lanes, put together as blue, green, red, 0 and shuffled into the layout's
+// lanes. Within each half the unpacks give pixel pairs 0-1, 2-3, 4-5, 6-7 beside 8-9, 10-11,
+// 12-13, 14-15; the permutes put the halves in order.
 ZOLT_AVX2 void WidenRowAvx2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
                             uint64_t* out) {
-  const __m256i mask5 = _mm256_set1_epi16(31);
-  const __m256i mask6 = _mm256_set1_epi16(63);
+  const __m256i shuffle = PlacingShuffle(places, 2);
+  const __m256i zero = _mm256_setzero_si256();
   int32_t x = 0;
   for (; x + 16 <= count; x += 16) {
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
-    const __m256i red = _mm256_srli_epi16(pixels, 11);
-    const __m256i green = _mm256_and_si256(_mm256_srli_epi16(pixels, 5), mask6);
-    const __m256i blue = _mm256_and_si256(pixels, mask5);
-    StoreLanes(_mm256_or_si256(_mm256_slli_epi16(red, 3), _mm256_srli_epi16(red, 2)),
-               _mm256_or_si256(_mm256_slli_epi16(green, 2), _mm256_srli_epi16(green, 4)),
-               _mm256_or_si256(_mm256_slli_epi16(blue, 3), _mm256_srli_epi16(blue, 2)), places,
-               out + x);
+    const Channels c =
+        WidenChannels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x)));
+    const __m256i low01 = _mm256_unpacklo_epi16(c.blue, c.green);
+    const __m256i low23 = _mm256_unpacklo_epi16(c.red, zero);
+    const __m256i high01 = _mm256_unpackhi_epi16(c.blue, c.green);
+    const __m256i high23 = _mm256_unpackhi_epi16(c.red, zero);
+    const __m256i pairs01 = _mm256_shuffle_epi8(_mm256_unpacklo_epi32(low01, low23), shuffle);
+    const __m256i pairs23 = _mm256_shuffle_epi8(_mm256_unpackhi_epi32(low01, low23), shuffle);
+    const __m256i pairs45 = _mm256_shuffle_epi8(_mm256_unpacklo_epi32(high01, high23), shuffle);
+    const __m256i pairs67 = _mm256_shuffle_epi8(_mm256_unpackhi_epi32(high01, high23), shuffle);
+    auto* target = reinterpret_cast<__m256i*>(out + x);
+    _mm256_storeu_si256(target, _mm256_permute2x128_si256(pairs01, pairs23, 0x20));
+    _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(pairs45, pairs67, 0x20));
+    _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(pairs01, pairs23, 0x31));
+    _mm256_storeu_si256(target + 3, _mm256_permute2x128_si256(pairs45, pairs67, 0x31));
   }
   WidenRowPlain(source + x, count - x, places, out + x);
 }
@@ -113,6 +123,31 @@ ZOLT_AVX2 void ScaleAcrossAvx2(const uint64_t* lanes, const int32_t* columns,
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(sums, 0xD8));
   }
   ScaleAcrossPlain(lanes, columns + x, weights + 8 * x, count - x, out + x);
+}
+
+ZOLT_AVX2 inline __m256i LoadLanes(const uint64_t* lanes) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+// Four source pixels per step, as in the SSE2 form; the interleave comes out as pixel pairs
+// 0, 2 | 1, 3 of the left and right results, and the permutes put them in order.
+ZOLT_AVX2 void ScaleAcrossTwiceAvx2(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  const __m256i quarter = _mm256_set1_epi16(static_cast<int16_t>(kQuarter));
+  const __m256i threeQuarters = _mm256_set1_epi16(static_cast<int16_t>(kThreeQuarters));
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256i centre = _mm256_mullo_epi16(LoadLanes(lanes + x), threeQuarters);
+    const __m256i left =
+        _mm256_add_epi16(_mm256_mullo_epi16(LoadLanes(lanes + x - 1), quarter), centre);
+    const __m256i right =
+        _mm256_add_epi16(centre, _mm256_mullo_epi16(LoadLanes(lanes + x + 1), quarter));
+    const __m256i first = _mm256_unpacklo_epi64(left, right);
+    const __m256i second = _mm256_unpackhi_epi64(left, right);
+    auto* target = reinterpret_cast<__m256i*>(out + 2 * x);
+    _mm256_storeu_si256(target, _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(first, second, 0x31));
+  }
+  ScaleAcrossTwicePlain(lanes + x, count - x, out + 2 * x);
 }
 
 ZOLT_AVX2 inline __m256i BlendPair(__m256i top, __m256i bottom, __m256i weights, __m256i rounding,
@@ -151,7 +186,7 @@ ZOLT_AVX2 void BlendRowsAvx2(const uint64_t* top, const uint64_t* bottom, int32_
 
 const RowKernels* Avx2RowKernels() {
   static constexpr RowKernels kKernels = {ConvertRowAvx2, WidenRowAvx2, ScaleAcrossAvx2,
-                                          BlendRowsAvx2};
+                                          ScaleAcrossTwiceAvx2, BlendRowsAvx2};
   return &kKernels;
 }
 

@@ -10,71 +10,57 @@ namespace zolt::platform::scaler {
 
 namespace {
 
-// Eight 16-bit channel values, widened to 8 bits, moved to their bit place in the four-byte
-// pixels: the low four pixels in `low`, the high four in `high`.
-inline void PlaceChannel(__m128i value, uint32_t shift, __m128i& low, __m128i& high) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i count = _mm_cvtsi32_si128(static_cast<int>(shift));
-  low = _mm_or_si128(low, _mm_sll_epi32(_mm_unpacklo_epi16(value, zero), count));
-  high = _mm_or_si128(high, _mm_sll_epi32(_mm_unpackhi_epi16(value, zero), count));
+// The channels of eight pixels widened to 8 bits, in 16-bit lanes. Widening repeats a
+// channel's top bits below it, which is a multiplication: 5 bits at bit 11 times 264 give
+// v x 8.25 = v << 3 | v >> 2 in the high half, 6 bits at bit 5 times 8320 give v x 4.0625 =
+// v << 2 | v >> 4, and 5 bits at bit 0 times 33 give the same as the first, 2 bits up.
+inline void WidenChannels(__m128i pixels, const ChannelPlaces& places, __m128i lane[4]) {
+  const __m128i red =
+      _mm_mulhi_epu16(_mm_and_si128(pixels, _mm_set1_epi16(-2048)), _mm_set1_epi16(264));
+  const __m128i green =
+      _mm_mulhi_epu16(_mm_and_si128(pixels, _mm_set1_epi16(0x07E0)), _mm_set1_epi16(8320));
+  const __m128i blue = _mm_srli_epi16(
+      _mm_mullo_epi16(_mm_and_si128(pixels, _mm_set1_epi16(31)), _mm_set1_epi16(33)), 2);
+  lane[0] = lane[1] = lane[2] = lane[3] = _mm_setzero_si128();
+  lane[places.redShift / 8] = red;
+  lane[places.greenShift / 8] = green;
+  lane[places.blueShift / 8] = blue;
 }
 
+// Bytes 0 and 1 of each pixel in one register, bytes 2 and 3 in another; interleaved they
+// are the four-byte pixels.
 void ConvertRowSse2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
                     uint32_t* out) {
-  const __m128i mask5 = _mm_set1_epi16(31);
-  const __m128i mask6 = _mm_set1_epi16(63);
   const __m128i fill = _mm_set1_epi32(static_cast<int>(places.fill));
   int32_t x = 0;
   for (; x + 8 <= count; x += 8) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
-    const __m128i red = _mm_srli_epi16(pixels, 11);
-    const __m128i green = _mm_and_si128(_mm_srli_epi16(pixels, 5), mask6);
-    const __m128i blue = _mm_and_si128(pixels, mask5);
-    __m128i low = fill, high = fill;
-    PlaceChannel(_mm_or_si128(_mm_slli_epi16(red, 3), _mm_srli_epi16(red, 2)), places.redShift, low,
-                 high);
-    PlaceChannel(_mm_or_si128(_mm_slli_epi16(green, 2), _mm_srli_epi16(green, 4)),
-                 places.greenShift, low, high);
-    PlaceChannel(_mm_or_si128(_mm_slli_epi16(blue, 3), _mm_srli_epi16(blue, 2)), places.blueShift,
-                 low, high);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), high);
+    __m128i lane[4];
+    WidenChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), places, lane);
+    const __m128i low = _mm_or_si128(lane[0], _mm_slli_epi16(lane[1], 8));
+    const __m128i high = _mm_or_si128(lane[2], _mm_slli_epi16(lane[3], 8));
+    auto* target = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(target, _mm_or_si128(_mm_unpacklo_epi16(low, high), fill));
+    _mm_storeu_si128(target + 1, _mm_or_si128(_mm_unpackhi_epi16(low, high), fill));
   }
   ConvertRowPlain(source + x, count - x, places, out + x);
 }
 
-// The three widened channels of eight pixels in their lanes, four lanes a pixel.
-inline void StoreLanes(__m128i red, __m128i green, __m128i blue, const ChannelPlaces& places,
-                       uint64_t* out) {
-  __m128i lane[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
-                     _mm_setzero_si128()};
-  lane[places.redShift / 8] = red;
-  lane[places.greenShift / 8] = green;
-  lane[places.blueShift / 8] = blue;
-  const __m128i low01 = _mm_unpacklo_epi16(lane[0], lane[1]);
-  const __m128i low23 = _mm_unpacklo_epi16(lane[2], lane[3]);
-  const __m128i high01 = _mm_unpackhi_epi16(lane[0], lane[1]);
-  const __m128i high23 = _mm_unpackhi_epi16(lane[2], lane[3]);
-  auto* target = reinterpret_cast<__m128i*>(out);
-  _mm_storeu_si128(target, _mm_unpacklo_epi32(low01, low23));
-  _mm_storeu_si128(target + 1, _mm_unpackhi_epi32(low01, low23));
-  _mm_storeu_si128(target + 2, _mm_unpacklo_epi32(high01, high23));
-  _mm_storeu_si128(target + 3, _mm_unpackhi_epi32(high01, high23));
-}
-
+// Eight pixels' lanes, four a pixel.
 void WidenRowSse2(const uint16_t* source, int32_t count, const ChannelPlaces& places,
                   uint64_t* out) {
-  const __m128i mask5 = _mm_set1_epi16(31);
-  const __m128i mask6 = _mm_set1_epi16(63);
   int32_t x = 0;
   for (; x + 8 <= count; x += 8) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
-    const __m128i red = _mm_srli_epi16(pixels, 11);
-    const __m128i green = _mm_and_si128(_mm_srli_epi16(pixels, 5), mask6);
-    const __m128i blue = _mm_and_si128(pixels, mask5);
-    StoreLanes(_mm_or_si128(_mm_slli_epi16(red, 3), _mm_srli_epi16(red, 2)),
-               _mm_or_si128(_mm_slli_epi16(green, 2), _mm_srli_epi16(green, 4)),
-               _mm_or_si128(_mm_slli_epi16(blue, 3), _mm_srli_epi16(blue, 2)), places, out + x);
+    __m128i lane[4];
+    WidenChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), places, lane);
+    const __m128i low01 = _mm_unpacklo_epi16(lane[0], lane[1]);
+    const __m128i low23 = _mm_unpacklo_epi16(lane[2], lane[3]);
+    const __m128i high01 = _mm_unpackhi_epi16(lane[0], lane[1]);
+    const __m128i high23 = _mm_unpackhi_epi16(lane[2], lane[3]);
+    auto* target = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(target, _mm_unpacklo_epi32(low01, low23));
+    _mm_storeu_si128(target + 1, _mm_unpackhi_epi32(low01, low23));
+    _mm_storeu_si128(target + 2, _mm_unpacklo_epi32(high01, high23));
+    _mm_storeu_si128(target + 3, _mm_unpackhi_epi32(high01, high23));
   }
   WidenRowPlain(source + x, count - x, places, out + x);
 }
@@ -96,6 +82,28 @@ void ScaleAcrossSse2(const uint64_t* lanes, const int32_t* columns, const uint16
         _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second)));
   }
   ScaleAcrossPlain(lanes, columns + x, weights + 8 * x, count - x, out + x);
+}
+
+// Two source pixels per step: their lanes and their neighbours' weighed once for the left
+// destination pixels and once for the right ones, then interleaved.
+void ScaleAcrossTwiceSse2(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  const __m128i quarter = _mm_set1_epi16(static_cast<int16_t>(kQuarter));
+  const __m128i threeQuarters = _mm_set1_epi16(static_cast<int16_t>(kThreeQuarters));
+  int32_t x = 0;
+  for (; x + 2 <= count; x += 2) {
+    const auto* at = reinterpret_cast<const __m128i*>(lanes + x);
+    const __m128i centre = _mm_mullo_epi16(_mm_loadu_si128(at), threeQuarters);
+    const __m128i left = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + x - 1)), quarter),
+        centre);
+    const __m128i right = _mm_add_epi16(
+        centre,
+        _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + x + 1)), quarter));
+    auto* target = reinterpret_cast<__m128i*>(out + 2 * x);
+    _mm_storeu_si128(target, _mm_unpacklo_epi64(left, right));
+    _mm_storeu_si128(target + 1, _mm_unpackhi_epi64(left, right));
+  }
+  ScaleAcrossTwicePlain(lanes + x, count - x, out + 2 * x);
 }
 
 // Two pixels' lanes of the top and bottom rows blended into four 32-bit values each.
@@ -133,7 +141,7 @@ void BlendRowsSse2(const uint64_t* top, const uint64_t* bottom, int32_t weight, 
 
 const RowKernels* Sse2RowKernels() {
   static constexpr RowKernels kKernels = {ConvertRowSse2, WidenRowSse2, ScaleAcrossSse2,
-                                          BlendRowsSse2};
+                                          ScaleAcrossTwiceSse2, BlendRowsSse2};
   return &kKernels;
 }
 

@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
 seconds=${ZOLT_FUZZ_SECONDS:-30}
-targets=(bigfile font read_integer parameter_file pcx_disk pcx_archive sprite glyph_source)
+# One target for each seed corpus, as fuzz/CMakeLists.txt builds one for each *_fuzz.cpp.
+mapfile -t targets < <(find "$root/fuzz/corpus" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort)
 
 build=$("$root/fuzz/build.sh")
 mkdir -p "$build/work"
