@@ -95,7 +95,7 @@ void ShowUsage() {
   zolt::EndRunAfterOutput(UsageText());
 }
 
-static bool IsHelpWord(const std::string& argument) {
+bool IsHelpWord(const std::string& argument) {
   for (const char* word : kHelpWords) {
     if (argument == word) return true;
   }
@@ -170,37 +170,49 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   SetFrameSize(frameWidth, frameHeight);
 }
 
-[[noreturn]] static void Refuse(const char* what, int64_t value, const std::string& limit) {
-  zolt::EndRun(kUsageExitCode, std::string("drizel: ") + what + " " + std::to_string(value) + " " +
-                                   limit + "\n" + UsageText());
+// One refusal line: the value, what is wrong with it, and the line end.
+static std::string RefusalLine(const char* what, int64_t value, const std::string& limit) {
+  return std::string("drizel: ") + what + " " + std::to_string(value) + " " + limit + "\n";
 }
 
-void RefuseUnusableValues() {
-  if (frameWidth < kColumnSpacing) Refuse("frame width", frameWidth, "is below the least width 21");
+std::string UnusableValueLine() {
+  if (frameWidth < kColumnSpacing) {
+    return RefusalLine("frame width", frameWidth, "is below the least width 21");
+  }
   // Column positions are 16-bit values.
   const double lastColumnX =
       ColumnPosition(columnCount - 1, ColumnSpacing(frameWidth, columnCount));
   if (lastColumnX > INT16_MAX) {
-    Refuse("frame width", frameWidth,
-           "puts the last column at x " + std::to_string(static_cast<int64_t>(lastColumnX)) +
-               ", beyond the largest 32767");
+    return RefusalLine("frame width", frameWidth,
+                       "puts the last column at x " +
+                           std::to_string(static_cast<int64_t>(lastColumnX)) +
+                           ", beyond the largest 32767");
   }
-  if (frameHeight < 1) Refuse("frame height", frameHeight, "is below the least height 1");
-  if (frameRate < 0) Refuse("frame rate", frameRate, "is below 0");
-  if (frameRate > kMaxRate) Refuse("frame rate", frameRate, "is above the largest rate 1000");
+  if (frameHeight < 1)
+    return RefusalLine("frame height", frameHeight, "is below the least height 1");
+  if (frameRate < 0) return RefusalLine("frame rate", frameRate, "is below 0");
+  if (frameRate > kMaxRate) {
+    return RefusalLine("frame rate", frameRate, "is above the largest rate 1000");
+  }
   if (minScrollSpeed < 1) {
-    Refuse("minimum scroll speed", static_cast<int64_t>(minScrollSpeed), "is below 1");
+    return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed), "is below 1");
   }
   // A column faster than the frame is high would leave the frame in one step, and its cell
   // positions would soon leave 32 bits.
   if (minScrollSpeed > frameHeight) {
-    Refuse("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
-           "is above the frame height " + std::to_string(frameHeight));
+    return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
+                       "is above the frame height " + std::to_string(frameHeight));
   }
   const int64_t bytes = int64_t{frameWidth} * frameHeight * 2;
   if (bytes > INT32_MAX) {
-    Refuse("frame byte size", bytes, "does not fit 32 bits (largest 2147483647)");
+    return RefusalLine("frame byte size", bytes, "does not fit 32 bits (largest 2147483647)");
   }
+  return {};
+}
+
+void RefuseUnusableValues() {
+  const std::string line = UnusableValueLine();
+  if (!line.empty()) zolt::EndRun(kUsageExitCode, line + UsageText());
 }
 
 void ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -24,7 +24,10 @@ constexpr int32_t kColumnSpacing = 21;
 void ParseCommandLine(const std::vector<std::string>& arguments);
 // The reading part of ParseCommandLine, without the refusal of unusable values.
 void ReadCommandLine(const std::vector<std::string>& arguments);
-// Ends the run with a message and the usage screen when a value cannot be used.
+// The line that names the first value the program cannot run with and why, or "" when every
+// value can be used.
+std::string UnusableValueLine();
+// Ends the run with that line and the usage screen when a value cannot be used.
 void RefuseUnusableValues();
 
 // Sets frameWidth and frameHeight, and columnCount from the width.
@@ -39,6 +42,9 @@ constexpr std::size_t kParameterFileLimit = 64 * 1024;
 // Reads a signed 32-bit integer: blanks and tabs, a sign, "$" hex, "%" binary, "&" octal, then
 // digits. Anything else, an overflow or an empty text gives 0.
 int32_t ReadInteger(const std::string& text);
+
+// True for a word that asks for the usage screen when it is the only argument.
+bool IsHelpWord(const std::string& argument);
 
 // The usage screen, line by line.
 std::string UsageText();

@@ -264,9 +264,10 @@ std::string HelpText() {
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
          "\n"
-         "Exit codes: 0 normal end, help or usage screen; 1 no window or the display was\n"
-         "lost; 2 refused command line; 3 no memory for the frame; 100 short read;\n"
-         "101 failed write; 103 a file could not be opened; 254 no message queue.\n";
+         "Exit codes: 0 normal end, help or usage screen; 1 no window, a frame larger than\n"
+         "the display can show, or the display was lost; 2 refused command line or glyph\n"
+         "file; 3 no memory for the frame; 100 short read; 101 failed write; 103 a file\n"
+         "could not be opened; 254 no message queue.\n";
 }
 
 std::string VersionText() {

@@ -1,6 +1,7 @@
 // Frames through the SDL back end (run it in an X server: scripts/bench-display.sh):
-// PresentFrame beside SDL's own texture upload on the same renderer, and the rate that each
-// pacing method achieves at 25 frames per second.
+// PresentFrame beside SDL's own way on the same window (with ZOLT_PRESENT=texture a texture
+// upload on the same renderer, with ZOLT_PRESENT=surface SDL_BlitScaled onto the window
+// surface), and the rate that each pacing method achieves at 25 frames per second.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ void BM_SdlUpdateTexturePeer(benchmark::State& state) {
   SDL_Window* window = SDL_GetWindowFromID(1);
   SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
   if (renderer == nullptr) {
-    state.SkipWithError("no renderer");
+    state.SkipWithError("no renderer: frames go to the window surface (ZOLT_PRESENT=texture)");
     return;
   }
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
@@ -50,6 +51,27 @@ void BM_SdlUpdateTexturePeer(benchmark::State& state) {
     zolt::PumpMessages();
   }
   SDL_DestroyTexture(texture);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The same frame the plain SDL way on the window surface: SDL's scaled blit, which converts
+// the pixels too, then the update.
+void BM_SdlBlitScaledSurfacePeer(benchmark::State& state) {
+  std::vector<uint16_t> frame = TestFrame();
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  if (window == nullptr || SDL_GetRenderer(window) != nullptr) {
+    state.SkipWithError("frames go through a renderer (ZOLT_PRESENT=surface)");
+    return;
+  }
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kWidth, kHeight, 16,
+                                                           kWidth * 2, SDL_PIXELFORMAT_RGB565);
+  for (auto _ : state) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_BlitScaled(source, nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(window);
+    zolt::PumpMessages();
+  }
+  SDL_FreeSurface(source);
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -75,6 +97,7 @@ void BM_PacedAt25(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SdlUpdateTexturePeer)->UseRealTime();
+BENCHMARK(BM_SdlBlitScaledSurfacePeer)->UseRealTime();
 BENCHMARK(BM_PresentFrame)->UseRealTime();
 // 250 frames: 10 seconds at 25 per second.
 BENCHMARK(BM_PacedAt25)

@@ -20,7 +20,8 @@ constexpr uint32_t kWeightBits = 7;
 constexpr int64_t kHalfPixel = int64_t{1} << (kPositionBits - 1);
 
 constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain, scaler::WidenRowPlain,
-                                      scaler::ScaleAcrossPlain, scaler::BlendRowsPlain};
+                                      scaler::ScaleAcrossPlain, scaler::ScaleAcrossTwicePlain,
+                                      scaler::BlendRowsPlain};
 
 const RowKernels* KernelsFor(ScalePath path) {
   switch (path) {
@@ -85,13 +86,19 @@ void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<
 }
 
 // Source row `row` scaled across into 16-bit lanes: left x (128 - weight) + right x weight.
-// The widened row has one more pixel, a copy of the last, so that the right neighbour of the
-// last column exists (its weight is 0).
+// The widened row has one more pixel at each end, a copy of the one beside it, so that the
+// neighbours of the outer columns exist (the general loop gives them weight 0; for twice the
+// width the edge pixels then come out as repeated, as they do in the general loop).
 void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out) {
   const RowKernels& kernels = *Active().kernels;
-  uint64_t* lanes = scale.sourceLanes.data();
+  uint64_t* lanes = scale.sourceLanes.data() + 1;
   kernels.widen(sourceRow, scale.sourceWidth, PlacesFor(scale.layout), lanes);
+  lanes[-1] = lanes[0];
   lanes[scale.sourceWidth] = lanes[scale.sourceWidth - 1];
+  if (scale.width == 2 * scale.sourceWidth) {
+    kernels.twice(lanes, scale.sourceWidth, out);
+    return;
+  }
   kernels.across(lanes, scale.columns.data(), scale.columnWeightLanes.data(), scale.width, out);
 }
 
@@ -157,6 +164,11 @@ void ScaleRowNearest(FrameScale& scale, const uint16_t* sourceRow, uint8_t* out)
   if (scale.width % scale.sourceWidth == 0) {
     // A whole ratio: every source pixel repeated as often.
     const int32_t repeat = scale.width / scale.sourceWidth;
+    if (repeat == 2) {  // the common case, in a loop the compiler widens to vectors
+      for (int32_t x = 0; x < scale.sourceWidth; ++x)
+        out32[2 * x] = out32[2 * x + 1] = converted[x];
+      return;
+    }
     for (int32_t x = 0; x < scale.sourceWidth; ++x) {
       std::fill_n(out32 + x * repeat, repeat, converted[x]);
     }
@@ -195,9 +207,8 @@ bool IsScalableLayout(const PixelLayout& layout) {
     if (shift % 8 != 0 || shift > 24) return false;
     used |= 0xFFu << shift;
   }
-  const bool distinct = used == (0xFFu << shifts[0] | 0xFFu << shifts[1] | 0xFFu << shifts[2]) &&
-                        __builtin_popcount(used) == 24;
-  return distinct && (layout.fill & used) == 0;
+  // Three distinct bytes, and the fill bits in none of them.
+  return __builtin_popcount(used) == 24 && (layout.fill & used) == 0;
 }
 
 bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
@@ -213,7 +224,7 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
   scale.filter = filter;
   PlanAxis(sourceWidth, width, filter, scale.columns, scale.columnWeights);
   PlanAxis(sourceHeight, height, filter, scale.rows, scale.rowWeights);
-  scale.sourceLanes.assign(static_cast<std::size_t>(sourceWidth) + 1, 0);
+  scale.sourceLanes.assign(static_cast<std::size_t>(sourceWidth) + 2, 0);
   // Each column's two weights, once per lane, as the scale-across loop multiplies them.
   scale.columnWeightLanes.assign(static_cast<std::size_t>(width) * 8, 0);
   for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
@@ -275,6 +286,14 @@ void ScaleAcrossPlain(const uint64_t* lanes, const int32_t* columns, const uint1
   for (int32_t x = 0; x < count; ++x) {
     const int32_t column = columns[x];
     out[x] = lanes[column] * weights[8 * x] + lanes[column + 1] * weights[8 * x + 4];
+  }
+}
+
+void ScaleAcrossTwicePlain(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  for (int32_t x = 0; x < count; ++x) {
+    const uint64_t centre = lanes[x] * kThreeQuarters;
+    out[2 * x] = lanes[x - 1] * kQuarter + centre;
+    out[2 * x + 1] = centre + lanes[x + 1] * kQuarter;
   }
 }
 

@@ -2,7 +2,10 @@
 // one pass, as a back end does when it shows frames on a plain window surface. Bilinear
 // filtering samples at pixel centres with the edges repeated (the look of a texture drawn
 // with linear filtering); nearest-neighbour takes the pixel under each centre. Both have a
-// plain path and SSE2 and AVX2 paths chosen at run time, with bit-equal results.
+// plain path and SSE2 and AVX2 paths chosen at run time, with bit-equal results. Some ratios
+// take a shorter way to the same pixels: the same size is a plain conversion, whole ratios
+// of nearest-neighbour repeat converted pixels and rows, and bilinear at twice the width
+// weighs neighbours without looking up columns.
 #pragma once
 
 #include <cstddef>

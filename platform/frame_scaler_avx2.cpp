@@ -125,6 +125,31 @@ ZOLT_AVX2 void ScaleAcrossAvx2(const uint64_t* lanes, const int32_t* columns,
   ScaleAcrossPlain(lanes, columns + x, weights + 8 * x, count - x, out + x);
 }
 
+ZOLT_AVX2 inline __m256i LoadLanes(const uint64_t* lanes) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+// Four source pixels per step, as in the SSE2 form; the interleave comes out as pixel pairs
+// 0, 2 | 1, 3 of the left and right results, and the permutes put them in order.
+ZOLT_AVX2 void ScaleAcrossTwiceAvx2(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  const __m256i quarter = _mm256_set1_epi16(static_cast<int16_t>(kQuarter));
+  const __m256i threeQuarters = _mm256_set1_epi16(static_cast<int16_t>(kThreeQuarters));
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256i centre = _mm256_mullo_epi16(LoadLanes(lanes + x), threeQuarters);
+    const __m256i left =
+        _mm256_add_epi16(_mm256_mullo_epi16(LoadLanes(lanes + x - 1), quarter), centre);
+    const __m256i right =
+        _mm256_add_epi16(centre, _mm256_mullo_epi16(LoadLanes(lanes + x + 1), quarter));
+    const __m256i first = _mm256_unpacklo_epi64(left, right);
+    const __m256i second = _mm256_unpackhi_epi64(left, right);
+    auto* target = reinterpret_cast<__m256i*>(out + 2 * x);
+    _mm256_storeu_si256(target, _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(first, second, 0x31));
+  }
+  ScaleAcrossTwicePlain(lanes + x, count - x, out + 2 * x);
+}
+
 ZOLT_AVX2 inline __m256i BlendPair(__m256i top, __m256i bottom, __m256i weights, __m256i rounding,
                                    bool highHalf) {
   const __m256i pairs =
@@ -161,7 +186,7 @@ ZOLT_AVX2 void BlendRowsAvx2(const uint64_t* top, const uint64_t* bottom, int32_
 
 const RowKernels* Avx2RowKernels() {
   static constexpr RowKernels kKernels = {ConvertRowAvx2, WidenRowAvx2, ScaleAcrossAvx2,
-                                          BlendRowsAvx2};
+                                          ScaleAcrossTwiceAvx2, BlendRowsAvx2};
   return &kKernels;
 }
 

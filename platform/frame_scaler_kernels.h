@@ -55,10 +55,19 @@ using ScaleAcrossKernel = void (*)(const uint64_t* lanes, const int32_t* columns
 using BlendRowsKernel = void (*)(const uint64_t* top, const uint64_t* bottom, int32_t weight,
                                  int32_t count, uint32_t fill, uint32_t* out);
 
+// Twice the width, the whole ratio with a loop of its own: destination pixels 2x and 2x + 1
+// lie a quarter of a pixel left and right of source pixel x, so they weigh it 3/4 and their
+// outer neighbour 1/4 (96 and 32 in 128ths), for every x. `lanes` has a pixel before the
+// first and after the last.
+using ScaleAcrossTwiceKernel = void (*)(const uint64_t* lanes, int32_t count, uint64_t* out);
+constexpr uint64_t kQuarter = 32;
+constexpr uint64_t kThreeQuarters = 96;
+
 struct RowKernels {
   ConvertRowKernel convert;
   WidenRowKernel widen;
   ScaleAcrossKernel across;
+  ScaleAcrossTwiceKernel twice;
   BlendRowsKernel blend;
 };
 
@@ -74,6 +83,7 @@ void WidenRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& p
                    uint64_t* out);
 void ScaleAcrossPlain(const uint64_t* lanes, const int32_t* columns, const uint16_t* weights,
                       int32_t count, uint64_t* out);
+void ScaleAcrossTwicePlain(const uint64_t* lanes, int32_t count, uint64_t* out);
 void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
                     uint32_t fill, uint32_t* out);
 

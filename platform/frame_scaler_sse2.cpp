@@ -84,6 +84,28 @@ void ScaleAcrossSse2(const uint64_t* lanes, const int32_t* columns, const uint16
   ScaleAcrossPlain(lanes, columns + x, weights + 8 * x, count - x, out + x);
 }
 
+// Two source pixels per step: their lanes and their neighbours' weighed once for the left
+// destination pixels and once for the right ones, then interleaved.
+void ScaleAcrossTwiceSse2(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  const __m128i quarter = _mm_set1_epi16(static_cast<int16_t>(kQuarter));
+  const __m128i threeQuarters = _mm_set1_epi16(static_cast<int16_t>(kThreeQuarters));
+  int32_t x = 0;
+  for (; x + 2 <= count; x += 2) {
+    const auto* at = reinterpret_cast<const __m128i*>(lanes + x);
+    const __m128i centre = _mm_mullo_epi16(_mm_loadu_si128(at), threeQuarters);
+    const __m128i left = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + x - 1)), quarter),
+        centre);
+    const __m128i right = _mm_add_epi16(
+        centre,
+        _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + x + 1)), quarter));
+    auto* target = reinterpret_cast<__m128i*>(out + 2 * x);
+    _mm_storeu_si128(target, _mm_unpacklo_epi64(left, right));
+    _mm_storeu_si128(target + 1, _mm_unpackhi_epi64(left, right));
+  }
+  ScaleAcrossTwicePlain(lanes + x, count - x, out + 2 * x);
+}
+
 // Two pixels' lanes of the top and bottom rows blended into four 32-bit values each.
 inline __m128i BlendPair(__m128i top, __m128i bottom, __m128i weights, __m128i rounding,
                          bool highHalf) {
@@ -119,7 +141,7 @@ void BlendRowsSse2(const uint64_t* top, const uint64_t* bottom, int32_t weight, 
 
 const RowKernels* Sse2RowKernels() {
   static constexpr RowKernels kKernels = {ConvertRowSse2, WidenRowSse2, ScaleAcrossSse2,
-                                          BlendRowsSse2};
+                                          ScaleAcrossTwiceSse2, BlendRowsSse2};
   return &kKernels;
 }
 

@@ -114,8 +114,10 @@ Rect ClientRectOnDesktop(WindowHandle client);
 // Fills the client window's area with the colour 0xRRGGBB.
 void PaintClientArea(WindowHandle client, uint32_t rgb);
 
-// Shows or hides the system's mouse pointer while it is over the program's windows. F11 and
-// Alt+Return switch a window of the program's own between full screen and a window.
+// Shows or hides the system's mouse pointer while it is over the program's frame window; a
+// back end may keep it over a window that neither fills the screen nor belongs to another
+// program. F11 and Alt+Return switch a window of the program's own between full screen and a
+// window.
 void ShowSystemPointer(bool show);
 
 }  // namespace zolt::platform

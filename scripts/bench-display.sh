@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs bench/display_bench (frames through the SDL back end, the paced rate at 25 frames per
-# second by each method over 10 s) in an Xvfb server of its own, full screen at 1024 x 768.
+# second by each method over 10 s) in an Xvfb server of its own, full screen at 1024 x 768,
+# once through the window surface and once through a texture.
 #
 #   scripts/bench-display.sh [BUILD_DIR] [benchmark flags...]     (default build/default)
 set -euo pipefail
@@ -12,5 +13,8 @@ build="$(cd "${1:-$root/build/default}" && pwd)"
 shift || true
 cmake --build "$build" --target display_bench >/dev/null
 trap x_server_stop EXIT
-x_server_start 1024x768 --no-window-manager
-SDL_VIDEODRIVER=x11 "$build/bench/display_bench" "$@"
+x_server_start 1024x768
+for present in surface texture; do
+  echo "==> ZOLT_PRESENT=$present"
+  ZOLT_PRESENT=$present SDL_VIDEODRIVER=x11 "$build/bench/display_bench" "$@"
+done

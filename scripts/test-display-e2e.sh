@@ -2,7 +2,8 @@
 # End-to-end test of the display on the SDL back end, in an Xvfb server of its own with the
 # openbox window manager: window and title, the scaled frame in a screenshot, moves and size
 # changes, keys, the close request, message boxes, the tone, through the window surface and
-# through a texture; then the runs that must fail without a display.
+# through a texture, and through the surface of a 16-bit screen; then the runs that must fail
+# without a display.
 #
 #   scripts/test-display-e2e.sh [BUILD_DIR]     (default build/ci; builds display_e2e there)
 set -euo pipefail
@@ -44,6 +45,14 @@ for present in surface texture; do
     ZOLT_PRESENT=$present SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
       SDL_DISKAUDIOFILE="$work/tone-$present$mode.raw" timeout 120 "$program" "$mode" || status=1
   done
+done
+x_server_stop
+# A screen of 16 bits a pixel, whose window surface takes two-byte pixels.
+x_server_start 1024x768x16
+for mode in --fullscreen --windowed; do
+  echo "==> 16-bit screen: ZOLT_PRESENT=surface display_e2e $mode"
+  ZOLT_PRESENT=surface SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$work/tone-16$mode.raw" timeout 120 "$program" "$mode" || status=1
 done
 x_server_stop
 if [ $status = 0 ]; then

@@ -59,7 +59,7 @@ wait_for_end() {
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
+    kill -9 "$pid"
     wait "$pid" 2>/dev/null
     code=timeout
     return
@@ -153,7 +153,58 @@ if start "$dir" 640 480 2; then
     fail "A held, Escape, A released: exit code $code"
 fi
 
-# 5. Without the pointer file the run ends with 103 before any window, after its log entry.
+# 5. A click outside the Welcome box leaves the box above the full-screen window and with the
+#    keyboard: Return then dismisses it and the rain starts.
+dir=$(folder click letters4.pcx Fonts.fnt Arrow.spr)
+(cd "$dir" && exec "$program") >"$dir/out" 2>"$dir/err" &
+pid=$!
+if box=$(wait_for_box Welcome); then
+  sleep 0.5
+  xdotool mousemove 40 700 click 1
+  sleep 0.5
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')
+  [ "$((top))" = "$((box))" ] && ok "a click outside the Welcome box leaves it on top" ||
+    fail "a click outside the Welcome box puts window $top above it"
+  xdotool key Return
+  sleep 1
+  if xwininfo -root -tree | grep -qF '"Welcome": '; then
+    fail "after a click outside the Welcome box, Return does not dismiss it"
+  else
+    ok "after a click outside the Welcome box, Return dismisses it"
+  fi
+  rain=$(wait_for_window 'Brightpane Drizel') && xdotool key --window "$rain" Escape
+else
+  fail "no welcome box"
+fi
+wait_for_end
+[ "$code" = 0 ] || fail "click outside the box: exit code $code"
+
+# 6. A termination request while the Welcome box is up ends the run with 0 and takes the
+#    box away; a hang-up during the rain ends it with 0 too.
+dir=$(folder term-box letters4.pcx Fonts.fnt Arrow.spr)
+(cd "$dir" && exec "$program") >"$dir/out" 2>"$dir/err" &
+pid=$!
+if wait_for_box Welcome >/dev/null; then
+  sleep 0.5
+  kill -TERM "$pid"
+  wait_for_end
+  sleep 0.3
+  if [ "$code" = 0 ] && ! xwininfo -root -tree | grep -qF '"Welcome": '; then
+    ok "SIGTERM during the Welcome box ends the run with 0 and the box goes"
+  else
+    fail "SIGTERM during the Welcome box: exit code $code"
+  fi
+else
+  fail "no welcome box"
+fi
+dir=$(folder hup-rain letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir"; then
+  kill -HUP "$pid"
+  wait_for_end
+  [ "$code" = 0 ] && ok "SIGHUP during the rain ends the run with 0" || fail "SIGHUP: exit code $code"
+fi
+
+# 7. Without the pointer file the run ends with 103 before any window, after its log entry.
 dir=$(folder no-pointer letters4.pcx Fonts.fnt)
 code=0
 (cd "$dir" && timeout 10 "$program") >/dev/null 2>"$dir/err" || code=$?
@@ -163,7 +214,7 @@ else
   fail "without Arrow.spr: exit code $code"
 fi
 
-# 6. A frame wider than the renderer's textures is refused at start-up with one line when it
+# 8. A frame wider than the renderer's textures is refused at start-up with one line when it
 #    would be shown through a texture.
 dir=$(folder too-wide letters4.pcx Fonts.fnt Arrow.spr)
 code=0
@@ -178,7 +229,30 @@ fi
 
 x_server_stop
 
-# 7. An X server that goes away under the running program ends the run with 1 and one line.
+# 9. Without a window manager the full-screen window keeps its first size (640 x 480 in the
+#    middle of the screen) and shows the whole frame in it: 30 columns of glyphs, not the
+#    middle of a picture zoomed to the screen.
+x_server_start 1024x768 --no-window-manager || exit 1
+dir=$(folder no-wm letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir"; then
+  geometry=$(xwininfo -id "$rain" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width/ {w=$2} /Height/ {h=$2} END {print w "x" h "+" x "+" y}')
+  import -window root -crop "$geometry" +repage "$work/no-wm.png"
+  # Glyph columns: runs of pixel columns with any light in them.
+  columns=$(convert "$work/no-wm.png" -colorspace gray -scale "x1!" -threshold 1% txt:- |
+    awk -F'[ ,:]' 'NR > 1 { lit = ($0 ~ /white|FFFFFF/); if (lit && !last) runs++; last = lit }
+      END { print runs + 0 }')
+  if [ "$columns" -ge 26 ] && [ "$columns" -le 31 ]; then
+    ok "without a window manager the $geometry window shows all $columns columns"
+  else
+    fail "without a window manager the $geometry window shows $columns columns, not 30"
+  fi
+  xdotool key --window "$rain" Escape
+  wait_for_end
+fi
+x_server_stop
+
+# 10. An X server that goes away under the running program ends the run with 1 and one line.
 dir=$(folder lost letters4.pcx Fonts.fnt Arrow.spr)
 x_server_start 640x480 --no-window-manager || exit 1
 (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>"$dir/err" &
@@ -195,7 +269,25 @@ else
   fail "a display that goes away: exit code $code"
 fi
 
-# 8. Each way of showing frames, on a screen that is no whole multiple of the frame: the
+# 11. The display going away while the Welcome box is up ends the run with 1 and its line
+#     once (the box's own connection breaks too).
+dir=$(folder lost-box letters4.pcx Fonts.fnt Arrow.spr)
+x_server_start 640x480 --no-window-manager || exit 1
+(cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>"$dir/err" &
+pid=$!
+wait_for_box Welcome >/dev/null || fail "no welcome box before the display went away"
+x_server_stop
+code=0
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; code=hung; fi
+[ "$code" = hung ] || wait "$pid" || code=$?
+if [ "$code" = 1 ] && [ "$(cat "$dir/err")" = "zolt: the connection to the display was lost" ]; then
+  ok "a display that goes away during a box ends the run with 1 and one line"
+else
+  fail "a display that goes away during a box: exit code $code"
+fi
+
+# 12. Each way of showing frames, on a screen that is no whole multiple of the frame: the
 #    window surface named (this X server without a graphics card gets it by itself in the
 #    steps above), the renderer's texture, and the surface scaled nearest-neighbour.
 x_server_start 800x600 || exit 1

@@ -5,7 +5,8 @@
 # screen; --window-id draws into a window of another program (xmessage), follows its size,
 # and SIGTERM ends the run with 0, while an id of no window ends it with 1; --root draws on
 # the root window; --colour red gives red glyphs; --zoom 2 shows every frame pixel as a sharp
-# 2 x 2 block; the pointer is hidden over the full-screen rain and shown after the run.
+# 2 x 2 block; --aspect keep gives black bars; the pointer is hidden over the full-screen rain
+# and a saver window, stays over a plain window and shows again after the run.
 #
 #   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
@@ -114,6 +115,10 @@ if rain=$(wait_for_window "Brightpane Drizel"); then
   if colours=$(shows_glyphs_in "$work/window.png" G); then ok "green glyphs in the window ($colours)"; else
     fail "no green glyphs in the window ($colours)"
   fi
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" -gt 0 ] && ok "the pointer stays over a plain window" || fail "no pointer over the window"
   xdotool key --window "$rain" F11
   sleep 1.5
   read -r w h x y <<<"$(geometry_of "$rain")"
@@ -167,6 +172,11 @@ if [ -n "$area" ]; then
     fail "no green glyphs inside the other program's window ($colours)"
   fi
   xwininfo -root -tree | grep -F '"Welcome": ' >/dev/null && fail "a Welcome box in saver use"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.5
+  shown=$(pointer_pixels)
+  [ "$shown" = 0 ] && ok "the pointer is hidden over the saver window" ||
+    fail "the pointer shows $shown pixels over the saver window"
   # The frame follows the window: after the other program's window grew, the rain fills the
   # part that was not there before.
   xdotool windowsize "$top" 800 560
@@ -233,6 +243,28 @@ if [ "$zoomed" -lt 100 ] && [ "$stretched" -gt 10000 ] && awk -v l="$lit" 'BEGIN
 else
   fail "--zoom 2: $zoomed pixels off the 2 x 2 blocks ($stretched when stretched, $lit lit)"
 fi
+
+# 6. --aspect keep in a window made wider than the frame's shape: black bars left and right,
+#    the rain between them.
+start --window --aspect keep --no-welcome 640 480 0
+if rain=$(wait_for_window "Brightpane Drizel"); then
+  xdotool windowsize "$rain" 900 400
+  sleep 1.5
+  read -r w h x y <<<"$(geometry_of "$rain")"
+  # 640 x 480 in 900 x 400 is 533 x 400 with bars of 183 and 184 pixels.
+  shoot_area 170 "$h" "$x" "$y" "$work/left-bar.png"
+  shoot_area 500 "$h" $((x + 200)) "$y" "$work/middle.png"
+  bar=$(convert "$work/left-bar.png" -threshold 5% -format '%[fx:mean]' info:)
+  if [ "$w" = 900 ] && awk -v b="$bar" 'BEGIN { exit !(b == 0) }' &&
+    colours=$(shows_glyphs_in "$work/middle.png" G); then
+    ok "--aspect keep gives black bars beside the rain ($colours)"
+  else
+    fail "--aspect keep: window $w x $h, bar lit $bar, middle $colours"
+  fi
+else
+  fail "--aspect keep: no window"
+fi
+stop
 
 if [ "$failures" = 0 ]; then
   echo "drizel options end-to-end: all passed"

@@ -1,13 +1,20 @@
+#include <csignal>
 #include <deque>
 
 #include "platform/headless/reset.h"
 #include "platform/headless/script.h"
 #include "platform/message_box.h"
+#include "platform/stop_signals.h"
 
 namespace zolt::headless {
 
 static std::vector<ShownBox> shownBoxes;
 static std::deque<uint32_t> queuedAnswers;
+static int signalDuringNextBox = 0;
+
+void RaiseSignalDuringNextBox(int signalNumber) {
+  signalDuringNextBox = signalNumber;
+}
 
 void QueueBoxAnswer(uint32_t answer) {
   queuedAnswers.push_back(answer);
@@ -24,6 +31,7 @@ void ClearShownBoxes() {
 
 void ResetBoxScript() {
   ClearShownBoxes();
+  signalDuringNextBox = 0;
 }
 
 static uint32_t FirstButtonAnswer(uint32_t style) {
@@ -51,7 +59,13 @@ namespace zolt::platform {
 
 uint32_t PlatformMessageBox(const std::string& text, const std::string& caption, uint32_t style) {
   using namespace headless;
+  const ModalBoxScope boxIsUp;
   shownBoxes.push_back({caption, text, style});
+  if (signalDuringNextBox != 0) {
+    const int signalNumber = signalDuringNextBox;
+    signalDuringNextBox = 0;
+    std::raise(signalNumber);
+  }
   if (queuedAnswers.empty()) return FirstButtonAnswer(style);
   const uint32_t answer = queuedAnswers.front();
   queuedAnswers.pop_front();

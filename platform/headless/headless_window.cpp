@@ -3,6 +3,7 @@
 
 #include "platform/headless/reset.h"
 #include "platform/headless/script.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 
 namespace zolt::headless {
@@ -14,6 +15,7 @@ constexpr platform::ScreenSize kDefaultScreen = {1024, 768};
 struct WindowState {
   bool failQueue = false;
   bool failWindow = false;
+  bool catchStopSignals = false;
   std::map<std::string, platform::WindowProcedureFunction> classes;
   platform::WindowProcedureFunction clientProcedure = nullptr;
   bool windowExists = false;
@@ -50,6 +52,10 @@ void FailMessageQueue(bool fail) {
 
 void FailWindowCreation(bool fail) {
   state.failWindow = fail;
+}
+
+void CatchStopSignalsInQueue(bool on) {
+  state.catchStopSignals = on;
 }
 
 const std::vector<CreatedWindow>& CreatedWindows() {
@@ -122,7 +128,9 @@ void WhenDisplayIsLost(DisplayLostFunction /*handler*/) {}
 using headless::state;
 
 bool StartMessageQueue() {
-  return !state.failQueue;
+  if (state.failQueue) return false;
+  if (state.catchStopSignals) CatchStopSignals();
+  return true;
 }
 
 std::string WindowSystemError() {
@@ -169,6 +177,8 @@ void DestroyFrameWindow(WindowHandle frame) {
 }
 
 bool PeekMessage(Message& message) {
+  // A stop signal asks for what the close button asks for.
+  if (TakeStopRequest() && state.windowExists) headless::QueueForClient(WM_CLOSE, 0, 0);
   if (state.queue.empty()) return false;
   message = state.queue.front();
   state.queue.pop_front();

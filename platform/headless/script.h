@@ -32,6 +32,9 @@ void QueueBoxAnswer(uint32_t answer);
 const std::vector<ShownBox>& ShownBoxes();
 // Forgets the boxes shown and the answers still queued.
 void ClearShownBoxes();
+// The next box raises the signal (SIGTERM, ...) while it is up, as a signal sent by someone
+// else would arrive then; if the run goes on, the box answers as usual.
+void RaiseSignalDuringNextBox(int signalNumber);
 
 // ---- Window system ----
 
@@ -39,6 +42,11 @@ void ClearShownBoxes();
 constexpr platform::WindowHandle kFrameWindow = 1;
 constexpr platform::WindowHandle kClientWindow = 2;
 
+// Makes StartMessageQueue catch the stop signals (SIGINT, SIGTERM, SIGHUP) as the SDL back end
+// always does: each then becomes a close request, or ends the run while a box is up. Off at
+// start, so that benchmarks and other programs on this back end stop at the first Ctrl+C;
+// once caught, the signals stay caught for the rest of the process.
+void CatchStopSignalsInQueue(bool on);
 // Makes StartMessageQueue, or CreateFrameWindow, fail from now on (true) or work again.
 void FailMessageQueue(bool fail);
 void FailWindowCreation(bool fail);
@@ -83,7 +91,8 @@ const std::vector<uint32_t>& PaintedColours();
 const std::vector<uint32_t>& DefaultProcessedMessages();
 void SetDefaultWindowResult(uint32_t result);
 
-// Queue messages for the client window, behind those already waiting.
+// Queue messages for the client window, behind those already waiting. A stop signal caught
+// since the last PeekMessage queues WM_CLOSE there too, as the close button does.
 void QueueKey(uint8_t scanCode, bool keyUp, bool repeat = false);
 void QueueClose();
 void QueueQuit();

@@ -1,10 +1,16 @@
 #include <SDL.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/sdl/sdl_shared.h"
+#include "platform/stop_signals.h"
 
 namespace zolt::platform {
 
@@ -73,6 +79,20 @@ std::string WithLineFeeds(std::string text) {
   return text;
 }
 
+// SDL shows its X11 boxes from a child process that it forks. The box belongs to the program:
+// that process ends with it, also when a stop signal ends the program during the box.
+pid_t forkingProcess = 0;
+
+void NoteForkingProcess() {
+  forkingProcess = getpid();
+}
+
+void TieBoxProcessToProgram() {
+  if (!ModalBoxIsUp()) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != forkingProcess) _exit(0);  // the program ended before the line above
+}
+
 // Where no box can be shown (no display, no message system), the user still gets to read it.
 void WriteBoxToStandardError(const std::string& caption, const std::string& lines) {
   std::fflush(stdout);
@@ -87,12 +107,25 @@ uint32_t PlatformMessageBox(const std::string& text, const std::string& caption,
   const std::string lines = WithLineFeeds(text);
   SDL_MessageBoxData box{};
   box.flags = IconFlags(style);
+  // A box that belongs to the frame window stays above it and takes the focus when the
+  // window is clicked, so a full-screen window can never hide it.
+  box.window = sdl::FrameSdlWindow();
   box.title = caption.c_str();
   box.message = lines.c_str();
   box.numbuttons = static_cast<int>(set.buttons.size());
   box.buttons = set.buttons.data();
+  static const bool tied = pthread_atfork(NoteForkingProcess, nullptr, TieBoxProcessToProgram) == 0;
+  (void)tied;
   int answer = 0;
-  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+  int shown = 0;
+  {
+    const ModalBoxScope boxIsUp;
+    shown = SDL_ShowMessageBox(&box, &answer);
+  }
+  if (shown != 0) {
+    // A box that failed because the display went away ends the run here, through the lost
+    // display's handler and its one line, before the box's text would be written.
+    SDL_PumpEvents();
     WriteBoxToStandardError(caption, lines);
     return MBID_ERROR;
   }

@@ -16,6 +16,11 @@ bool FrameIsForeign();
 int32_t DesktopHeight();
 // Makes 0xRRGGBB the colour of the window where the overlay does not cover it, and redraws.
 void PaintOverlayBackground(uint32_t rgb);
+// Without a window manager nothing makes a full-screen window cover the screen: it keeps the
+// size it was created with, while SDL takes it for the screen's size and would draw for that.
+// For such a window this tells SDL the window's real size (SDL then reports the change as a
+// size event), so that frames are drawn for the window as it is; otherwise it does nothing.
+void MatchFullScreenWindowToItsRealSize(SDL_Window* window);
 // Hands a broken connection to the X server to the program's display-lost handler.
 void WatchForLostDisplay();
 // Draws the background and the last frame shown at the overlay's destination, and presents.

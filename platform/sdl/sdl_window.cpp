@@ -12,6 +12,7 @@
 #include "platform/overlay.h"
 #include "platform/sdl/sdl_scan_codes.h"
 #include "platform/sdl/sdl_shared.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 
 namespace zolt::platform::sdl {
@@ -32,6 +33,7 @@ struct WindowState {
   SDL_Window* window = nullptr;
   WindowProcedureFunction clientProcedure = nullptr;
   bool foreign = false;  // the window belongs to another program
+  bool pointerWanted = true;
   std::deque<Message> queue;
 };
 
@@ -96,6 +98,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
       QueueForClient(WM_MOVE);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // SDL gives a full-screen window the screen's size again now and then, also where it
+      // is smaller.
+      MatchFullScreenWindowToItsRealSize(state.window);
       QueueForClient(WM_SIZE, 0, PackSize(event.data1, event.data2));
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -105,6 +110,17 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     default:
       break;
   }
+}
+
+// The pointer is hidden, when the program asks for that, over a window that fills the screen
+// or belongs to another program (a screensaver's); over a plain window it stays, so that the
+// window can still be moved and sized with it.
+void ApplyPointer() {
+  if (!state.videoStarted) return;
+  const bool covering =
+      state.window != nullptr &&
+      (state.foreign || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
+  SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // F11 and Alt+Return switch the program's own window between full screen and a window; a
@@ -117,6 +133,7 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   if (!f11 && !altReturn) return;
   const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ApplyPointer();
 }
 
 // Asks the X server to tell SDL when a window of another program changes its size or shows
@@ -162,7 +179,7 @@ FrameWindow AdoptWindow(SDL_Window* window, WindowProcedureFunction procedure, b
 }
 
 // Turns SDL's events into the window's messages. SDL_QUIT stands for the close request: SDL
-// sends it when the window's close button is used (and on an interrupt signal).
+// sends it when the window's close button is used.
 void TranslateEvent(const SDL_Event& event) {
   if (state.window == nullptr) return;
   switch (event.type) {
@@ -178,6 +195,7 @@ void TranslateEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyPointer();
       break;
     default:
       break;
@@ -188,6 +206,8 @@ void TakeSdlEvents() {
   if (!state.videoStarted) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
+  // A stop signal asks for what the close button asks for.
+  if (TakeStopRequest() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
 
 }  // namespace
@@ -212,6 +232,10 @@ using sdl::state;
 
 bool StartMessageQueue() {
   if (state.videoStarted) return true;
+  // The stop signals are ours: SDL would turn only two of them into SDL_QUIT, and none while
+  // a box is up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchStopSignals();
   state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
@@ -240,6 +264,7 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                        sdl::kFirstWidth, sdl::kFirstHeight, flags);
+  if (window != nullptr) sdl::MatchFullScreenWindowToItsRealSize(window);
   return sdl::AdoptWindow(window, found->second, false);
 }
 
@@ -337,7 +362,8 @@ void PaintClientArea(WindowHandle client, uint32_t rgb) {
 }
 
 void ShowSystemPointer(bool show) {
-  if (state.videoStarted) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  state.pointerWanted = show;
+  sdl::ApplyPointer();
 }
 
 }  // namespace zolt::platform

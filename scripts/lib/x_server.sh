@@ -13,17 +13,19 @@
 x_server_pid=
 x_server_window_manager_pid=
 
-# Starts Xvfb with one screen of the given size (WIDTHxHEIGHT, 24 bits), sets DISPLAY, and
-# unless --no-window-manager starts openbox and waits until it manages the screen.
+# Starts Xvfb with one screen of the given size (WIDTHxHEIGHT at 24 bits, or
+# WIDTHxHEIGHTxDEPTH), sets DISPLAY, and unless --no-window-manager starts openbox and waits
+# until it manages the screen.
 x_server_start() {
   local size=$1 window_manager=${2:-}
-  local ready candidates
+  local ready candidates screen=${size}x24
+  [[ $size == *x*x* ]] && screen=$size  # a depth of its own
   ready=$(mktemp)
   read -r -a candidates <<<"${ZOLT_X_DISPLAYS:-any}"
   for display in "${candidates[@]}"; do
     local name=()
     [ "$display" = any ] || name=(":$display")
-    Xvfb "${name[@]}" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" 2>/dev/null &
+    Xvfb "${name[@]}" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$ready" 2>/dev/null &
     x_server_pid=$!
     for _ in $(seq 100); do
       [ -s "$ready" ] && break

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -162,6 +163,68 @@ TEST(ScaleFrameNearest, MatchesTheCentreSampleOfEveryPixel) {
         const int32_t sy = (2 * y + 1) * s.sourceHeight / (2 * s.height);
         ASSERT_EQ(Pixel32(out, s.width, x, y), Pixel32(converted, s.sourceWidth, sx, sy))
             << s.width << "x" << s.height << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// The obvious bilinear reference for ratios whose sample positions fall on quarters (twice
+// the size, or the same), where the weights are exact: each channel widened to 8 bits,
+// left * (128 - w) + right * w across, then the two rows weighed alike and rounded.
+uint32_t ReferenceLinearPixel(const std::vector<uint16_t>& source, int32_t sourceWidth,
+                              int32_t sourceHeight, int32_t width, int32_t height, int32_t x,
+                              int32_t y) {
+  const auto sample = [](int32_t at, int32_t size, int32_t sourceSize, int32_t& first) {
+    const double position =
+        std::clamp((at + 0.5) * sourceSize / size - 0.5, 0.0, double(sourceSize - 1));
+    first = static_cast<int32_t>(position);
+    return static_cast<int32_t>((position - first) * 128);
+  };
+  int32_t column = 0, row = 0;
+  const int32_t wx = sample(x, width, sourceWidth, column);
+  const int32_t wy = sample(y, height, sourceHeight, row);
+  const int32_t nextColumn = std::min(column + 1, sourceWidth - 1);
+  const int32_t nextRow = std::min(row + 1, sourceHeight - 1);
+  const auto channel = [&](int32_t r, int32_t c, int shift, int bits) {
+    const uint32_t value = (source[r * sourceWidth + c] >> shift) & ((1u << bits) - 1);
+    return static_cast<int32_t>(bits == 5 ? (value << 3 | value >> 2) : (value << 2 | value >> 4));
+  };
+  uint32_t pixel = 0;
+  const int shifts[3] = {11, 5, 0}, bits[3] = {5, 6, 5}, places[3] = {16, 8, 0};
+  for (int k = 0; k < 3; ++k) {
+    const auto across = [&](int32_t r) {
+      return channel(r, column, shifts[k], bits[k]) * (128 - wx) +
+             channel(r, nextColumn, shifts[k], bits[k]) * wx;
+    };
+    const int32_t value = (across(row) * (128 - wy) + across(nextRow) * wy + 8192) >> 14;
+    pixel |= static_cast<uint32_t>(value) << places[k];
+  }
+  return pixel;
+}
+
+// Twice the width has a loop of its own; it gives the weights of the general one, edges
+// included, on every path.
+TEST(ScaleFrameLinear, TwiceTheSizeMatchesTheReferenceOnEveryPath) {
+  std::mt19937 random(99);
+  struct Size {
+    int32_t sourceWidth, sourceHeight, width, height;
+  };
+  const Size sizes[] = {
+      {1, 1, 2, 2}, {2, 3, 4, 6}, {13, 7, 26, 14}, {37, 5, 74, 5}, {40, 9, 80, 9}};
+  for (const ScalePath path : {ScalePath::kPlain, ScalePath::kSse2, ScalePath::kAvx2}) {
+    ScalePathGuard guard(path);
+    for (const Size& s : sizes) {
+      std::vector<uint16_t> source(static_cast<std::size_t>(s.sourceWidth * s.sourceHeight));
+      for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
+      const std::vector<uint8_t> out = Scale(source, s.sourceWidth, s.sourceHeight, s.width,
+                                             s.height, kXrgb8888, ScaleFilter::kLinear);
+      for (int32_t y = 0; y < s.height; ++y) {
+        for (int32_t x = 0; x < s.width; ++x) {
+          ASSERT_EQ(
+              Pixel32(out, s.width, x, y),
+              ReferenceLinearPixel(source, s.sourceWidth, s.sourceHeight, s.width, s.height, x, y))
+              << s.sourceWidth << " -> " << s.width << " at " << x << "," << y;
+        }
       }
     }
   }

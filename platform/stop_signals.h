@@ -1,0 +1,31 @@
+// The signals that ask a program to stop (an interrupt, a termination request, a hang-up of
+// its terminal): the back ends turn each into the frame window's close request, and while a
+// modal box is up, when no close request could reach the program, they end the run at once.
+#pragma once
+
+namespace zolt::platform {
+
+// Exit code of a run that a stop signal ended while a box was up: that of a closed window.
+constexpr int kStoppedDuringBoxExitCode = 0;
+
+// Catches each stop signal that is still at its default action (a program's own handler is
+// left alone). A caught signal is held until TakeStopRequest; a second one that arrives
+// before the first was taken acts as the signal's default action does, so a program that
+// no longer pumps its messages can still be stopped. Safe to call more than once.
+void CatchStopSignals();
+// True when a stop signal arrived since the last call.
+bool TakeStopRequest();
+
+// While one of these exists, a modal box is up: a stop signal then ends the run at once with
+// kStoppedDuringBoxExitCode.
+class ModalBoxScope {
+ public:
+  ModalBoxScope();
+  ~ModalBoxScope();
+  ModalBoxScope(const ModalBoxScope&) = delete;
+  ModalBoxScope& operator=(const ModalBoxScope&) = delete;
+};
+// True while a ModalBoxScope exists.
+bool ModalBoxIsUp();
+
+}  // namespace zolt::platform
