@@ -73,32 +73,25 @@ BlitSpan SpanOf(Direction direction, const Image& large, const Image& sprite,
   return {inLarge, large.width, inSprite, sprite.width, p.width, p.height};
 }
 
-// The words from the first to the last pixel of a span's rows on one side.
-struct WordRange {
-  std::uintptr_t first;
-  std::uintptr_t end;
-};
-
-WordRange RangeOf(const uint16_t* first, std::ptrdiff_t stride, const BlitSpan& span) {
-  const uint16_t* last = first + (span.height - 1) * stride + span.width;
-  return {reinterpret_cast<std::uintptr_t>(first), reinterpret_cast<std::uintptr_t>(last)};
+// True when the pixels read and the pixels written share memory: the words from the first
+// to the last pixel of the read rows meet those of the written rows.
+inline bool ReadAndWriteOverlap(const BlitSpan& span) {
+  const std::ptrdiff_t lastRow = span.height - 1;
+  const auto readFirst = reinterpret_cast<std::uintptr_t>(span.read);
+  const auto writeFirst = reinterpret_cast<std::uintptr_t>(span.write);
+  const auto readEnd =
+      reinterpret_cast<std::uintptr_t>(span.read + lastRow * span.readStride + span.width);
+  const auto writeEnd =
+      reinterpret_cast<std::uintptr_t>(span.write + lastRow * span.writeStride + span.width);
+  return readFirst < writeEnd && writeFirst < readEnd;
 }
 
-bool ReadAndWriteOverlap(const BlitSpan& span) {
-  const WordRange read = RangeOf(span.read, span.readStride, span);
-  const WordRange write = RangeOf(span.write, span.writeStride, span);
-  return read.first < write.end && write.first < read.end;
-}
-
-// Runs the kernel on the span. When the pixels read and the pixels written share memory, the
-// read rows are copied aside first, so that every path gives the result of a blit between
-// separate images; each path's loop would otherwise read some pixels it had already written,
-// each at its own register width.
-void RunKernel(blit::BlitKernel kernel, BlitSpan span, const BlitArgs& args) {
-  if (!ReadAndWriteOverlap(span)) {
-    kernel(span, args);
-    return;
-  }
+// Runs the kernel on a copy of the read rows, so that every path gives the result of a blit
+// between separate images; each path's loop would otherwise read some pixels it had already
+// written, each at its own register width.
+[[gnu::noinline, gnu::cold]] void RunKernelOnCopiedRows(blit::BlitKernel kernel,
+                                                        const BlitSpan& span,
+                                                        const BlitArgs& args) {
   void* copy = nullptr;
   MemAlloc(copy, span.width * span.height * 2);
   if (copy == nullptr) return;  // the memory error is logged
@@ -107,9 +100,10 @@ void RunKernel(blit::BlitKernel kernel, BlitSpan span, const BlitArgs& args) {
     std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * span.width, span.read + y * span.readStride,
                 static_cast<std::size_t>(span.width) * 2);
   }
-  span.read = rows;
-  span.readStride = span.width;
-  kernel(span, args);
+  BlitSpan fromCopy = span;
+  fromCopy.read = rows;
+  fromCopy.readStride = span.width;
+  kernel(fromCopy, args);
   MemFree(copy);
 }
 
@@ -126,8 +120,13 @@ void BlitAs(const Image& large, const Image& sprite, int32_t x, int32_t y,
   if (placement.width <= 0 || placement.height <= 0) return;
   // An image whose memory could not be allocated keeps its geometry but has no pixels.
   if (large.pixels == nullptr || sprite.pixels == nullptr) return;
-  RunKernel(blit::ActiveKernels().Get(kRule, Keyed), SpanOf(kDirection, large, sprite, placement),
-            args);
+  const BlitSpan span = SpanOf(kDirection, large, sprite, placement);
+  const blit::BlitKernel kernel = blit::ActiveKernels().Get(kRule, Keyed);
+  if (ReadAndWriteOverlap(span)) [[unlikely]] {
+    RunKernelOnCopiedRows(kernel, span, args);
+    return;
+  }
+  kernel(span, args);
 }
 
 BlitArgs Factors(int8_t fr, int8_t fg, int8_t fb, uint16_t key = 0) {

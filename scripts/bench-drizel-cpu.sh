@@ -47,10 +47,8 @@ measure_drizel() {
   local what=$1
   shift
   (cd "$work" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" "$program" 640 480 25) &
-  local pid=$! box window
-  box=$(wait_for_box Welcome)
-  sleep 0.3
-  xdotool key --window "$box" Return
+  local pid=$! window
+  dismiss_box Welcome
   window=$(wait_for_window 'Brightpane Drizel')
   sleep 1
   measure "$what" "$pid"

@@ -51,6 +51,17 @@ if [ ${#installed_internal[@]} -eq 0 ]; then
 else
   fail "internal headers are installed: ${installed_internal[*]}"
 fi
+# Every installed header is one that a program reaches from zolt.h or the headless back end's
+# script header; one that nothing public includes has no business being installed.
+reached=$(cd "$prefix/include/zolt" && printf '#include "%s"\n' zolt.h platform/headless/script.h |
+  c++ -std=c++20 -I. -x c++ - -MM -MF - -fsyntax-only | tr ' \\' '\n\n' | grep '\.h$' |
+  sed 's|^\./||' | sort -u)
+unreached=$(cd "$prefix/include/zolt" && find . -name '*.h' -printf '%P\n' | sort | comm -13 <(echo "$reached") -)
+if [ -z "$unreached" ]; then
+  ok "every installed header is reached from zolt.h or platform/headless/script.h"
+else
+  fail "installed headers that no public header includes: $(echo $unreached)"
+fi
 compile_alone() {  # compile_alone HEADER: fails when the header needs more than it includes
   echo "#include \"$1\"" | c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror \
     -I"$prefix/include/zolt" -x c++ - 2>&1 | sed "s|^|$1: |"
@@ -101,14 +112,13 @@ rain() {
   shift
   mkdir -p "$dir"
   (cd "$dir" && exec env "$@" "$moved/bin/drizel") >"$dir/out" 2>"$dir/err" &
-  local pid=$! box means code=0
-  if ! box=$(wait_for_box Welcome); then
-    fail "$name: no Welcome box"
-    kill "$pid" 2>/dev/null || true
+  local pid=$! means
+  if ! dismiss_box Welcome; then
+    fail "$name: no Welcome box, or it did not close"
+    wait_for_exit "$pid" 0
     sed 's/^/  | /' "$dir/err" >&2
     return
   fi
-  xdotool key --window "$box" Return
   wait_for_window 'Brightpane Drizel' >/dev/null
   sleep 1
   if means=$(screen_shows_green "$dir/screen.png"); then
@@ -117,8 +127,8 @@ rain() {
     fail "$name: no green glyphs ($means)"
   fi
   wmctrl -c 'Brightpane Drizel'
-  wait "$pid" || code=$?
-  [ "$code" = 0 ] || fail "$name: exit code $code"
+  wait_for_exit "$pid"
+  [ "$exit_code" = 0 ] || fail "$name: exit code $exit_code"
   [ ! -e "$dir/ZOLT.LOG" ] || fail "$name: a log was written: $(cat "$dir/ZOLT.LOG")"
 }
 

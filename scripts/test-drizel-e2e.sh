@@ -44,28 +44,15 @@ start() {
   shift
   (cd "$dir" && SDL_DISKAUDIOFILE="$dir/tone.raw" exec "$program" "$@") >"$dir/out" 2>"$dir/err" &
   pid=$!
-  local box
-  if ! box=$(wait_for_box Welcome); then fail "no welcome box"; return 1; fi
-  sleep 0.3
-  xdotool key --window "$box" Return
+  if ! dismiss_box Welcome; then fail "no welcome box, or it did not close"; return 1; fi
   if ! rain=$(wait_for_window 'Brightpane Drizel'); then fail "no rain window"; return 1; fi
   sleep 1
 }
 
 # Waits up to 10 s for the program to end and sets code to its exit code.
 wait_for_end() {
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid"
-    wait "$pid" 2>/dev/null
-    code=timeout
-    return
-  fi
-  code=0
-  wait "$pid" || code=$?
+  wait_for_exit "$pid"
+  code=$exit_code
 }
 
 # Presses a key in the program's window and holds it for longer than a frame.

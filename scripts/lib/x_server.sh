@@ -97,6 +97,38 @@ wait_for_box() {
   poll_until_found box_with_caption "$1"
 }
 
+# Presses Return in the message box with this caption until the box is gone: a key that
+# arrives before the box takes input is lost. False when no box came or it did not go.
+dismiss_box() {
+  local box
+  box=$(wait_for_box "$1") || return 1
+  for _ in $(seq 20); do
+    sleep 0.3
+    xdotool key --window "$box" Return 2>/dev/null || true
+    sleep 0.2
+    [ -z "$(box_with_caption "$1")" ] && return 0
+  done
+  return 1
+}
+
+# Waits up to $2 seconds (10 when not given) for the background process $1 to end and sets
+# exit_code to its exit code, or to "timeout" after ending it with SIGKILL.
+wait_for_exit() {
+  local pid=$1
+  for _ in $(seq $((${2:-10} * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    exit_code=timeout
+    return 0
+  fi
+  exit_code=0
+  wait "$pid" || exit_code=$?
+}
+
 # Takes a screenshot of the whole screen into the PNG file $1 and tells whether it shows green
 # glyphs: a mean green above 2 % and above twice the mean red (the brightest glyphs are
 # nearly white). Prints the two means.
