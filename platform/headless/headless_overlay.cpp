@@ -7,6 +7,7 @@
 #include "platform/headless/reset.h"
 #include "platform/headless/script.h"
 #include "platform/overlay.h"
+#include "platform/page_buffer.h"
 #include "platform/short_address.h"
 
 namespace zolt::headless {
@@ -24,15 +25,18 @@ struct OverlayState {
   std::vector<platform::OverlayCaps> capsRequests;
   std::vector<platform::OverlaySetup> setupRequests;
   // The buffer of the last set-up that succeeded, empty when there is none.
-  std::vector<uint8_t> buffer;
+  platform::PageBuffer buffer;
   uint32_t bufferPitch = 0;
   std::size_t bufferRowBytes = 0;  // of the source, without the padding up to the pitch
   bool updating = false;
   int32_t begins = 0;
   int32_t ends = 0;
   int32_t presented = 0;
-  // The frame shown last; the buffer and it trade places at the end of an update.
+  // The frame shown last; the buffer and it trade places at the end of an update. Its bytes
+  // are copied out only when a test asks for them.
+  platform::PageBuffer shown;
   std::vector<uint8_t> lastFrame;
+  bool lastFrameCopied = true;
   bool nearest = false;
   bool acceptInPlace = false;
   int32_t shownInPlace = 0;
@@ -106,6 +110,10 @@ int32_t PresentedFrameCount() {
 }
 
 const std::vector<uint8_t>& LastPresentedFrame() {
+  if (!state.lastFrameCopied) {
+    state.lastFrame.assign(state.shown.data(), state.shown.data() + state.shown.size());
+    state.lastFrameCopied = true;
+  }
   return state.lastFrame;
 }
 
@@ -150,13 +158,13 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
   const uint32_t result =
       headless::Outcome(OverlayCall::kSetup, rows > 0 ? HWVIDEO_DONE : HWVIDEO_ERROR_PARAMETER);
   if (result != HWVIDEO_DONE || rows == 0) {
-    state.buffer.clear();
+    state.buffer.Clear();
     return result;
   }
   const auto size = static_cast<std::size_t>(rows * setup.sourcePitch);
   if (state.buffer.size() != size || state.bufferPitch != setup.sourcePitch) {
-    state.buffer.assign(size, headless::kUnwrittenByte);
     state.bufferPitch = setup.sourcePitch;
+    if (!state.buffer.Assign(size, headless::kUnwrittenByte)) return HWVIDEO_ERROR_LOW_VRAM;
   }
   state.bufferRowBytes = static_cast<std::size_t>(setup.source.right - setup.source.left) * 2;
   return result;
@@ -180,9 +188,10 @@ uint32_t EndOverlayUpdate() {
       headless::Outcome(OverlayCall::kEndUpdate, wasUpdating ? HWVIDEO_DONE : HWVIDEO_ERROR);
   if (wasUpdating && result == HWVIDEO_DONE) {
     // The record takes the buffer as it is; the next update writes into the other one.
-    std::swap(state.lastFrame, state.buffer);
-    if (state.buffer.size() != state.lastFrame.size()) {
-      state.buffer.assign(state.lastFrame.size(), headless::kUnwrittenByte);
+    state.buffer.Swap(state.shown);
+    state.lastFrameCopied = false;
+    if (state.buffer.size() != state.shown.size()) {
+      state.buffer.Assign(state.shown.size(), headless::kUnwrittenByte);
     }
     ++state.presented;
   }
@@ -201,19 +210,19 @@ uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
   }
   // A test asked for frames in place, so it reads them back: a copy in the buffer's layout.
   const std::size_t rows = state.buffer.size() / state.bufferPitch;
-  std::vector<uint8_t> frame(state.buffer.size(), headless::kUnwrittenByte);
+  if (!state.shown.Assign(state.buffer.size(), headless::kUnwrittenByte)) return HWVIDEO_ERROR;
   for (std::size_t y = 0; y < rows; ++y) {
-    std::memcpy(&frame[y * state.bufferPitch], static_cast<const uint8_t*>(pixels) + y * pitch,
-                rowBytes);
+    std::memcpy(state.shown.data() + y * state.bufferPitch,
+                static_cast<const uint8_t*>(pixels) + y * pitch, rowBytes);
   }
-  state.lastFrame = std::move(frame);
+  state.lastFrameCopied = false;
   ++state.presented;
   ++state.shownInPlace;
   return HWVIDEO_DONE;
 }
 
 void CloseOverlay() {
-  state.buffer.clear();
+  state.buffer.Clear();
   state.updating = false;
 }
 

@@ -127,7 +127,7 @@ int32_t PresentedFrameCount();
 // The buffer's bytes at the end of the last frame shown, rows sourcePitch apart. A buffer
 // that a set-up made new holds kUnwrittenByte everywhere. Two buffers take turns, so that
 // keeping the last frame costs no copy: an update writes into the one that holds the frame
-// before the last.
+// before the last. Both start on a page; the bytes are copied out only when asked for.
 const std::vector<uint8_t>& LastPresentedFrame();
 constexpr uint8_t kUnwrittenByte = 0xA5;
 // Makes ShowOverlayFrame take frames in place (true) or refuse them, as by default, so that

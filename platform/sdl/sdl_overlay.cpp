@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "platform/overlay.h"
+#include "platform/page_buffer.h"
 #include "platform/present_choice.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
@@ -18,15 +18,7 @@ namespace {
 
 // SDL's textures keep their rows 4-byte aligned.
 constexpr uint32_t kScanLineAlignment = 3;
-// Update buffers start on a page: copies between buffers at different offsets within their
-// pages run much slower.
-constexpr std::size_t kPageBytes = 4096;
 constexpr unsigned int kGlRendererName = 0x1F01;  // GL_RENDERER
-
-struct FreeBlock {
-  void operator()(uint8_t* block) const { std::free(block); }
-};
-using PageBuffer = std::unique_ptr<uint8_t, FreeBlock>;
 
 // The overlay is a streaming RGB565 texture that the renderer scales to the destination, or
 // the window surface that the frame scaler writes.
@@ -50,7 +42,6 @@ struct OverlayState {
   uint8_t* locked = nullptr;
   int lockedPitch = 0;
   PageBuffer staging;
-  std::size_t stagingBytes = 0;
   bool usingStaging = false;
   // The surface path's last frame: the staging buffer or the program's own pixels.
   const uint16_t* shownPixels = nullptr;
@@ -87,13 +78,10 @@ void DropSource() {
   state.shownPixels = nullptr;
 }
 
-// A buffer of at least `bytes` bytes that starts on a page; false when none can be had.
+// A staging buffer of at least `bytes` bytes; false when none can be had.
 bool ReserveStaging(std::size_t bytes) {
-  if (state.staging != nullptr && state.stagingBytes >= bytes) return true;
-  const std::size_t rounded = (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
-  state.staging.reset(static_cast<uint8_t*>(std::aligned_alloc(kPageBytes, rounded)));
-  state.stagingBytes = state.staging != nullptr ? rounded : 0;
-  return state.staging != nullptr;
+  if (!state.staging.empty() && state.staging.size() >= bytes) return true;
+  return state.staging.Assign(bytes, 0) && !state.staging.empty();
 }
 
 // FOURCC of the desktop's pixel format.
@@ -163,7 +151,7 @@ void CopyStagingToTexture() {
   const auto rowBytes = static_cast<std::size_t>(state.width) * 2;
   for (int y = 0; y < state.height; ++y) {
     std::memcpy(state.locked + static_cast<std::size_t>(y) * state.lockedPitch,
-                state.staging.get() + static_cast<std::size_t>(y) * state.setup.sourcePitch,
+                state.staging.data() + static_cast<std::size_t>(y) * state.setup.sourcePitch,
                 rowBytes);
   }
 }
@@ -328,7 +316,7 @@ uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
       return HWVIDEO_ERROR_LOW_VRAM;
     }
   }
-  buffer = state.usingStaging ? state.staging.get() : state.locked;
+  buffer = state.usingStaging ? state.staging.data() : state.locked;
   state.updating = true;
   return HWVIDEO_DONE;
 }
@@ -336,7 +324,7 @@ uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
 uint32_t EndOverlayUpdate() {
   if (!state.updating) return HWVIDEO_ERROR;
   if (state.path == PresentPath::kSurface) {
-    state.shownPixels = reinterpret_cast<const uint16_t*>(state.staging.get());
+    state.shownPixels = reinterpret_cast<const uint16_t*>(state.staging.data());
     state.shownPitch = state.setup.sourcePitch;
   } else {
     if (state.usingStaging) sdl::CopyStagingToTexture();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 
 #include "core/image.h"
@@ -37,6 +38,18 @@ TEST_F(PresentTest, ContiguousRowsAreCopiedAsOneBlock) {
   ASSERT_EQ(headless::PresentedFrameCount(), 1);
   ASSERT_EQ(headless::LastPresentedFrame().size(), frame.size() * 2);
   EXPECT_EQ(std::memcmp(headless::LastPresentedFrame().data(), frame.data(), frame.size() * 2), 0);
+}
+
+// Frames are copied whole into the buffer; it starts on a page, as the frames do.
+TEST_F(PresentTest, UpdateBuffersStartOnAPage) {
+  Open(640, 480, 15);
+  for (int update = 0; update < 3; ++update) {
+    void* buffer = nullptr;
+    uint32_t flag = 1;
+    ASSERT_EQ(platform::BeginOverlayUpdate(buffer, flag), platform::HWVIDEO_DONE);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer) % 4096, 0u) << update;
+    platform::EndOverlayUpdate();
+  }
 }
 
 TEST_F(PresentTest, TheBlockCopyMovesWhole256ByteBlocksOnly) {
