@@ -19,9 +19,9 @@ constexpr uint32_t kPositionBits = 16;
 constexpr uint32_t kWeightBits = 7;
 constexpr int64_t kHalfPixel = int64_t{1} << (kPositionBits - 1);
 
-constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain, scaler::WidenRowPlain,
-                                      scaler::ScaleAcrossPlain, scaler::ScaleAcrossTwicePlain,
-                                      scaler::BlendRowsPlain};
+constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain,        scaler::WidenRowPlain,
+                                      scaler::ScaleAcrossPlain,       scaler::ScaleAcrossTwicePlain,
+                                      scaler::ScaleAcrossThricePlain, scaler::BlendRowsPlain};
 
 const RowKernels* KernelsFor(ScalePath path) {
   switch (path) {
@@ -87,19 +87,24 @@ void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<
 
 // Source row `row` scaled across into 16-bit lanes: left x (128 - weight) + right x weight.
 // The widened row has one more pixel at each end, a copy of the one beside it, so that the
-// neighbours of the outer columns exist (the general loop gives them weight 0; for twice the
-// width the edge pixels then come out as repeated, as they do in the general loop).
+// neighbours of the outer columns exist (the general loop gives them weight 0; at whole
+// ratios the edge pixels then come out as repeated, as they do in the general loop).
 void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out) {
   const RowKernels& kernels = *Active().kernels;
   uint64_t* lanes = scale.sourceLanes.data() + 1;
   kernels.widen(sourceRow, scale.sourceWidth, PlacesFor(scale.layout), lanes);
   lanes[-1] = lanes[0];
   lanes[scale.sourceWidth] = lanes[scale.sourceWidth - 1];
-  if (scale.width == 2 * scale.sourceWidth) {
-    kernels.twice(lanes, scale.sourceWidth, out);
-    return;
+  switch (scale.acrossRatio) {
+    case 2:
+      kernels.twice(lanes, scale.sourceWidth, out);
+      return;
+    case 3:
+      kernels.thrice(lanes, scale.sourceWidth, out);
+      return;
+    default:
+      kernels.across(lanes, scale.columns.data(), scale.columnWeightLanes.data(), scale.width, out);
   }
-  kernels.across(lanes, scale.columns.data(), scale.columnWeightLanes.data(), scale.width, out);
 }
 
 // Source row `row` scaled across, kept in one of two slots; the slot that holds `keep` is
@@ -224,6 +229,8 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
   scale.filter = filter;
   PlanAxis(sourceWidth, width, filter, scale.columns, scale.columnWeights);
   PlanAxis(sourceHeight, height, filter, scale.rows, scale.rowWeights);
+  const int32_t ratio = width % sourceWidth == 0 ? width / sourceWidth : 0;
+  scale.acrossRatio = filter == ScaleFilter::kLinear && (ratio == 2 || ratio == 3) ? ratio : 0;
   scale.sourceLanes.assign(static_cast<std::size_t>(sourceWidth) + 2, 0);
   // Each column's two weights, once per lane, as the scale-across loop multiplies them.
   scale.columnWeightLanes.assign(static_cast<std::size_t>(width) * 8, 0);
@@ -294,6 +301,14 @@ void ScaleAcrossTwicePlain(const uint64_t* lanes, int32_t count, uint64_t* out) 
     const uint64_t centre = lanes[x] * kThreeQuarters;
     out[2 * x] = lanes[x - 1] * kQuarter + centre;
     out[2 * x + 1] = centre + lanes[x + 1] * kQuarter;
+  }
+}
+
+void ScaleAcrossThricePlain(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  for (int32_t x = 0; x < count; ++x) {
+    out[3 * x] = lanes[x - 1] * kThirdLeftOuter + lanes[x] * kThirdLeftCentre;
+    out[3 * x + 1] = lanes[x] * uint64_t{kWeightOne};
+    out[3 * x + 2] = lanes[x] * kThirdRightCentre + lanes[x + 1] * kThirdRightOuter;
   }
 }
 
