@@ -44,7 +44,9 @@ void CountPixels(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(2) * state.range(3));
 }
 
-void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::ScalePath path) {
+// `general` keeps whole ratios in the general loop, which looks up every column's weights.
+void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::ScalePath path,
+                   bool general = false) {
   const zolt::platform::ScalePath previous = zolt::platform::UseScalePath(path);
   const Sizes sizes(state);
   const std::vector<uint16_t> frame = TestFrame(sizes);
@@ -52,6 +54,7 @@ void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::
   zolt::platform::FrameScale scale;
   zolt::platform::PlanFrameScale(scale, sizes.sourceWidth, sizes.sourceHeight, sizes.width,
                                  sizes.height, {4, 16, 8, 0, 0}, filter);
+  if (general) scale.acrossRatio = 0;
   for (auto _ : state) {
     zolt::platform::ScaleFrame(scale, frame.data(), sizes.sourceWidth * 2, surface.data(),
                                sizes.width * 4);
@@ -63,6 +66,9 @@ void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::
 
 void BM_ScaleFrameLinear(benchmark::State& state) {
   ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::BestScalePath());
+}
+void BM_ScaleFrameLinearGeneral(benchmark::State& state) {
+  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::BestScalePath(), true);
 }
 void BM_ScaleFrameLinearPlain(benchmark::State& state) {
   ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::ScalePath::kPlain);
@@ -147,6 +153,7 @@ void BM_PixmanBilinear(benchmark::State& state) {
       ->Args({640, 360, 1920, 1080}) \
       ->Args({640, 480, 1920, 1440})
 BENCHMARK(BM_ScaleFrameLinear)->SURFACE_SIZES;
+BENCHMARK(BM_ScaleFrameLinearGeneral)->SURFACE_SIZES;
 BENCHMARK(BM_ScaleFrameLinearPlain)->SURFACE_SIZES;
 BENCHMARK(BM_ScaleFrameNearest)->SURFACE_SIZES;
 BENCHMARK(BM_SdlBlitScaled)->SURFACE_SIZES;
