@@ -21,7 +21,8 @@ constexpr int64_t kHalfPixel = int64_t{1} << (kPositionBits - 1);
 
 constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain,        scaler::WidenRowPlain,
                                       scaler::ScaleAcrossPlain,       scaler::ScaleAcrossTwicePlain,
-                                      scaler::ScaleAcrossThricePlain, scaler::BlendRowsPlain};
+                                      scaler::ScaleAcrossThricePlain, scaler::BlendRowsPlain,
+                                      scaler::RoundRowPlain};
 
 const RowKernels* KernelsFor(ScalePath path) {
   switch (path) {
@@ -135,12 +136,16 @@ void ScaleLinear(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourc
     const uint64_t* bottom =
         weight == 0 ? top : ScaledRow(scale, source, sourcePitch, std::min(row + 1, lastRow), row);
     uint8_t* out = destination + y * destinationPitch;
-    if (scale.layout.bytesPerPixel == 4) {
-      kernels.blend(top, bottom, weight, scale.width, places.fill,
-                    reinterpret_cast<uint32_t*>(out));
-      continue;
+    // Four-byte pixels go straight to the destination, two-byte ones through the pixel row.
+    const bool fourBytes = scale.layout.bytesPerPixel == 4;
+    uint32_t* pixels = fourBytes ? reinterpret_cast<uint32_t*>(out) : scale.pixelRow.data();
+    const uint32_t fill = fourBytes ? places.fill : 0;
+    if (weight == 0) {  // a row on a source row: its lanes alone, without the multiplications
+      kernels.round(top, scale.width, fill, pixels);
+    } else {
+      kernels.blend(top, bottom, weight, scale.width, fill, pixels);
     }
-    kernels.blend(top, bottom, weight, scale.width, 0, scale.pixelRow.data());
+    if (fourBytes) continue;
     auto* out16 = reinterpret_cast<uint16_t*>(out);
     for (int32_t x = 0; x < scale.width; ++x) {
       out16[x] = PackPixel16(scale.pixelRow[x], scale.layout);
@@ -322,6 +327,17 @@ void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight,
       const uint64_t t = (top[x] >> (16 * lane)) & 0xFFFF;
       const uint64_t b = (bottom[x] >> (16 * lane)) & 0xFFFF;
       const uint64_t value = (t * topWeight + b * bottomWeight + kBlendRounding) >> kBlendShift;
+      pixel |= static_cast<uint32_t>(value) << (8 * lane);
+    }
+    out[x] = pixel;
+  }
+}
+
+void RoundRowPlain(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out) {
+  for (int32_t x = 0; x < count; ++x) {
+    uint32_t pixel = fill;
+    for (uint32_t lane = 0; lane < 4; ++lane) {
+      const uint64_t value = (((row[x] >> (16 * lane)) & 0xFFFF) + kRoundRounding) >> kRoundShift;
       pixel |= static_cast<uint32_t>(value) << (8 * lane);
     }
     out[x] = pixel;

@@ -211,12 +211,29 @@ ZOLT_AVX2 void BlendRowsAvx2(const uint64_t* top, const uint64_t* bottom, int32_
   BlendRowsPlain(top + x, bottom + x, weight, count - x, fill, out + x);
 }
 
+// Eight pixels per step, as in the SSE2 form; the packs come out in the order the blend's
+// do, and the same permute puts them in order.
+ZOLT_AVX2 void RoundRowAvx2(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out) {
+  const __m256i rounding = _mm256_set1_epi16(static_cast<int16_t>(kRoundRounding));
+  const __m256i fills = _mm256_set1_epi32(static_cast<int>(fill));
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i first =
+        _mm256_srli_epi16(_mm256_add_epi16(LoadLanes(row + x), rounding), kRoundShift);
+    const __m256i second =
+        _mm256_srli_epi16(_mm256_add_epi16(LoadLanes(row + x + 4), rounding), kRoundShift);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(bytes, fills));
+  }
+  RoundRowPlain(row + x, count - x, fill, out + x);
+}
+
 }  // namespace
 
 const RowKernels* Avx2RowKernels() {
-  static constexpr RowKernels kKernels = {ConvertRowAvx2,        WidenRowAvx2,
-                                          ScaleAcrossAvx2,       ScaleAcrossTwiceAvx2,
-                                          ScaleAcrossThriceAvx2, BlendRowsAvx2};
+  static constexpr RowKernels kKernels = {
+      ConvertRowAvx2,        WidenRowAvx2,  ScaleAcrossAvx2, ScaleAcrossTwiceAvx2,
+      ScaleAcrossThriceAvx2, BlendRowsAvx2, RoundRowAvx2};
   return &kKernels;
 }
 

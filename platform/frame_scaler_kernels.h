@@ -55,6 +55,14 @@ using ScaleAcrossKernel = void (*)(const uint64_t* lanes, const int32_t* columns
 using BlendRowsKernel = void (*)(const uint64_t* top, const uint64_t* bottom, int32_t weight,
                                  int32_t count, uint32_t fill, uint32_t* out);
 
+// Rounds count pixels of one scaled row into four-byte pixels and sets the fill bits. This is
+// the blend for a destination row that lies on a source row (bottom weight 0: the edge rows,
+// every third row at three times the height), where each lane is the top row's alone, in
+// 128ths: top * 128 + 2^13 >> 14 is top + 64 >> 7, without the multiplications.
+using RoundRowKernel = void (*)(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out);
+constexpr uint32_t kRoundShift = 7;
+constexpr uint32_t kRoundRounding = 1u << (kRoundShift - 1);
+
 // Twice and three times the width, the whole ratios with loops of their own: every source
 // pixel x gives two or three destination pixels with the same weights, so no column is looked
 // up. `lanes` has a pixel before the first and after the last. Each takes count source pixels.
@@ -79,6 +87,7 @@ struct RowKernels {
   ScaleAcrossWholeKernel twice;
   ScaleAcrossWholeKernel thrice;
   BlendRowsKernel blend;
+  RoundRowKernel round;
 };
 
 // The lane that holds byte `shift` / 8 of the destination pixel, as a bit shift in 64 bits.
@@ -97,6 +106,7 @@ void ScaleAcrossTwicePlain(const uint64_t* lanes, int32_t count, uint64_t* out);
 void ScaleAcrossThricePlain(const uint64_t* lanes, int32_t count, uint64_t* out);
 void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
                     uint32_t fill, uint32_t* out);
+void RoundRowPlain(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out);
 
 // The vector forms' tables, null where this build does not have them.
 const RowKernels* Sse2RowKernels();

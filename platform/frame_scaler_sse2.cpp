@@ -165,12 +165,28 @@ void BlendRowsSse2(const uint64_t* top, const uint64_t* bottom, int32_t weight, 
   BlendRowsPlain(top + x, bottom + x, weight, count - x, fill, out + x);
 }
 
+// Four pixels per step: each lane rounded and shifted down to its byte, then packed.
+void RoundRowSse2(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out) {
+  const __m128i rounding = _mm_set1_epi16(static_cast<int16_t>(kRoundRounding));
+  const __m128i fills = _mm_set1_epi32(static_cast<int>(fill));
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const auto* r = reinterpret_cast<const __m128i*>(row + x);
+    const __m128i first = _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(r), rounding), kRoundShift);
+    const __m128i second =
+        _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(r + 1), rounding), kRoundShift);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm_packus_epi16(first, second), fills));
+  }
+  RoundRowPlain(row + x, count - x, fill, out + x);
+}
+
 }  // namespace
 
 const RowKernels* Sse2RowKernels() {
-  static constexpr RowKernels kKernels = {ConvertRowSse2,        WidenRowSse2,
-                                          ScaleAcrossSse2,       ScaleAcrossTwiceSse2,
-                                          ScaleAcrossThriceSse2, BlendRowsSse2};
+  static constexpr RowKernels kKernels = {
+      ConvertRowSse2,        WidenRowSse2,  ScaleAcrossSse2, ScaleAcrossTwiceSse2,
+      ScaleAcrossThriceSse2, BlendRowsSse2, RoundRowSse2};
   return &kKernels;
 }
 
