@@ -1,9 +1,9 @@
-// The frame scaler (a 640 x 480 RGB565 frame scaled and converted into a four-byte
-// XRGB8888 surface, as the window-surface presentation does) beside SDL2 and pixman on the
-// same surfaces: SDL_BlitScaled (SDL's scaled blit, which converts and samples nearest),
-// SDL_SoftStretchLinear (SDL's bilinear stretch, which cannot convert, so it is given the
-// frame already in XRGB8888), and pixman_image_composite with a bilinear filter. Rates are
-// destination pixels per second.
+// The frame scaler (an RGB565 frame scaled and converted into a four-byte XRGB8888 surface,
+// as the window-surface presentation does) beside SDL2 and pixman on the same surfaces:
+// SDL_BlitScaled (SDL's scaled blit, which converts and samples nearest), SDL_SoftStretchLinear
+// (SDL's bilinear stretch, which cannot convert, so it is given the frame already in XRGB8888), and
+// pixman_image_composite with a bilinear filter. The arguments are the source's width and height,
+// then the destination's; rates are destination pixels per second.
 //
 // Ratios from medians of one run: --benchmark_repetitions=10
 // --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true.
@@ -20,13 +20,20 @@ namespace {
 
 using zolt::platform::ScaleFilter;
 
-constexpr int kSourceWidth = 640;
-constexpr int kSourceHeight = 480;
+// The sizes a benchmark's arguments name.
+struct Sizes {
+  explicit Sizes(const benchmark::State& state)
+      : sourceWidth(static_cast<int>(state.range(0))),
+        sourceHeight(static_cast<int>(state.range(1))),
+        width(static_cast<int>(state.range(2))),
+        height(static_cast<int>(state.range(3))) {}
+  int sourceWidth, sourceHeight, width, height;
+};
 
 // A frame of rain-like pixels: mostly black, with green runs.
-std::vector<uint16_t> TestFrame() {
+std::vector<uint16_t> TestFrame(const Sizes& sizes) {
   std::mt19937 random(3);
-  std::vector<uint16_t> frame(std::size_t{kSourceWidth} * kSourceHeight, 0);
+  std::vector<uint16_t> frame(std::size_t(sizes.sourceWidth) * sizes.sourceHeight, 0);
   for (uint16_t& pixel : frame) {
     if (random() % 3 == 0) pixel = static_cast<uint16_t>((random() % 64) << 5 | (random() % 8));
   }
@@ -34,19 +41,23 @@ std::vector<uint16_t> TestFrame() {
 }
 
 void CountPixels(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+  state.SetItemsProcessed(state.iterations() * state.range(2) * state.range(3));
 }
 
-void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::ScalePath path) {
+// `general` keeps whole ratios in the general loop, which looks up every column's weights.
+void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::ScalePath path,
+                   bool general = false) {
   const zolt::platform::ScalePath previous = zolt::platform::UseScalePath(path);
-  const std::vector<uint16_t> frame = TestFrame();
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  std::vector<uint32_t> surface(std::size_t(width) * height);
+  const Sizes sizes(state);
+  const std::vector<uint16_t> frame = TestFrame(sizes);
+  std::vector<uint32_t> surface(std::size_t(sizes.width) * sizes.height);
   zolt::platform::FrameScale scale;
-  zolt::platform::PlanFrameScale(scale, kSourceWidth, kSourceHeight, width, height,
-                                 {4, 16, 8, 0, 0}, filter);
+  zolt::platform::PlanFrameScale(scale, sizes.sourceWidth, sizes.sourceHeight, sizes.width,
+                                 sizes.height, {4, 16, 8, 0, 0}, filter);
+  if (general) scale.acrossRatio = 0;
   for (auto _ : state) {
-    zolt::platform::ScaleFrame(scale, frame.data(), kSourceWidth * 2, surface.data(), width * 4);
+    zolt::platform::ScaleFrame(scale, frame.data(), sizes.sourceWidth * 2, surface.data(),
+                               sizes.width * 4);
     benchmark::ClobberMemory();
   }
   CountPixels(state);
@@ -55,6 +66,9 @@ void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::
 
 void BM_ScaleFrameLinear(benchmark::State& state) {
   ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::BestScalePath());
+}
+void BM_ScaleFrameLinearGeneral(benchmark::State& state) {
+  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::BestScalePath(), true);
 }
 void BM_ScaleFrameLinearPlain(benchmark::State& state) {
   ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::ScalePath::kPlain);
@@ -65,13 +79,13 @@ void BM_ScaleFrameNearest(benchmark::State& state) {
 
 // SDL surfaces over the frame and a destination of the benchmark's size.
 struct SdlSurfaces {
-  explicit SdlSurfaces(const benchmark::State& state, Uint32 sourceFormat)
-      : frame(TestFrame()),
-        destination(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(0)),
-                                                   static_cast<int>(state.range(1)), 32,
+  explicit SdlSurfaces(const Sizes& sizes, Uint32 sourceFormat)
+      : frame(TestFrame(sizes)),
+        destination(SDL_CreateRGBSurfaceWithFormat(0, sizes.width, sizes.height, 32,
                                                    SDL_PIXELFORMAT_XRGB8888)) {
-    SDL_Surface* rgb565 = SDL_CreateRGBSurfaceWithFormatFrom(
-        frame.data(), kSourceWidth, kSourceHeight, 16, kSourceWidth * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* rgb565 =
+        SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), sizes.sourceWidth, sizes.sourceHeight, 16,
+                                           sizes.sourceWidth * 2, SDL_PIXELFORMAT_RGB565);
     source = sourceFormat == SDL_PIXELFORMAT_RGB565
                  ? rgb565
                  : SDL_ConvertSurfaceFormat(rgb565, sourceFormat, 0);
@@ -87,7 +101,7 @@ struct SdlSurfaces {
 };
 
 void BM_SdlBlitScaled(benchmark::State& state) {
-  SdlSurfaces surfaces(state, SDL_PIXELFORMAT_RGB565);
+  SdlSurfaces surfaces(Sizes(state), SDL_PIXELFORMAT_RGB565);
   for (auto _ : state) {
     SDL_Rect whole = {0, 0, surfaces.destination->w, surfaces.destination->h};
     SDL_BlitScaled(surfaces.source, nullptr, surfaces.destination, &whole);
@@ -97,7 +111,7 @@ void BM_SdlBlitScaled(benchmark::State& state) {
 }
 
 void BM_SdlSoftStretchLinearFromXrgb(benchmark::State& state) {
-  SdlSurfaces surfaces(state, SDL_PIXELFORMAT_XRGB8888);
+  SdlSurfaces surfaces(Sizes(state), SDL_PIXELFORMAT_XRGB8888);
   for (auto _ : state) {
     SDL_SoftStretchLinear(surfaces.source, nullptr, surfaces.destination, nullptr);
     benchmark::ClobberMemory();
@@ -106,17 +120,18 @@ void BM_SdlSoftStretchLinearFromXrgb(benchmark::State& state) {
 }
 
 void BM_PixmanBilinear(benchmark::State& state) {
-  std::vector<uint16_t> frame = TestFrame();
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const Sizes sizes(state);
+  std::vector<uint16_t> frame = TestFrame(sizes);
+  const int width = sizes.width, height = sizes.height;
   std::vector<uint32_t> surface(std::size_t(width) * height);
   pixman_image_t* source =
-      pixman_image_create_bits(PIXMAN_r5g6b5, kSourceWidth, kSourceHeight,
-                               reinterpret_cast<uint32_t*>(frame.data()), kSourceWidth * 2);
+      pixman_image_create_bits(PIXMAN_r5g6b5, sizes.sourceWidth, sizes.sourceHeight,
+                               reinterpret_cast<uint32_t*>(frame.data()), sizes.sourceWidth * 2);
   pixman_image_t* destination =
       pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, surface.data(), width * 4);
   pixman_transform_t transform;
-  pixman_transform_init_scale(&transform, pixman_double_to_fixed(double(kSourceWidth) / width),
-                              pixman_double_to_fixed(double(kSourceHeight) / height));
+  pixman_transform_init_scale(&transform, pixman_double_to_fixed(double(sizes.sourceWidth) / width),
+                              pixman_double_to_fixed(double(sizes.sourceHeight) / height));
   pixman_image_set_transform(source, &transform);
   pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);  // edges repeated, as ours
@@ -130,8 +145,15 @@ void BM_PixmanBilinear(benchmark::State& state) {
   CountPixels(state);
 }
 
-#define SURFACE_SIZES Args({800, 600})->Args({1920, 1080})->Args({1280, 960})
+// 5:4 and other ratios, then whole ratios: twice and three times the size both ways.
+#define SURFACE_SIZES                \
+  Args({640, 480, 800, 600})         \
+      ->Args({640, 480, 1920, 1080}) \
+      ->Args({640, 480, 1280, 960})  \
+      ->Args({640, 360, 1920, 1080}) \
+      ->Args({640, 480, 1920, 1440})
 BENCHMARK(BM_ScaleFrameLinear)->SURFACE_SIZES;
+BENCHMARK(BM_ScaleFrameLinearGeneral)->SURFACE_SIZES;
 BENCHMARK(BM_ScaleFrameLinearPlain)->SURFACE_SIZES;
 BENCHMARK(BM_ScaleFrameNearest)->SURFACE_SIZES;
 BENCHMARK(BM_SdlBlitScaled)->SURFACE_SIZES;

@@ -19,9 +19,10 @@ constexpr uint32_t kPositionBits = 16;
 constexpr uint32_t kWeightBits = 7;
 constexpr int64_t kHalfPixel = int64_t{1} << (kPositionBits - 1);
 
-constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain, scaler::WidenRowPlain,
-                                      scaler::ScaleAcrossPlain, scaler::ScaleAcrossTwicePlain,
-                                      scaler::BlendRowsPlain};
+constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain,        scaler::WidenRowPlain,
+                                      scaler::ScaleAcrossPlain,       scaler::ScaleAcrossTwicePlain,
+                                      scaler::ScaleAcrossThricePlain, scaler::BlendRowsPlain,
+                                      scaler::RoundRowPlain};
 
 const RowKernels* KernelsFor(ScalePath path) {
   switch (path) {
@@ -87,19 +88,24 @@ void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<
 
 // Source row `row` scaled across into 16-bit lanes: left x (128 - weight) + right x weight.
 // The widened row has one more pixel at each end, a copy of the one beside it, so that the
-// neighbours of the outer columns exist (the general loop gives them weight 0; for twice the
-// width the edge pixels then come out as repeated, as they do in the general loop).
+// neighbours of the outer columns exist (the general loop gives them weight 0; at whole
+// ratios the edge pixels then come out as repeated, as they do in the general loop).
 void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out) {
   const RowKernels& kernels = *Active().kernels;
   uint64_t* lanes = scale.sourceLanes.data() + 1;
   kernels.widen(sourceRow, scale.sourceWidth, PlacesFor(scale.layout), lanes);
   lanes[-1] = lanes[0];
   lanes[scale.sourceWidth] = lanes[scale.sourceWidth - 1];
-  if (scale.width == 2 * scale.sourceWidth) {
-    kernels.twice(lanes, scale.sourceWidth, out);
-    return;
+  switch (scale.acrossRatio) {
+    case 2:
+      kernels.twice(lanes, scale.sourceWidth, out);
+      return;
+    case 3:
+      kernels.thrice(lanes, scale.sourceWidth, out);
+      return;
+    default:
+      kernels.across(lanes, scale.columns.data(), scale.columnWeightLanes.data(), scale.width, out);
   }
-  kernels.across(lanes, scale.columns.data(), scale.columnWeightLanes.data(), scale.width, out);
 }
 
 // Source row `row` scaled across, kept in one of two slots; the slot that holds `keep` is
@@ -130,12 +136,16 @@ void ScaleLinear(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourc
     const uint64_t* bottom =
         weight == 0 ? top : ScaledRow(scale, source, sourcePitch, std::min(row + 1, lastRow), row);
     uint8_t* out = destination + y * destinationPitch;
-    if (scale.layout.bytesPerPixel == 4) {
-      kernels.blend(top, bottom, weight, scale.width, places.fill,
-                    reinterpret_cast<uint32_t*>(out));
-      continue;
+    // Four-byte pixels go straight to the destination, two-byte ones through the pixel row.
+    const bool fourBytes = scale.layout.bytesPerPixel == 4;
+    uint32_t* pixels = fourBytes ? reinterpret_cast<uint32_t*>(out) : scale.pixelRow.data();
+    const uint32_t fill = fourBytes ? places.fill : 0;
+    if (weight == 0) {  // a row on a source row: its lanes alone, without the multiplications
+      kernels.round(top, scale.width, fill, pixels);
+    } else {
+      kernels.blend(top, bottom, weight, scale.width, fill, pixels);
     }
-    kernels.blend(top, bottom, weight, scale.width, 0, scale.pixelRow.data());
+    if (fourBytes) continue;
     auto* out16 = reinterpret_cast<uint16_t*>(out);
     for (int32_t x = 0; x < scale.width; ++x) {
       out16[x] = PackPixel16(scale.pixelRow[x], scale.layout);
@@ -224,6 +234,8 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
   scale.filter = filter;
   PlanAxis(sourceWidth, width, filter, scale.columns, scale.columnWeights);
   PlanAxis(sourceHeight, height, filter, scale.rows, scale.rowWeights);
+  const int32_t ratio = width % sourceWidth == 0 ? width / sourceWidth : 0;
+  scale.acrossRatio = filter == ScaleFilter::kLinear && (ratio == 2 || ratio == 3) ? ratio : 0;
   scale.sourceLanes.assign(static_cast<std::size_t>(sourceWidth) + 2, 0);
   // Each column's two weights, once per lane, as the scale-across loop multiplies them.
   scale.columnWeightLanes.assign(static_cast<std::size_t>(width) * 8, 0);
@@ -297,6 +309,14 @@ void ScaleAcrossTwicePlain(const uint64_t* lanes, int32_t count, uint64_t* out) 
   }
 }
 
+void ScaleAcrossThricePlain(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  for (int32_t x = 0; x < count; ++x) {
+    out[3 * x] = lanes[x - 1] * kThirdLeftOuter + lanes[x] * kThirdLeftCentre;
+    out[3 * x + 1] = lanes[x] * uint64_t{kWeightOne};
+    out[3 * x + 2] = lanes[x] * kThirdRightCentre + lanes[x + 1] * kThirdRightOuter;
+  }
+}
+
 void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
                     uint32_t fill, uint32_t* out) {
   const auto topWeight = static_cast<uint64_t>(kWeightOne - weight);
@@ -307,6 +327,17 @@ void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight,
       const uint64_t t = (top[x] >> (16 * lane)) & 0xFFFF;
       const uint64_t b = (bottom[x] >> (16 * lane)) & 0xFFFF;
       const uint64_t value = (t * topWeight + b * bottomWeight + kBlendRounding) >> kBlendShift;
+      pixel |= static_cast<uint32_t>(value) << (8 * lane);
+    }
+    out[x] = pixel;
+  }
+}
+
+void RoundRowPlain(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out) {
+  for (int32_t x = 0; x < count; ++x) {
+    uint32_t pixel = fill;
+    for (uint32_t lane = 0; lane < 4; ++lane) {
+      const uint64_t value = (((row[x] >> (16 * lane)) & 0xFFFF) + kRoundRounding) >> kRoundShift;
       pixel |= static_cast<uint32_t>(value) << (8 * lane);
     }
     out[x] = pixel;

@@ -4,8 +4,8 @@
 // with linear filtering); nearest-neighbour takes the pixel under each centre. Both have a
 // plain path and SSE2 and AVX2 paths chosen at run time, with bit-equal results. Some ratios
 // take a shorter way to the same pixels: the same size is a plain conversion, whole ratios
-// of nearest-neighbour repeat converted pixels and rows, and bilinear at twice the width
-// weighs neighbours without looking up columns.
+// of nearest-neighbour repeat converted pixels and rows, and bilinear at twice or three
+// times the width weighs neighbours without looking up columns.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,10 @@ struct FrameScale {
   std::vector<uint16_t> columnWeightLanes;  // per column: the left weight 4 times, the right 4
   std::vector<int32_t> rows;
   std::vector<uint8_t> rowWeights;
+  // The ratio of the widths when it is a whole one with a loop of its own (2 or 3, bilinear
+  // only), else 0: each column is then sampled as `columns` and `columnWeights` say. Both
+  // give the same pixels.
+  int32_t acrossRatio = 0;
   // Working rows: a source row with one 16-bit lane per byte of the destination pixel (and
   // its last pixel once more), two source rows scaled across (with the source rows they
   // hold), one destination-size row.

@@ -154,6 +154,35 @@ ZOLT_AVX2 void ScaleAcrossTwiceAvx2(const uint64_t* lanes, int32_t count, uint64
   ScaleAcrossTwicePlain(lanes + x, count - x, out + 2 * x);
 }
 
+// Four source pixels per step, as in the SSE2 form. Within each 128-bit half the unpacks and
+// the blend give the SSE2 form's three pairs: (left, middle), (right, left), (middle, right)
+// of pixels 0 and 1 in the low halves and of 2 and 3 in the high ones; the permutes put the
+// six pairs in destination order.
+ZOLT_AVX2 void ScaleAcrossThriceAvx2(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  const __m256i leftOuter = _mm256_set1_epi16(static_cast<int16_t>(kThirdLeftOuter));
+  const __m256i leftCentre = _mm256_set1_epi16(static_cast<int16_t>(kThirdLeftCentre));
+  const __m256i rightCentre = _mm256_set1_epi16(static_cast<int16_t>(kThirdRightCentre));
+  const __m256i rightOuter = _mm256_set1_epi16(static_cast<int16_t>(kThirdRightOuter));
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256i centre = LoadLanes(lanes + x);
+    const __m256i left = _mm256_add_epi16(_mm256_mullo_epi16(LoadLanes(lanes + x - 1), leftOuter),
+                                          _mm256_mullo_epi16(centre, leftCentre));
+    const __m256i middle = _mm256_slli_epi16(centre, 7);
+    const __m256i right =
+        _mm256_add_epi16(_mm256_mullo_epi16(centre, rightCentre),
+                         _mm256_mullo_epi16(LoadLanes(lanes + x + 1), rightOuter));
+    const __m256i leftMiddle = _mm256_unpacklo_epi64(left, middle);
+    const __m256i rightLeft = _mm256_blend_epi32(left, right, 0x33);  // right's low quarters
+    const __m256i middleRight = _mm256_unpackhi_epi64(middle, right);
+    auto* target = reinterpret_cast<__m256i*>(out + 3 * x);
+    _mm256_storeu_si256(target, _mm256_permute2x128_si256(leftMiddle, rightLeft, 0x20));
+    _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(middleRight, leftMiddle, 0x30));
+    _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(rightLeft, middleRight, 0x31));
+  }
+  ScaleAcrossThricePlain(lanes + x, count - x, out + 3 * x);
+}
+
 ZOLT_AVX2 inline __m256i BlendPair(__m256i top, __m256i bottom, __m256i weights, __m256i rounding,
                                    bool highHalf) {
   const __m256i pairs =
@@ -186,11 +215,29 @@ ZOLT_AVX2 void BlendRowsAvx2(const uint64_t* top, const uint64_t* bottom, int32_
   BlendRowsPlain(top + x, bottom + x, weight, count - x, fill, out + x);
 }
 
+// Eight pixels per step, as in the SSE2 form; the packs come out in the order the blend's
+// do, and the same permute puts them in order.
+ZOLT_AVX2 void RoundRowAvx2(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out) {
+  const __m256i rounding = _mm256_set1_epi16(static_cast<int16_t>(kRoundRounding));
+  const __m256i fills = _mm256_set1_epi32(static_cast<int>(fill));
+  int32_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i first =
+        _mm256_srli_epi16(_mm256_add_epi16(LoadLanes(row + x), rounding), kRoundShift);
+    const __m256i second =
+        _mm256_srli_epi16(_mm256_add_epi16(LoadLanes(row + x + 4), rounding), kRoundShift);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(bytes, fills));
+  }
+  RoundRowPlain(row + x, count - x, fill, out + x);
+}
+
 }  // namespace
 
 const RowKernels* Avx2RowKernels() {
-  static constexpr RowKernels kKernels = {ConvertRowAvx2, WidenRowAvx2, ScaleAcrossAvx2,
-                                          ScaleAcrossTwiceAvx2, BlendRowsAvx2};
+  static constexpr RowKernels kKernels = {
+      ConvertRowAvx2,        WidenRowAvx2,  ScaleAcrossAvx2, ScaleAcrossTwiceAvx2,
+      ScaleAcrossThriceAvx2, BlendRowsAvx2, RoundRowAvx2};
   return &kKernels;
 }
 

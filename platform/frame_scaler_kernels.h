@@ -55,20 +55,39 @@ using ScaleAcrossKernel = void (*)(const uint64_t* lanes, const int32_t* columns
 using BlendRowsKernel = void (*)(const uint64_t* top, const uint64_t* bottom, int32_t weight,
                                  int32_t count, uint32_t fill, uint32_t* out);
 
-// Twice the width, the whole ratio with a loop of its own: destination pixels 2x and 2x + 1
-// lie a quarter of a pixel left and right of source pixel x, so they weigh it 3/4 and their
-// outer neighbour 1/4 (96 and 32 in 128ths), for every x. `lanes` has a pixel before the
-// first and after the last.
-using ScaleAcrossTwiceKernel = void (*)(const uint64_t* lanes, int32_t count, uint64_t* out);
+// Rounds count pixels of one scaled row into four-byte pixels and sets the fill bits. This is
+// the blend for a destination row that lies on a source row (bottom weight 0: the edge rows,
+// every third row at three times the height), where each lane is the top row's alone, in
+// 128ths: top * 128 + 2^13 >> 14 is top + 64 >> 7, without the multiplications.
+using RoundRowKernel = void (*)(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out);
+constexpr uint32_t kRoundShift = 7;
+constexpr uint32_t kRoundRounding = 1u << (kRoundShift - 1);
+
+// Twice and three times the width, the whole ratios with loops of their own: every source
+// pixel x gives two or three destination pixels with the same weights, so no column is looked
+// up. `lanes` has a pixel before the first and after the last. Each takes count source pixels.
+using ScaleAcrossWholeKernel = void (*)(const uint64_t* lanes, int32_t count, uint64_t* out);
+// Destination pixels 2x and 2x + 1 lie a quarter of a pixel left and right of source pixel x,
+// so they weigh it 3/4 and their outer neighbour 1/4 (96 and 32 in 128ths).
 constexpr uint64_t kQuarter = 32;
 constexpr uint64_t kThreeQuarters = 96;
+// Destination pixels 3x, 3x + 1 and 3x + 2 lie a third of a pixel left of source pixel x, on
+// it, and a third right. The left one samples between x - 1 and x, 2/3 of the way, the right
+// one between x and x + 1, 1/3 of the way; the weight of the second pixel is the fraction cut
+// to 128ths, as the general plan cuts it: 85 and 42, which leaves 43 and 86 for the first.
+constexpr uint64_t kThirdLeftOuter = 43;
+constexpr uint64_t kThirdLeftCentre = 85;
+constexpr uint64_t kThirdRightCentre = 86;
+constexpr uint64_t kThirdRightOuter = 42;
 
 struct RowKernels {
   ConvertRowKernel convert;
   WidenRowKernel widen;
   ScaleAcrossKernel across;
-  ScaleAcrossTwiceKernel twice;
+  ScaleAcrossWholeKernel twice;
+  ScaleAcrossWholeKernel thrice;
   BlendRowsKernel blend;
+  RoundRowKernel round;
 };
 
 // The lane that holds byte `shift` / 8 of the destination pixel, as a bit shift in 64 bits.
@@ -84,8 +103,10 @@ void WidenRowPlain(const uint16_t* source, int32_t count, const ChannelPlaces& p
 void ScaleAcrossPlain(const uint64_t* lanes, const int32_t* columns, const uint16_t* weights,
                       int32_t count, uint64_t* out);
 void ScaleAcrossTwicePlain(const uint64_t* lanes, int32_t count, uint64_t* out);
+void ScaleAcrossThricePlain(const uint64_t* lanes, int32_t count, uint64_t* out);
 void BlendRowsPlain(const uint64_t* top, const uint64_t* bottom, int32_t weight, int32_t count,
                     uint32_t fill, uint32_t* out);
+void RoundRowPlain(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out);
 
 // The vector forms' tables, null where this build does not have them.
 const RowKernels* Sse2RowKernels();

@@ -106,6 +106,34 @@ void ScaleAcrossTwiceSse2(const uint64_t* lanes, int32_t count, uint64_t* out) {
   ScaleAcrossTwicePlain(lanes + x, count - x, out + 2 * x);
 }
 
+// Two source pixels per step: the left, middle and right destination pixels of both, each
+// pair in one register, stored in destination order (left, middle | right, left | middle,
+// right). The middle pixels weigh their source pixel alone: 128 is a shift by 7.
+void ScaleAcrossThriceSse2(const uint64_t* lanes, int32_t count, uint64_t* out) {
+  const __m128i leftOuter = _mm_set1_epi16(static_cast<int16_t>(kThirdLeftOuter));
+  const __m128i leftCentre = _mm_set1_epi16(static_cast<int16_t>(kThirdLeftCentre));
+  const __m128i rightCentre = _mm_set1_epi16(static_cast<int16_t>(kThirdRightCentre));
+  const __m128i rightOuter = _mm_set1_epi16(static_cast<int16_t>(kThirdRightOuter));
+  int32_t x = 0;
+  for (; x + 2 <= count; x += 2) {
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + x - 1));
+    const __m128i centre = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + x));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + x + 1));
+    const __m128i left =
+        _mm_add_epi16(_mm_mullo_epi16(before, leftOuter), _mm_mullo_epi16(centre, leftCentre));
+    const __m128i middle = _mm_slli_epi16(centre, 7);
+    const __m128i right =
+        _mm_add_epi16(_mm_mullo_epi16(centre, rightCentre), _mm_mullo_epi16(after, rightOuter));
+    const __m128i rightThenLeft = _mm_castpd_si128(
+        _mm_move_sd(_mm_castsi128_pd(left), _mm_castsi128_pd(right)));  // right's low half
+    auto* target = reinterpret_cast<__m128i*>(out + 3 * x);
+    _mm_storeu_si128(target, _mm_unpacklo_epi64(left, middle));
+    _mm_storeu_si128(target + 1, rightThenLeft);
+    _mm_storeu_si128(target + 2, _mm_unpackhi_epi64(middle, right));
+  }
+  ScaleAcrossThricePlain(lanes + x, count - x, out + 3 * x);
+}
+
 // Two pixels' lanes of the top and bottom rows blended into four 32-bit values each.
 inline __m128i BlendPair(__m128i top, __m128i bottom, __m128i weights, __m128i rounding,
                          bool highHalf) {
@@ -137,11 +165,28 @@ void BlendRowsSse2(const uint64_t* top, const uint64_t* bottom, int32_t weight, 
   BlendRowsPlain(top + x, bottom + x, weight, count - x, fill, out + x);
 }
 
+// Four pixels per step: each lane rounded and shifted down to its byte, then packed.
+void RoundRowSse2(const uint64_t* row, int32_t count, uint32_t fill, uint32_t* out) {
+  const __m128i rounding = _mm_set1_epi16(static_cast<int16_t>(kRoundRounding));
+  const __m128i fills = _mm_set1_epi32(static_cast<int>(fill));
+  int32_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const auto* r = reinterpret_cast<const __m128i*>(row + x);
+    const __m128i first = _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(r), rounding), kRoundShift);
+    const __m128i second =
+        _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(r + 1), rounding), kRoundShift);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm_packus_epi16(first, second), fills));
+  }
+  RoundRowPlain(row + x, count - x, fill, out + x);
+}
+
 }  // namespace
 
 const RowKernels* Sse2RowKernels() {
-  static constexpr RowKernels kKernels = {ConvertRowSse2, WidenRowSse2, ScaleAcrossSse2,
-                                          ScaleAcrossTwiceSse2, BlendRowsSse2};
+  static constexpr RowKernels kKernels = {
+      ConvertRowSse2,        WidenRowSse2,  ScaleAcrossSse2, ScaleAcrossTwiceSse2,
+      ScaleAcrossThriceSse2, BlendRowsSse2, RoundRowSse2};
   return &kKernels;
 }
 

@@ -168,9 +168,10 @@ TEST(ScaleFrameNearest, MatchesTheCentreSampleOfEveryPixel) {
   }
 }
 
-// The obvious bilinear reference for ratios whose sample positions fall on quarters (twice
-// the size, or the same), where the weights are exact: each channel widened to 8 bits,
-// left * (128 - w) + right * w across, then the two rows weighed alike and rounded.
+// The obvious bilinear reference for whole ratios (the same size, twice, three times), whose
+// sample positions fall on quarters or thirds of a pixel and come out the same in floating
+// point: each channel widened to 8 bits, left * (128 - w) + right * w across with the
+// fraction cut to 128ths, then the two rows weighed alike and rounded.
 uint32_t ReferenceLinearPixel(const std::vector<uint16_t>& source, int32_t sourceWidth,
                               int32_t sourceHeight, int32_t width, int32_t height, int32_t x,
                               int32_t y) {
@@ -202,15 +203,17 @@ uint32_t ReferenceLinearPixel(const std::vector<uint16_t>& source, int32_t sourc
   return pixel;
 }
 
-// Twice the width has a loop of its own; it gives the weights of the general one, edges
-// included, on every path.
-TEST(ScaleFrameLinear, TwiceTheSizeMatchesTheReferenceOnEveryPath) {
+// Twice and three times the width have loops of their own; they give the weights of the
+// general one, edges included, on every path, with rows at whole ratios too or not.
+TEST(ScaleFrameLinear, WholeRatiosMatchTheReferenceOnEveryPath) {
   std::mt19937 random(99);
   struct Size {
     int32_t sourceWidth, sourceHeight, width, height;
   };
-  const Size sizes[] = {
-      {1, 1, 2, 2}, {2, 3, 4, 6}, {13, 7, 26, 14}, {37, 5, 74, 5}, {40, 9, 80, 9}};
+  const Size sizes[] = {{1, 1, 2, 2},    {2, 3, 4, 6},     {13, 7, 26, 14}, {37, 5, 74, 5},
+                        {40, 9, 80, 9},  {1, 1, 3, 3},     {2, 3, 6, 9},    {13, 7, 39, 21},
+                        {37, 5, 111, 5}, {40, 9, 120, 27}, {21, 4, 63, 8},  {21, 4, 42, 12},
+                        {11, 6, 11, 18}};
   for (const ScalePath path : {ScalePath::kPlain, ScalePath::kSse2, ScalePath::kAvx2}) {
     ScalePathGuard guard(path);
     for (const Size& s : sizes) {
@@ -230,6 +233,37 @@ TEST(ScaleFrameLinear, TwiceTheSizeMatchesTheReferenceOnEveryPath) {
   }
 }
 
+// The whole ratios' loops against the general loop over the same plan, on random frames and
+// every surface format and path.
+TEST(ScaleFrameLinear, WholeRatiosGiveTheGeneralLoopsBytes) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int32_t> side(1, 40);
+  const PixelLayout layouts[] = {kXrgb8888, kXbgr8888, kArgb8888, kRgb565, kBgr565};
+  for (const ScalePath path : {ScalePath::kPlain, ScalePath::kSse2, ScalePath::kAvx2}) {
+    ScalePathGuard guard(path);
+    for (int round = 0; round < 20; ++round) {
+      const int32_t sourceWidth = side(random), sourceHeight = side(random);
+      const int32_t ratio = 2 + round % 2;
+      const int32_t width = sourceWidth * ratio, height = sourceHeight * (1 + round % 3);
+      const PixelLayout& layout = layouts[round % 5];
+      std::vector<uint16_t> source(static_cast<std::size_t>(sourceWidth * sourceHeight));
+      for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
+      const std::ptrdiff_t pitch = std::ptrdiff_t{width} * layout.bytesPerPixel;
+      std::vector<uint8_t> whole(static_cast<std::size_t>(pitch * height));
+      std::vector<uint8_t> general(whole.size());
+      FrameScale scale;
+      ASSERT_TRUE(PlanFrameScale(scale, sourceWidth, sourceHeight, width, height, layout,
+                                 ScaleFilter::kLinear));
+      ASSERT_EQ(scale.acrossRatio, ratio);
+      ScaleFrame(scale, source.data(), std::ptrdiff_t{sourceWidth} * 2, whole.data(), pitch);
+      scale.acrossRatio = 0;
+      ScaleFrame(scale, source.data(), std::ptrdiff_t{sourceWidth} * 2, general.data(), pitch);
+      ASSERT_EQ(whole, general) << sourceWidth << "x" << sourceHeight << " -> " << width << "x"
+                                << height;
+    }
+  }
+}
+
 class VectorScalePaths : public ::testing::TestWithParam<ScalePath> {
  protected:
   void SetUp() override {
@@ -239,14 +273,19 @@ class VectorScalePaths : public ::testing::TestWithParam<ScalePath> {
 };
 
 // Random frames, sizes, ratios and surface formats: each vector path gives the plain path's
-// bytes, including the rows' ends that do not fill a register.
+// bytes, including the rows' ends that do not fill a register. Every other round takes a
+// whole ratio across (twice or three times) and one of 1 to 3 down.
 TEST_P(VectorScalePaths, GiveThePlainPathsBytes) {
   std::mt19937 random(1234);
   std::uniform_int_distribution<int32_t> side(1, 90);
+  std::uniform_int_distribution<int32_t> wholeSide(1, 30);
   const PixelLayout layouts[] = {kXrgb8888, kXbgr8888, kArgb8888, kRgb565, kBgr565};
-  for (int round = 0; round < 60; ++round) {
-    const int32_t sourceWidth = side(random), sourceHeight = side(random);
-    const int32_t width = side(random), height = side(random);
+  for (int round = 0; round < 80; ++round) {
+    const bool whole = round % 2 == 1;
+    const int32_t sourceWidth = whole ? wholeSide(random) : side(random);
+    const int32_t sourceHeight = whole ? wholeSide(random) : side(random);
+    const int32_t width = whole ? sourceWidth * (2 + round / 2 % 2) : side(random);
+    const int32_t height = whole ? sourceHeight * (1 + round / 4 % 3) : side(random);
     std::vector<uint16_t> source(static_cast<std::size_t>(sourceWidth * sourceHeight));
     for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
     const PixelLayout& layout = layouts[round % 5];
