@@ -3,7 +3,9 @@
 // blits, the frame presented as the SDL back end's window-surface path does it (converted
 // straight from the frame into a four-byte surface of the frame's size, and scaled bilinear
 // from 640 x 480 to 800 x 600), and beside two copies of the frame: the floor that no frame
-// of the headless presentation can go below.
+// of the headless presentation can go below. The surface frame's three parts are also
+// measured each on its own (the background copy, the rain's step, the frame's conversion into
+// the surface), to show where its time goes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -51,14 +53,19 @@ class Rain {
   }
   void SurfaceFrame() {
     DrawFrame();
+    ConvertIntoSurface();
+  }
+  void CopyBackground() { zolt::CopyScreenBuffer(background_.pixels, frame_.pixels); }
+  void StepRain() { drizel::StepRain(frame_); }
+  void ConvertIntoSurface() {
     zolt::platform::ScaleFrame(scale_, frame_.pixels, frame_.pitch, surface_.data(),
                                std::ptrdiff_t{scale_.width} * 4);
   }
 
  private:
   void DrawFrame() {
-    zolt::CopyScreenBuffer(background_.pixels, frame_.pixels);
-    drizel::StepRain(frame_);
+    CopyBackground();
+    StepRain();
   }
   zolt::Image frame_;
   zolt::Image background_;
@@ -98,6 +105,30 @@ void BM_FrameSurfacePath(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// One part of the surface frame, repeated; the surface is the frame's size.
+void RunFramePart(benchmark::State& state, void (Rain::*part)()) {
+  const auto width = static_cast<int32_t>(state.range(0));
+  const auto height = static_cast<int32_t>(state.range(1));
+  Rain rain(width, height);
+  rain.PlanSurface(width, height);
+  for (auto _ : state) {
+    (rain.*part)();
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_FramePartBackgroundCopy(benchmark::State& state) {
+  RunFramePart(state, &Rain::CopyBackground);
+}
+
+void BM_FramePartRain(benchmark::State& state) {
+  RunFramePart(state, &Rain::StepRain);
+}
+
+void BM_FramePartSurfaceConversion(benchmark::State& state) {
+  RunFramePart(state, &Rain::ConvertIntoSurface);
+}
+
 void BM_TwoFrameCopies(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * 2);
   std::vector<uint8_t> background(bytes, 0), frame(bytes, 0), overlay(bytes, 0);
@@ -117,6 +148,9 @@ BENCHMARK(BM_FrameSurfacePath)
     ->Args({640, 480, 640, 480})
     ->Args({1920, 1080, 1920, 1080})
     ->Args({640, 480, 800, 600});
+BENCHMARK(BM_FramePartBackgroundCopy)->FRAME_SIZES;
+BENCHMARK(BM_FramePartRain)->FRAME_SIZES;
+BENCHMARK(BM_FramePartSurfaceConversion)->FRAME_SIZES;
 BENCHMARK(BM_TwoFrameCopies)->FRAME_SIZES;
 
 }  // namespace

@@ -377,9 +377,13 @@ struct LaneRows {
       }
     }
 
-    ZOLT_LANES_TARGET static void Run(const BlitSpan& span, const BlitArgs& args) {
+    ZOLT_LANES_TARGET static void Run(const BlitSpan& spanArgument, const BlitArgs& args) {
       using N = typename W::Narrow;
       static_assert(N::kLanes == 8, "narrower rows are handled in pieces of 4, 2 and 1");
+      // A copy of its own, which no pixel store can change, so that the loops keep the
+      // pointers, strides and sizes in registers instead of reading them again after every
+      // store.
+      const BlitSpan span = spanArgument;
       if (span.width <= 0) return;
       PrefetchWrittenRows(span);
       if (span.width >= W::kLanes) {

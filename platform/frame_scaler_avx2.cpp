@@ -31,22 +31,26 @@ ZOLT_AVX2 inline Channels WidenChannels(__m256i pixels) {
 
 // A byte shuffle that moves blue, green and red from parts 0, 1 and 2 of each group of four
 // parts (bytes, or 16-bit lanes with `partBytes` 2) to the parts the places name, and clears
-// the fourth.
+// the fourth. Built in registers from the control of the first eight bytes: it is made for
+// every row, and a control written to memory byte by byte and read back as one register
+// would wait for the stores each time.
 ZOLT_AVX2 inline __m256i PlacingShuffle(const ChannelPlaces& places, int partBytes) {
-  alignas(32) int8_t control[32];
   const uint32_t from[3] = {places.blueShift, places.greenShift, places.redShift};
   const int groupBytes = 4 * partBytes;
-  for (int byte = 0; byte < 32; ++byte) control[byte] = -128;  // cleared
-  for (int group = 0; group < 16 / groupBytes; ++group) {
+  uint64_t control = 0x8080808080808080u;  // every byte cleared
+  for (int group = 0; group < 8 / groupBytes; ++group) {
     for (int part = 0; part < 3; ++part) {
       for (int b = 0; b < partBytes; ++b) {
         const int target = group * groupBytes + static_cast<int>(from[part] / 8) * partBytes + b;
-        control[target] = static_cast<int8_t>(group * groupBytes + part * partBytes + b);
-        control[target + 16] = control[target];
+        const uint64_t source = static_cast<uint64_t>(group * groupBytes + part * partBytes + b);
+        control = (control & ~(uint64_t{0xFF} << (8 * target))) | source << (8 * target);
       }
     }
   }
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(control));
+  // Bytes 8 to 15 of each half take the same parts eight bytes further on; a cleared byte
+  // keeps its top bit.
+  return _mm256_add_epi8(_mm256_set1_epi64x(static_cast<int64_t>(control)),
+                         _mm256_setr_epi64x(0, 0x0808080808080808, 0, 0x0808080808080808));
 }
 
 // Pixels are put together with blue, green and red in bytes 0, 1 and 2, then shuffled into

@@ -1,6 +1,7 @@
 // The vector kernels against the plain ones, which stay the reference: exhaustively over
 // every sprite pixel, every destination channel value and every factor the rain uses, and on
-// random spans of every width from 1 to 40, so every tail length of every register size.
+// random spans of every width from 1 to 40 and of 1 to 9 rows, so every tail length of every
+// register size in every grouping of rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,8 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, EveryPixelAndFactor, ::testing::ValuesIn(kRules)
 TEST_P(VectorKernels, EqualThePlainKernelsOnRandomSpansOfEveryWidth) {
   std::mt19937 random(99);
   constexpr int32_t kLargeWidth = 53;
-  constexpr int32_t kRows = 3;
   for (int round = 0; round < 20; ++round) {
+    // 1 to 9 rows: rows are handled in groups of up to four, so every count of rows left
+    // over after the groups comes up.
+    const int32_t rows = 1 + round % 9;
     for (int32_t width = 1; width <= 40; ++width) {
       for (BlitRule rule : kRules) {
         for (bool keyed : {false, true}) {
@@ -109,17 +112,17 @@ TEST_P(VectorKernels, EqualThePlainKernelsOnRandomSpansOfEveryWidth) {
           const BlitArgs args = {{static_cast<int8_t>(random()), static_cast<int8_t>(random()),
                                   static_cast<int8_t>(random())},
                                  static_cast<uint16_t>(random() % 4 == 0 ? 0 : random())};
-          std::vector<uint16_t> sprite(static_cast<std::size_t>(width) * kRows);
-          std::vector<uint16_t> large(static_cast<std::size_t>(kLargeWidth) * kRows);
+          std::vector<uint16_t> sprite(static_cast<std::size_t>(width) * rows);
+          std::vector<uint16_t> large(static_cast<std::size_t>(kLargeWidth) * rows);
           for (uint16_t& p : sprite) p = random() % 3 == 0 ? args.key : random();
           for (uint16_t& p : large) p = random();
           const int32_t offset = static_cast<int32_t>(random() % (kLargeWidth - width + 1));
           std::vector<uint16_t> expected = large;
           std::vector<uint16_t> actual = large;
           plain_.Get(rule, keyed)(
-              {sprite.data(), width, expected.data() + offset, kLargeWidth, width, kRows}, args);
+              {sprite.data(), width, expected.data() + offset, kLargeWidth, width, rows}, args);
           vector_->Get(rule, keyed)(
-              {sprite.data(), width, actual.data() + offset, kLargeWidth, width, kRows}, args);
+              {sprite.data(), width, actual.data() + offset, kLargeWidth, width, rows}, args);
           ASSERT_EQ(expected, actual)
               << "rule " << static_cast<int>(rule) << " width " << width << " keyed " << keyed;
         }
