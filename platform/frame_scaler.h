@@ -4,8 +4,9 @@
 // with linear filtering); nearest-neighbour takes the pixel under each centre. Both have a
 // plain path and SSE2 and AVX2 paths chosen at run time, with bit-equal results. Some ratios
 // take a shorter way to the same pixels: the same size is a plain conversion, whole ratios
-// of nearest-neighbour repeat converted pixels and rows, and bilinear at twice or three
-// times the width weighs neighbours without looking up columns.
+// of nearest-neighbour repeat converted pixels and rows, bilinear at twice or three times
+// the width weighs neighbours without looking up columns, and a bilinear row that lies on a
+// source row is rounded from it alone.
 #pragma once
 
 #include <cstddef>
