@@ -172,18 +172,35 @@ struct LaneArgs {
   Reg key;
 };
 
+// Which parts of the factors a blit needs. Where no factor is negative every raise part is
+// 0, and where none is positive every lower part is; adding or subtracting 0 changes
+// nothing, so that half of the work can be left out.
+enum class FactorSides : uint8_t { kBoth, kLowerOnly, kRaiseOnly };
+
+constexpr FactorSides SidesOf(BlitFactors f) {
+  if (f.red >= 0 && f.green >= 0 && f.blue >= 0) return FactorSides::kLowerOnly;
+  if (f.red <= 0 && f.green <= 0 && f.blue <= 0) return FactorSides::kRaiseOnly;
+  return FactorSides::kBoth;
+}
+
+// A rule with factors, computed with only the given parts of them.
+template <class Rule, FactorSides kSides>
+struct WithFactorSides {};
+
 // max(0, c - factor), saturating above: a positive factor lowers, a negative one raises.
-template <class L>
+template <class L, FactorSides kSides>
 ZOLT_LANES_INLINE typename L::Reg ApplyFactor(typename L::Reg c, typename L::Reg lower,
                                               typename L::Reg raise) {
+  if constexpr (kSides == FactorSides::kLowerOnly) return L::SubBytesSaturated(c, lower);
+  if constexpr (kSides == FactorSides::kRaiseOnly) return L::AddBytesSaturated(c, raise);
   return L::AddBytesSaturated(L::SubBytesSaturated(c, lower), raise);
 }
 
-template <class L>
+template <class L, FactorSides kSides>
 ZOLT_LANES_INLINE SpreadPixels<L> ApplyFactors(const SpreadPixels<L>& c, const LaneArgs<L>& args) {
-  return {ApplyFactor<L>(c.red, args.lower.red, args.raise.red),
-          ApplyFactor<L>(c.green, args.lower.green, args.raise.green),
-          ApplyFactor<L>(c.blue, args.lower.blue, args.raise.blue)};
+  return {ApplyFactor<L, kSides>(c.red, args.lower.red, args.raise.red),
+          ApplyFactor<L, kSides>(c.green, args.lower.green, args.raise.green),
+          ApplyFactor<L, kSides>(c.blue, args.lower.blue, args.raise.blue)};
 }
 
 // The vector form of each pixel rule; s read, d under it.
@@ -194,10 +211,11 @@ ZOLT_LANES_INLINE typename L::Reg ApplyRule(CopyRule, typename L::Reg s, typenam
 }
 
 // cap(d + max(0, s - factor)): the tinted sprite is clean, the destination dirty.
-template <class L>
-ZOLT_LANES_INLINE typename L::Reg ApplyRule(TintRule, typename L::Reg s, typename L::Reg d,
-                                            const LaneArgs<L>& args) {
-  return Gather<L>(AddSaturated<L>(SpreadDirty<L>(d), ApplyFactors<L>(SpreadClean<L>(s), args)));
+template <class L, FactorSides kSides>
+ZOLT_LANES_INLINE typename L::Reg ApplyRule(WithFactorSides<TintRule, kSides>, typename L::Reg s,
+                                            typename L::Reg d, const LaneArgs<L>& args) {
+  return Gather<L>(
+      AddSaturated<L>(SpreadDirty<L>(d), ApplyFactors<L, kSides>(SpreadClean<L>(s), args)));
 }
 
 template <class L>
@@ -208,10 +226,24 @@ ZOLT_LANES_INLINE typename L::Reg ApplyRule(HalfRule, typename L::Reg s, typenam
 }
 
 // cap(max(0, d - factor) + s): the lowered destination is dirty, the sprite clean.
+template <class L, FactorSides kSides>
+ZOLT_LANES_INLINE typename L::Reg ApplyRule(WithFactorSides<DimRule, kSides>, typename L::Reg s,
+                                            typename L::Reg d, const LaneArgs<L>& args) {
+  return Gather<L>(
+      AddSaturated<L>(ApplyFactors<L, kSides>(SpreadDirty<L>(d), args), SpreadClean<L>(s)));
+}
+
+// The rules with factors, with both parts of them.
+template <class L>
+ZOLT_LANES_INLINE typename L::Reg ApplyRule(TintRule, typename L::Reg s, typename L::Reg d,
+                                            const LaneArgs<L>& args) {
+  return ApplyRule<L>(WithFactorSides<TintRule, FactorSides::kBoth>{}, s, d, args);
+}
+
 template <class L>
 ZOLT_LANES_INLINE typename L::Reg ApplyRule(DimRule, typename L::Reg s, typename L::Reg d,
                                             const LaneArgs<L>& args) {
-  return Gather<L>(AddSaturated<L>(ApplyFactors<L>(SpreadDirty<L>(d), args), SpreadClean<L>(s)));
+  return ApplyRule<L>(WithFactorSides<DimRule, FactorSides::kBoth>{}, s, d, args);
 }
 
 // cap(d + s).
@@ -360,39 +392,71 @@ ZOLT_LANES_INLINE void PrefetchWrittenRows(const BlitSpan& span) {
   }
 }
 
+// True when the tinted key adds nothing to any channel, so that a pixel equal to the key
+// leaves the pixel under it as it was even without the key test.
+constexpr bool TintedKeyIsBlack(uint16_t key, BlitFactors f) {
+  return rgb565::Red(key) <= f.red && rgb565::Green(key) <= f.green && rgb565::Blue(key) <= f.blue;
+}
+
 // The kernel. All rows have the same width, so the register size and the form of the rows
 // are chosen once: the wide registers of W where a row holds one, else the 8-pixel ones of
-// its narrow form, or pieces of 4, 2 and 1.
+// its narrow form, or pieces of 4, 2 and 1. Where a rule has factors, the parts of them that
+// the blit needs are chosen once as well.
 template <class W>
 struct LaneRows {
+  // Rows of at least one register of L.
+  template <class L, class Rule, bool Keyed>
+  ZOLT_LANES_INLINE static void RunWide(const BlitSpan& span, const BlitArgs& args) {
+    if (HasShortTail<L>(span.width)) {
+      AllRows<L, Rule, Keyed, RowForm::kHalfTails>(span, args);
+    } else {
+      AllRows<L, Rule, Keyed, RowForm::kWide>(span, args);
+    }
+  }
+
   template <class Rule, bool Keyed>
-  struct Kernel {
-    // Rows of at least one register of L.
-    template <class L>
-    ZOLT_LANES_INLINE static void RunWide(const BlitSpan& span, const BlitArgs& args) {
-      if (HasShortTail<L>(span.width)) {
-        AllRows<L, Rule, Keyed, RowForm::kHalfTails>(span, args);
-      } else {
-        AllRows<L, Rule, Keyed, RowForm::kWide>(span, args);
+  ZOLT_LANES_INLINE static void RunRule(const BlitSpan& span, const BlitArgs& args) {
+    using N = typename W::Narrow;
+    static_assert(N::kLanes == 8, "narrower rows are handled in pieces of 4, 2 and 1");
+    if (span.width >= W::kLanes) {
+      RunWide<W, Rule, Keyed>(span, args);
+    } else if (span.width >= N::kLanes) {
+      RunWide<N, Rule, Keyed>(span, args);
+    } else {
+      AllRows<N, Rule, Keyed, RowForm::kNarrow>(span, args);
+    }
+  }
+
+  template <class Rule, bool Keyed>
+  ZOLT_LANES_INLINE static void RunWithFactorSides(const BlitSpan& span, const BlitArgs& args) {
+    if constexpr (std::is_same_v<Rule, TintRule> || std::is_same_v<Rule, DimRule>) {
+      switch (SidesOf(args.factors)) {
+        case FactorSides::kLowerOnly:
+          if constexpr (std::is_same_v<Rule, TintRule> && Keyed) {
+            if (TintedKeyIsBlack(args.key, args.factors)) {
+              return RunRule<WithFactorSides<Rule, FactorSides::kLowerOnly>, false>(span, args);
+            }
+          }
+          return RunRule<WithFactorSides<Rule, FactorSides::kLowerOnly>, Keyed>(span, args);
+        case FactorSides::kRaiseOnly:
+          return RunRule<WithFactorSides<Rule, FactorSides::kRaiseOnly>, Keyed>(span, args);
+        case FactorSides::kBoth:
+          break;
       }
     }
+    RunRule<Rule, Keyed>(span, args);
+  }
 
+  template <class Rule, bool Keyed>
+  struct Kernel {
     ZOLT_LANES_TARGET static void Run(const BlitSpan& spanArgument, const BlitArgs& args) {
-      using N = typename W::Narrow;
-      static_assert(N::kLanes == 8, "narrower rows are handled in pieces of 4, 2 and 1");
       // A copy of its own, which no pixel store can change, so that the loops keep the
       // pointers, strides and sizes in registers instead of reading them again after every
       // store.
       const BlitSpan span = spanArgument;
       if (span.width <= 0) return;
       PrefetchWrittenRows(span);
-      if (span.width >= W::kLanes) {
-        RunWide<W>(span, args);
-      } else if (span.width >= N::kLanes) {
-        RunWide<N>(span, args);
-      } else {
-        AllRows<N, Rule, Keyed, RowForm::kNarrow>(span, args);
-      }
+      RunWithFactorSides<Rule, Keyed>(span, args);
     }
   };
 };

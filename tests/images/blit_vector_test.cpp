@@ -78,14 +78,18 @@ TEST_P(EveryPixelAndFactor, VectorKernelsEqualThePlainOnes) {
   const int lastFactor = hasFactors ? 35 : -10;
   for (int factor = -10; factor <= lastFactor; factor += kFactorStride) {
     // The key is one of the row's pixels, so the keyed kernels skip it and apply the rule to
-    // every other value.
+    // every other value: a grey that differs with the factor, and the rain's black, which a
+    // factor of 0 or more tints to nothing.
     const auto f = static_cast<int8_t>(hasFactors ? factor : 0);
-    const BlitArgs args = {{f, f, f}, static_cast<uint16_t>(0x0841 * (factor + 11))};
-    for (bool keyed : {false, true}) {
-      run(plain, keyed, args, expected);
-      for (const BlitKernels* vector : paths) {
-        run(*vector, keyed, args, actual);
-        ASSERT_TRUE(expected == actual) << "factor " << factor << " keyed " << keyed;
+    for (const auto key : {static_cast<uint16_t>(0x0841 * (factor + 11)), uint16_t{0}}) {
+      const BlitArgs args = {{f, f, f}, key};
+      for (bool keyed : {false, true}) {
+        run(plain, keyed, args, expected);
+        for (const BlitKernels* vector : paths) {
+          run(*vector, keyed, args, actual);
+          ASSERT_TRUE(expected == actual)
+              << "factor " << factor << " key " << key << " keyed " << keyed;
+        }
       }
     }
   }
