@@ -10,9 +10,8 @@ namespace zolt {
 
 // Copies a finished frame (the size OpenDisplay opened, rows back to back) into the
 // overlay's buffer and shows it; a frame that the overlay does not take is dropped, as is a
-// null one. An overlay that can read the frame in place shows it without the copy and reads
-// it again to redraw the window until the next PresentFrame or CloseDisplay: the frame's
-// memory must stay allocated until then.
+// null one. An overlay that can read the frame in place shows it without the copy; either way
+// the frame is read only during the call, so its memory may be freed or reused at once.
 void PresentFrame(const uint16_t* pixels);
 // PresentFrame of screenBuffer.
 void PresentScreenBuffer();

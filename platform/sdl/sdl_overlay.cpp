@@ -43,7 +43,10 @@ struct OverlayState {
   int lockedPitch = 0;
   PageBuffer staging;
   bool usingStaging = false;
-  // The surface path's last frame: the staging buffer or the program's own pixels.
+  // The surface path's last frame when it is ours (the staging buffer). A frame of the
+  // program's own is read only while PresentFrame runs: after it returns the program may
+  // free or reuse that memory, so redraws then show the surface as it is, or wait for the
+  // next frame when the surface was made anew.
   const uint16_t* shownPixels = nullptr;
   std::ptrdiff_t shownPitch = 0;
 };
@@ -231,8 +234,13 @@ void RedrawOverlay() {
     return;
   }
   const uint16_t* pixels = state.configured && state.hasFrame ? state.shownPixels : nullptr;
-  ShowOnSurface(window, pixels, state.width, state.height, state.shownPitch,
-                DestinationInWindow(window), state.background);
+  const SDL_Rect destination = DestinationInWindow(window);
+  if (pixels == nullptr && state.configured && state.hasFrame &&
+      ShowSurfaceAgain(window, destination)) {
+    return;
+  }
+  ShowOnSurface(window, pixels, state.width, state.height, state.shownPitch, destination,
+                state.background);
 }
 
 }  // namespace zolt::platform::sdl
@@ -346,6 +354,7 @@ uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
   state.shownPitch = pitch;
   state.hasFrame = true;
   sdl::RedrawOverlay();
+  state.shownPixels = nullptr;  // the program's memory, not to be read after this call
   return HWVIDEO_DONE;
 }
 

@@ -9,6 +9,12 @@ struct SurfaceState {
   ScaleFilter filter = ScaleFilter::kLinear;
   FrameScale scale;
   bool planned = false;
+  // What the surface holds since the last frame drawn into it: a surface that SDL has not
+  // made anew (same object, same size) still holds that picture and can simply be shown again.
+  const SDL_Surface* drawnSurface = nullptr;
+  int drawnWidth = 0;
+  int drawnHeight = 0;
+  SDL_Rect drawnDestination = {0, 0, 0, 0};
 };
 
 SurfaceState state;
@@ -96,8 +102,26 @@ void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int he
                   target.x * layout.bytesPerPixel;
     ScaleFrame(state.scale, pixels, pitch, first, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    state.drawnSurface = surface;
+    state.drawnWidth = surface->w;
+    state.drawnHeight = surface->h;
+    state.drawnDestination = destination;
+  } else {
+    state.drawnSurface = nullptr;
   }
   SDL_UpdateWindowSurface(window);
+}
+
+bool ShowSurfaceAgain(SDL_Window* window, const SDL_Rect& destination) {
+  if (!state.open || state.drawnSurface == nullptr) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const SDL_Rect& d = state.drawnDestination;
+  const bool same = surface == state.drawnSurface && surface->w == state.drawnWidth &&
+                    surface->h == state.drawnHeight && destination.x == d.x &&
+                    destination.y == d.y && destination.w == d.w && destination.h == d.h;
+  if (!same) return false;
+  SDL_UpdateWindowSurface(window);
+  return true;
 }
 
 }  // namespace zolt::platform::sdl

@@ -25,5 +25,9 @@ bool SurfaceSize(SDL_Window* window, int& width, int& height);
 // the destination, paints the rest of the surface with 0xRRGGBB, and shows the surface.
 void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int height,
                    std::ptrdiff_t pitch, const SDL_Rect& destination, uint32_t background);
+// Shows the surface again as it is when it still holds the last frame drawn into it at this
+// destination (an expose, a move); false when SDL made the surface anew or the destination
+// changed, so that the picture has to be drawn again from a frame.
+bool ShowSurfaceAgain(SDL_Window* window, const SDL_Rect& destination);
 
 }  // namespace zolt::platform::sdl

@@ -6,6 +6,7 @@
 //   display_e2e --open-only    opens the display and ends with 0 (for the failure runs)
 //   display_e2e --box-only     shows one box and prints its answer
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <chrono>
@@ -209,6 +210,26 @@ TEST(DisplayE2E, MovesAndSizesKeepTheFrameOnTheClientArea) {
   Shell("xdotool windowmove " + windowId + " 150 90");
   ASSERT_TRUE(PumpUntil([&] { return OverlayArea().left != before.left; }))
       << "the overlay did not follow the move";
+  ExpectQuadrantsOver(OverlayArea());
+}
+
+// The frame is read only while PresentFrame runs: memory that is gone right after it (here
+// unmapped, so that a read would fault) is not touched by the redraws of a resize and a move.
+TEST(DisplayE2E, APresentedFrameIsNotReadAfterThePresentation) {
+  if (!windowed) GTEST_SKIP() << "a full-screen window is not resized";
+  ASSERT_FALSE(windowId.empty());
+  const std::size_t bytes = std::size_t(kFrameWidth) * kFrameHeight * 2;
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  const std::vector<uint16_t> quadrants = QuadrantFrame(kFrameWidth, kFrameHeight);
+  std::memcpy(memory, quadrants.data(), bytes);
+  PresentFrame(static_cast<const uint16_t*>(memory));
+  munmap(memory, bytes);
+  Shell("xdotool windowsize " + windowId + " 700 500");
+  ASSERT_TRUE(PumpUntil([] { return OverlayArea().width == 700 && OverlayArea().height == 500; }))
+      << "the overlay did not follow the new size";
+  Shell("xdotool windowmove " + windowId + " 60 40");
+  PumpFor(0.3);
   ExpectQuadrantsOver(OverlayArea());
 }
 
