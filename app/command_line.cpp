@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "app/file_start.h"
 #include "app/rain.h"
 #include "app/random.h"
 #include "core/end_run.h"
@@ -114,16 +114,9 @@ static std::string WithoutComments(const std::string& text) {
   return kept;
 }
 
-// At most the first kParameterFileLimit bytes of a regular file: a parameter file is a few
-// numbers, and anything else (a FIFO, a device, a folder) could block or never end.
+// At most the first kParameterFileLimit bytes: a parameter file is a few numbers.
 static bool ReadParameterText(const std::string& fileName, std::string& text) {
-  if (!zolt::IsRegularFile(fileName)) return false;
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return false;
-  text.resize(kParameterFileLimit);
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  return !file.bad();
+  return ReadFileStart(fileName, kParameterFileLimit, text);
 }
 
 void LoadParameterFile(const std::string& fileName) {

@@ -51,10 +51,6 @@ static void LoadUserGlyphs() {
 
 // The atlas from the user's sheet or the program's own, in the colour asked for.
 static void LoadGlyphs() {
-  if (userSheet.pixels == nullptr && !options.recolour) {
-    LoadGlyphAtlas(kGlyphSheetFile);
-    return;
-  }
   if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
   if (options.recolour) RetintImage(userSheet, options.colour);
   CutGlyphAtlas(userSheet);
@@ -62,8 +58,7 @@ static void LoadGlyphs() {
 }
 
 // Gives the frame the size that fits the window, when that is not its size already.
-static void FitFrameToWindow() {
-  const FrameSize size = FrameSizeForWindow();
+static void FitFrameToWindow(const FrameSize& size) {
   if (size == FrameSize{frameWidth, frameHeight}) return;
   SetFrameSize(size.width, size.height);
   zolt::ResizeFrame(frameWidth, frameHeight);
@@ -80,8 +75,10 @@ static void CreateFrameImages() {
 // The overlay lets go of the old frame's pixels when it takes the new size, so they are
 // released only after that.
 static void FollowWindowSize() {
-  if (!FrameFollowsWindow() || FrameSizeForWindow() == FrameSize{frameWidth, frameHeight}) return;
-  FitFrameToWindow();
+  if (!FrameFollowsWindow()) return;
+  const FrameSize size = FrameSizeForWindow();
+  if (size == FrameSize{frameWidth, frameHeight}) return;
+  FitFrameToWindow(size);
   zolt::FreeImage(backgroundImage);
   zolt::FreeImage(frameImage);
   CreateFrameImages();
@@ -98,7 +95,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
   SetRainSpacing(frameWidth, frameHeight, columnCount);
-  if (FrameFollowsWindow()) FitFrameToWindow();
+  if (FrameFollowsWindow()) FitFrameToWindow(FrameSizeForWindow());
   if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
   CreateFrameImages();

@@ -1,33 +1,27 @@
 #include "app/glyph_file.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "app/file_start.h"
 #include "app/glyph_sheet.h"
 #include "images/glyph_source.h"
+#include "images/pcx_format.h"
 #include "zolt.h"
 
 namespace drizel {
 
 namespace {
 
-// A PCX file starts with the maker byte 10, a version, run-length encoding 1 and 8 bits per
+// A PCX file starts with the maker byte, a version, run-length encoding and 8 bits per
 // plane; no text source can start so.
 bool HasPcxHeader(const std::string& start) {
-  return start.size() >= 4 && start[0] == 10 && start[2] == 1 && start[3] == 8;
-}
-
-// Reads up to `limit` bytes and one more, so that a longer file shows itself.
-bool ReadStart(const std::string& fileName, std::size_t limit, std::string& text) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return false;
-  text.assign(limit + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  return !file.bad();
+  namespace pcx = zolt::pcx;
+  const auto byte = [&start](int32_t offset) { return static_cast<uint8_t>(start[offset]); };
+  return start.size() >= 4 && byte(pcx::kManufacturerOffset) == pcx::kManufacturer &&
+         byte(pcx::kEncodingOffset) == pcx::kRunLengthEncoding &&
+         byte(pcx::kBitsPerPlaneValueOffset) == pcx::kBitsPerPlaneValue;
 }
 
 // The glyph for every number of the sheet: its own, or the ones given, in turn.
@@ -76,10 +70,9 @@ bool SheetFromGlyphSource(const std::string& text, const std::string& sourceName
 }
 
 bool LoadGlyphFile(const std::string& fileName, zolt::Image& sheet, std::string& error) {
-  std::error_code fault;
   std::string start;
-  if (!std::filesystem::is_regular_file(fileName, fault) ||
-      !ReadStart(fileName, kLargestGlyphSource, start)) {
+  // One byte more than a source may hold, so that a longer file shows itself.
+  if (!ReadFileStart(fileName, kLargestGlyphSource + 1, start)) {
     error = "cannot read the glyph file \"" + fileName + "\"";
     return false;
   }

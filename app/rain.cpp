@@ -19,11 +19,6 @@ constexpr int8_t kShadeStep = 10;
 constexpr double kDarkCellChance = 0.1;
 constexpr long double kVisibleRows = 20.0L;
 
-// Rounds to the nearest integer, halves to even (the default rounding mode).
-static double RoundHalfEven(double value) {
-  return std::nearbyint(value);
-}
-
 static void PickGlyph(RainCell& cell) {
   cell.glyphColumn = static_cast<int16_t>(RandomInteger(kAtlasCells));
   cell.glyphRow = static_cast<int16_t>(RandomInteger(kAtlasCells));

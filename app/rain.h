@@ -40,10 +40,14 @@ extern double rowHeight;
 inline double ColumnSpacing(int32_t width, int16_t count) {
   return static_cast<double>(static_cast<long double>(width) / count);
 }
-// Left edge of column c for columns `spacing` apart: rounded to the nearest integer, halves to
-// even (the default rounding mode); not cut to 16 bits.
+// Rounds to the nearest integer, halves to even (the default rounding mode).
+inline double RoundHalfEven(double value) {
+  return std::nearbyint(value);
+}
+
+// Left edge of column c for columns `spacing` apart, rounded; not cut to 16 bits.
 inline double ColumnPosition(int c, double spacing) {
-  return std::nearbyint(c * spacing);
+  return RoundHalfEven(c * spacing);
 }
 
 // Works out columnWidth and rowHeight from the frame size, in extended precision.

@@ -48,7 +48,8 @@ class Rain {
   // the surface path does: straight from the frame, with no copy of it.
   void PlanSurface(int32_t width, int32_t height) {
     zolt::platform::PlanFrameScale(scale_, frame_.width, frame_.height, width, height,
-                                   {4, 16, 8, 0, 0}, zolt::platform::ScaleFilter::kLinear);
+                                   zolt::platform::PixelLayout{},
+                                   zolt::platform::ScaleFilter::kLinear);
     surface_.assign(static_cast<std::size_t>(width) * height, 0);
   }
   void SurfaceFrame() {

@@ -53,7 +53,7 @@ void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::
   std::vector<uint32_t> surface(std::size_t(sizes.width) * sizes.height);
   zolt::platform::FrameScale scale;
   zolt::platform::PlanFrameScale(scale, sizes.sourceWidth, sizes.sourceHeight, sizes.width,
-                                 sizes.height, {4, 16, 8, 0, 0}, filter);
+                                 sizes.height, zolt::platform::PixelLayout{}, filter);
   if (general) scale.acrossRatio = 0;
   for (auto _ : state) {
     zolt::platform::ScaleFrame(scale, frame.data(), sizes.sourceWidth * 2, surface.data(),

@@ -19,10 +19,6 @@ static const char* DescribeIoError(int32_t code) {
   }
 }
 
-void EndRunWithIoError(int32_t code, const std::string& fileName) {
-  EndRunWithIoError(code, fileName, "");
-}
-
 void EndRunWithIoError(int32_t code, const std::string& fileName, const std::string& note) {
   EndRun(code, std::string("zolt: ") + DescribeIoError(code) + " on \"" + fileName +
                    "\" (exit code " + std::to_string(code) + ")" + (note.empty() ? "" : "; ") +

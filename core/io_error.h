@@ -12,11 +12,9 @@ constexpr int32_t kDiskWriteError = 101;
 constexpr int32_t kFileNotOpen = 103;
 constexpr int32_t kNoMessageQueue = 254;
 
-// Writes one line to standard error naming the failure and the file, then ends the run with
-// `code` as the exit code.
-[[noreturn]] void EndRunWithIoError(int32_t code, const std::string& fileName);
-// The same with a note at the end of the line (where the file was looked for, say).
+// Writes one line to standard error naming the failure and the file, with the note (where
+// the file was looked for, say) at its end, then ends the run with `code` as the exit code.
 [[noreturn]] void EndRunWithIoError(int32_t code, const std::string& fileName,
-                                    const std::string& note);
+                                    const std::string& note = "");
 
 }  // namespace zolt

@@ -27,18 +27,23 @@ ReallocateFunction SetReallocateFunction(ReallocateFunction reallocate) {
   return previous;
 }
 
-// The allocator's figure in full width, so that a block too large for the counter shows.
-static std::size_t AllocatorFigure(const void* block) {
-  return platform::UsableBlockSize(block);
-}
-
 int32_t BlockSize(const void* block) {
-  return static_cast<int32_t>(AllocatorFigure(block));
+  return static_cast<int32_t>(platform::UsableBlockSize(block));
 }
 
 // True when the counter can take `bytes` more without passing the largest 32-bit total.
 static bool CounterCanTake(uint64_t bytes) {
   return bytes <= static_cast<uint64_t>(INT32_MAX - int64_t{allocatedMemory});
+}
+
+// The block the allocator gave, or null after releasing it when the counter cannot take the
+// allocator's figure for it (in full width, so that a block too large for the counter shows).
+static void* KeepIfCountable(void* block) {
+  if (block != nullptr && !CounterCanTake(platform::UsableBlockSize(block))) {
+    std::free(block);
+    return nullptr;
+  }
+  return block;
 }
 
 // Asks the allocator for a new block or a resize and keeps the result only when the counter
@@ -49,12 +54,11 @@ static void* Reallocate(void* block, int32_t size) {
   if (size >= 0 && CounterCanTake(static_cast<uint64_t>(size))) {
     result = reallocateFunction(block, static_cast<std::size_t>(size));
   }
-  if (result != nullptr && !CounterCanTake(AllocatorFigure(result))) {
-    std::free(result);
+  if (result == nullptr) {
+    std::free(block);
     return nullptr;
   }
-  if (result == nullptr) std::free(block);
-  return result;
+  return KeepIfCountable(result);
 }
 
 // Puts the block (or null, a failure) behind the handle and counts it.
@@ -81,11 +85,7 @@ void MemAllocPageAligned(void*& handle, int32_t size) {
   const std::size_t rounded =
       (static_cast<std::size_t>(size) + kPageBytes - 1) / kPageBytes * kPageBytes;
   void* block = CounterCanTake(rounded) ? std::aligned_alloc(kPageBytes, rounded) : nullptr;
-  if (block != nullptr && !CounterCanTake(AllocatorFigure(block))) {
-    std::free(block);
-    block = nullptr;
-  }
-  TakeBlock(handle, block);
+  TakeBlock(handle, KeepIfCountable(block));
 }
 
 void MemFree(void*& handle) {

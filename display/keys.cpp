@@ -25,6 +25,7 @@ const uint8_t scanCodeTable[112] = {
 // them.
 static bool pressedThisPump[256] = {};
 static bool releaseHeldBack[256] = {};
+static bool anyPressedThisPump = false;
 
 static uint8_t KeyCodeOf(uint8_t scanCode) {
   return scanCode < std::size(scanCodeTable) ? scanCodeTable[scanCode] : 0;
@@ -45,10 +46,13 @@ void HandleKeyMessage(platform::MessageParam first, platform::MessageParam secon
   anyKeyPressed = true;
   lastKeyCode = keyCode;
   pressedThisPump[keyCode] = true;
+  anyPressedThisPump = true;
   releaseHeldBack[keyCode] = false;  // down again: an earlier release no longer holds
 }
 
 void StartKeyPump() {
+  if (!anyPressedThisPump) return;  // both tables are clear already
+  anyPressedThisPump = false;
   for (std::size_t code = 0; code < std::size(KeyTable); ++code) {
     if (releaseHeldBack[code]) KeyTable[code] = 0;
   }

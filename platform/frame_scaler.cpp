@@ -232,7 +232,8 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
   scale.height = height;
   scale.layout = layout;
   scale.filter = filter;
-  PlanAxis(sourceWidth, width, filter, scale.columns, scale.columnWeights);
+  std::vector<uint8_t> columnWeights;
+  PlanAxis(sourceWidth, width, filter, scale.columns, columnWeights);
   PlanAxis(sourceHeight, height, filter, scale.rows, scale.rowWeights);
   const int32_t ratio = width % sourceWidth == 0 ? width / sourceWidth : 0;
   scale.acrossRatio = filter == ScaleFilter::kLinear && (ratio == 2 || ratio == 3) ? ratio : 0;
@@ -240,7 +241,7 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
   // Each column's two weights, once per lane, as the scale-across loop multiplies them.
   scale.columnWeightLanes.assign(static_cast<std::size_t>(width) * 8, 0);
   for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-    const auto right = static_cast<uint16_t>(scale.columnWeights[x]);
+    const auto right = static_cast<uint16_t>(columnWeights[x]);
     std::fill_n(&scale.columnWeightLanes[8 * x], 4, static_cast<uint16_t>(kWeightOne - right));
     std::fill_n(&scale.columnWeightLanes[8 * x + 4], 4, right);
   }

@@ -40,15 +40,15 @@ struct FrameScale {
   int32_t height = 0;
   PixelLayout layout;
   ScaleFilter filter = ScaleFilter::kLinear;
-  // Per destination column (row): the source column (row) and, for bilinear, the weight of
-  // the next one in 128ths.
+  // Per destination column (row): the source column (row) and, for bilinear, the weights of
+  // it and of the next one in 128ths (per column the left weight 4 times, the right 4, as the
+  // scale-across loop multiplies them; per row the weight of the next row).
   std::vector<int32_t> columns;
-  std::vector<uint8_t> columnWeights;
-  std::vector<uint16_t> columnWeightLanes;  // per column: the left weight 4 times, the right 4
+  std::vector<uint16_t> columnWeightLanes;
   std::vector<int32_t> rows;
   std::vector<uint8_t> rowWeights;
   // The ratio of the widths when it is a whole one with a loop of its own (2 or 3, bilinear
-  // only), else 0: each column is then sampled as `columns` and `columnWeights` say. Both
+  // only), else 0: each column is then sampled as `columns` and `columnWeightLanes` say. Both
   // give the same pixels.
   int32_t acrossRatio = 0;
   // Working rows: a source row with one 16-bit lane per byte of the destination pixel (and

@@ -83,10 +83,9 @@ uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& flag);
 uint32_t EndOverlayUpdate();
 // Shows a whole source of the set-up's geometry straight from the program's memory (rows
 // `pitch` bytes apart) when the overlay can read it in place, with no update around it;
-// HWVIDEO_DONE then. The overlay reads the pixels again to redraw them (after a move, a size
-// change or an expose) until the next update, ShowOverlayFrame, set-up of another source size
-// or CloseOverlay, so they must stay readable until then. Any other code: nothing was shown,
-// and the frame goes through an update instead.
+// HWVIDEO_DONE then. The pixels are read only during the call, so the program may free or
+// reuse them at once. Any other code: nothing was shown, and the frame goes through an update
+// instead.
 uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch);
 // From the next set-up on, scales the source by repeating its pixels (true) or smoothly
 // (false, as at start).

@@ -19,9 +19,10 @@ std::optional<PresentPath> RequestedPresentPath(const char* value);
 // The filter that ZOLT_SCALE's value asks for: nearest for "nearest", linear otherwise.
 ScaleFilter RequestedScaleFilter(const char* value);
 // True when a renderer draws in software: SDL's own software renderer, or a GL renderer whose
-// GL_RENDERER string names one of Mesa's software rasterisers.
+// GL_RENDERER string names one of Mesa's software rasterisers. The automatic choice takes
+// the surface for such a renderer, else the texture.
 bool RendererDrawsInSoftware(bool softwareRenderer, const std::string& glRenderer);
-// The automatic choice: the surface for a renderer that draws in software, else the texture.
-PresentPath AutomaticPresentPath(bool softwareRenderer, const std::string& glRenderer);
+// The text in ASCII lower case, for comparing the names of settings and drivers.
+std::string LowerCase(std::string text);
 
 }  // namespace zolt::platform

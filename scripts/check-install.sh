@@ -28,9 +28,7 @@ fi
 
 work=$(mktemp -d)
 trap 'x_server_stop; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$root/scripts/lib/checks.sh"
 
 # What the install rules take; the tests and benchmarks are not needed here.
 cmake --build "$build" --target drizel bgf zolt zolt_platform zolt_headless zolt_sdl >/dev/null

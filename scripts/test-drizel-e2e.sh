@@ -22,9 +22,7 @@ trap 'x_server_stop; rm -rf "$work"' EXIT
 
 # The checks below count their failures themselves and go on after one.
 set +e
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$root/scripts/lib/checks.sh"
 
 x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk

@@ -25,9 +25,7 @@ cd "$work"
 
 # The checks below count their failures themselves and go on after one.
 set +e
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+source "$root/scripts/lib/checks.sh"
 
 x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
@@ -42,17 +40,8 @@ start() {
 # Ends the program with SIGTERM, or with the signal in $1, and sets code to its exit code.
 stop() {
   kill "-${1:-TERM}" "$pid" 2>/dev/null
-  code=timeout
-  for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      code=0
-      wait "$pid" || code=$?
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  wait_for_exit "$pid"
+  code=$exit_code
 }
 
 # Size and place of a window as WIDTH HEIGHT X Y, the place on the screen.

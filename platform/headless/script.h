@@ -66,7 +66,6 @@ const std::vector<CreatedWindow>& CreatedWindows();
 constexpr uint64_t kRootWindowId = 0x2B;
 // Whether the system's pointer is shown; true at start.
 bool SystemPointerShown();
-const std::vector<CreatedWindow>& CreatedWindows();
 
 // The screen is 1024 x 768 unless set.
 void SetScreenSize(int32_t width, int32_t height);

@@ -84,6 +84,7 @@ void DropSource() {
 // A staging buffer of at least `bytes` bytes; false when none can be had.
 bool ReserveStaging(std::size_t bytes) {
   if (!state.staging.empty() && state.staging.size() >= bytes) return true;
+  state.shownPixels = nullptr;  // the old buffer goes, also when no new one can be had
   return state.staging.Assign(bytes, 0) && !state.staging.empty();
 }
 
@@ -189,18 +190,16 @@ bool OpenPath(SDL_Window* window) {
   // A window of another program has no GL set-up of ours: the surface is the way into it.
   const std::optional<PresentPath> requested =
       FrameIsForeign() ? PresentPath::kSurface : RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
-  const ScaleFilter filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
-  state.filter = filter;
+  // The filter reaches the texture or the surface at each set-up (ApplyFilter).
+  state.filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
   // Before any renderer: SDL decides once, on the first use of a window surface (the software
   // renderer's too), whether to keep it in a GL texture, which would cost as much as the
   // texture path.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
-              filter == ScaleFilter::kNearest ? "nearest" : "linear");
   if (requested != PresentPath::kSurface && OpenTexturePath(window, !requested.has_value())) {
     return true;
   }
-  if (OpenSurfacePath(window, filter)) {
+  if (OpenSurfacePath(window)) {
     state.path = PresentPath::kSurface;
     return true;
   }
@@ -233,7 +232,7 @@ void RedrawOverlay() {
     RedrawTexture(window);
     return;
   }
-  const uint16_t* pixels = state.configured && state.hasFrame ? state.shownPixels : nullptr;
+  const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
   const SDL_Rect destination = DestinationInWindow(window);
   if (pixels == nullptr && state.configured && state.hasFrame &&
       ShowSurfaceAgain(window, destination)) {

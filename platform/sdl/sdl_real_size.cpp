@@ -50,13 +50,22 @@ void SendRealGeometry(Display* display, Window xwindow, const XWindowAttributes&
 
 }  // namespace
 
-void MatchFullScreenWindowToItsRealSize(SDL_Window* window) {
-  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return;
+bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+
+void MatchFullScreenWindowToItsRealSize(SDL_Window* window) {
+  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  Display* display = nullptr;
+  Window xwindow = None;
+  if (!X11WindowOf(window, display, xwindow)) return;
   XWindowAttributes attributes;
   XSync(display, False);
   if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdint>
 
@@ -21,6 +22,8 @@ void PaintOverlayBackground(uint32_t rgb);
 // For such a window this tells SDL the window's real size (SDL then reports the change as a
 // size event), so that frames are drawn for the window as it is; otherwise it does nothing.
 void MatchFullScreenWindowToItsRealSize(SDL_Window* window);
+// The X display and window behind an SDL window; false when it is not an X11 window.
+bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow);
 // Hands a broken connection to the X server to the program's display-lost handler.
 void WatchForLostDisplay();
 // Draws the background and the last frame shown at the overlay's destination, and presents.

@@ -50,15 +50,30 @@ bool ScaleFor(int width, int height, const SDL_Rect& target, const PixelLayout& 
   return state.planned;
 }
 
+// Paints the parts of the surface outside the target (the bars beside or above a frame that
+// keeps its shape), so that the frame's own pixels are written once.
+void FillAround(SDL_Surface* surface, const SDL_Rect& target, Uint32 fill) {
+  const int right = target.x + target.w;
+  const int bottom = target.y + target.h;
+  const SDL_Rect bars[] = {
+      {0, 0, surface->w, target.y},                     // above
+      {0, bottom, surface->w, surface->h - bottom},     // below
+      {0, target.y, target.x, target.h},                // left
+      {right, target.y, surface->w - right, target.h},  // right
+  };
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, fill);
+  }
+}
+
 }  // namespace
 
-bool OpenSurfacePath(SDL_Window* window, ScaleFilter filter) {
+bool OpenSurfacePath(SDL_Window* window) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   PixelLayout layout;
   if (surface == nullptr || !LayoutOf(*surface->format, layout)) return false;
   state = SurfaceState{};
   state.open = true;
-  state.filter = filter;
   return true;
 }
 
@@ -90,13 +105,14 @@ void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int he
   const SDL_Rect whole = {0, 0, surface->w, surface->h};
   SDL_Rect target;
   const bool visible = SDL_IntersectRect(&destination, &whole, &target) == SDL_TRUE;
-  const bool coversAll = visible && target.w == whole.w && target.h == whole.h;
-  if (!coversAll || pixels == nullptr) {
-    SDL_FillRect(surface, nullptr,
-                 SDL_MapRGB(surface->format, (background >> 16) & 0xFF, (background >> 8) & 0xFF,
-                            background & 0xFF));
-  }
-  if (visible && pixels != nullptr && ScaleFor(width, height, target, layout)) {
+  const bool drawsFrame = visible && pixels != nullptr && ScaleFor(width, height, target, layout);
+  const Uint32 fill = SDL_MapRGB(surface->format, (background >> 16) & 0xFF,
+                                 (background >> 8) & 0xFF, background & 0xFF);
+  if (!drawsFrame) {
+    SDL_FillRect(surface, nullptr, fill);
+    state.drawnSurface = nullptr;
+  } else {
+    FillAround(surface, target, fill);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* first = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch +
                   target.x * layout.bytesPerPixel;
@@ -106,8 +122,6 @@ void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int he
     state.drawnWidth = surface->w;
     state.drawnHeight = surface->h;
     state.drawnDestination = destination;
-  } else {
-    state.drawnSurface = nullptr;
   }
   SDL_UpdateWindowSurface(window);
 }

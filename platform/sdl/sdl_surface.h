@@ -15,7 +15,7 @@ namespace zolt::platform::sdl {
 // Takes the window surface for frames; false when there is none or its pixel format is not
 // one the scaler writes. SDL_HINT_FRAMEBUFFER_ACCELERATION must be "0" before anything first
 // asks for the window surface, or SDL keeps the surface in a GL texture.
-bool OpenSurfacePath(SDL_Window* window, ScaleFilter filter);
+bool OpenSurfacePath(SDL_Window* window);
 void CloseSurfacePath();
 // Scales with `filter` from the next frame on.
 void SetSurfaceFilter(ScaleFilter filter);

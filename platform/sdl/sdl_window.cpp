@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/overlay.h"
+#include "platform/present_choice.h"
 #include "platform/sdl/sdl_scan_codes.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
@@ -39,11 +40,6 @@ struct WindowState {
 
 WindowState state;
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // True when the user asked SDL for this video driver (SDL's hint or environment variable,
 // a comma-separated list).
 bool DriverChosenByUser(const std::string& driver) {
@@ -52,7 +48,7 @@ bool DriverChosenByUser(const std::string& driver) {
   std::stringstream list(chosen);
   std::string name;
   while (std::getline(list, name, ',')) {
-    if (Lower(name) == Lower(driver)) return true;
+    if (LowerCase(name) == LowerCase(driver)) return true;
   }
   return false;
 }
@@ -140,13 +136,12 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
 // again, which it does not ask for on its own; SDL's event handling then follows the new
 // size and the window surface is made anew.
 void FollowForeignWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = nullptr;
+  ::Window xwindow = None;
+  if (!X11WindowOf(window, display, xwindow)) return;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
-  XSelectInput(info.info.x11.display, info.info.x11.window,
-               attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
+  XSelectInput(display, xwindow, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
 }
 
 int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
@@ -239,7 +234,7 @@ bool StartMessageQueue() {
   state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
-  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11") sdl::WatchForLostDisplay();
+  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") sdl::WatchForLostDisplay();
   return state.videoStarted;
 }
 
@@ -272,7 +267,7 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   const auto found = state.classes.find(className);
   if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
   if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
-  if (sdl::Lower(SDL_GetCurrentVideoDriver()) == "x11" && !sdl::XWindowExists(nativeWindow)) {
+  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11" && !sdl::XWindowExists(nativeWindow)) {
     SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
     return {};
   }

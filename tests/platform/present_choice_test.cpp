@@ -5,7 +5,7 @@
 namespace zolt::platform {
 namespace {
 
-TEST(AutomaticPresentPath, TakesTheSurfaceWhereTheRendererDrawsInSoftware) {
+TEST(RendererDrawsInSoftware, ChoosesTheSurfaceWhereTheRendererDrawsInSoftware) {
   struct Case {
     bool softwareRenderer;
     const char* glRenderer;
@@ -21,7 +21,10 @@ TEST(AutomaticPresentPath, TakesTheSurfaceWhereTheRendererDrawsInSoftware) {
       {false, "", PresentPath::kTexture},  // a renderer that is not GL and not software
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AutomaticPresentPath(c.softwareRenderer, c.glRenderer), c.expected) << c.glRenderer;
+    const PresentPath chosen = RendererDrawsInSoftware(c.softwareRenderer, c.glRenderer)
+                                   ? PresentPath::kSurface
+                                   : PresentPath::kTexture;
+    EXPECT_EQ(chosen, c.expected) << c.glRenderer;
   }
 }
 

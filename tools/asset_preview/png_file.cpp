@@ -30,7 +30,7 @@ static std::vector<uint8_t> RawRows(const Image& image) {
   raw.reserve(static_cast<std::size_t>(image.height) * (1 + 3 * image.width));
   for (int32_t y = 0; y < image.height; ++y) {
     raw.push_back(0);
-    const uint16_t* row = image.pixels + static_cast<std::size_t>(y) * image.width;
+    const uint16_t* row = PixelAddress(image, 0, y);
     for (int32_t x = 0; x < image.width; ++x) {
       raw.push_back(rgb565::Widen5(rgb565::Red(row[x])));
       raw.push_back(rgb565::Widen6(rgb565::Green(row[x])));
