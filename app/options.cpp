@@ -98,7 +98,7 @@ bool ApplyValueOption(const std::string& option, const std::string& value, Optio
     found.recolour = found.colour != kSheetGreen;
   } else if (option == "--glyphs") {
     if (value.empty()) {
-      error = BadValue(option, value, "a glyph file");
+      error = BadValue(option, value, "a glyph set or a glyph file");
       return false;
     }
     found.glyphFile = value;
@@ -242,8 +242,11 @@ std::string HelpText() {
          "  --aspect keep       keep the frame's shape, with black bars (default stretch)\n"
          "  --colour COLOUR     glyph colour: green (default), amber, blue, red, white,\n"
          "                      cyan or #RRGGBB\n"
-         "  --glyphs FILE       your own glyphs: a 24-bit PCX sheet of 10 x 10 cells like\n"
-         "                      letters4.pcx, or a text source (see the README)\n"
+         "  --glyphs SET        a glyph set: binary, hex, decimal, latin, dna or drizel\n"
+         "                      (the program's own), from glyphs/SET.pcx\n"
+         "  --glyphs FILE       your own glyphs (a name with a '/' or a '.'): a 24-bit PCX\n"
+         "                      sheet of 10 x 10 cells like letters4.pcx, or a text source\n"
+         "                      (see the README)\n"
          "  -h, --help          this help\n"
          "  --version           program and library versions\n"
          "  --                  everything after it is a positional value\n"
@@ -253,9 +256,9 @@ std::string HelpText() {
          "E switch between timer and polled pacing; F11 or Alt+Return switch between\n"
          "window and full screen; Escape (or closing the window) ends the run.\n"
          "\n"
-         "Files: letters4.pcx, Fonts.fnt and Arrow.spr are looked for in the current\n"
-         "directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the installed\n"
-         "program. Errors are appended to ZOLT.LOG in the current directory.\n"
+         "Files: letters4.pcx, Fonts.fnt, Arrow.spr and glyphs/SET.pcx are looked for in\n"
+         "the current directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the\n"
+         "installed program. Errors are appended to ZOLT.LOG in the current directory.\n"
          "\n"
          "Environment:\n"
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
