@@ -18,6 +18,16 @@ extern double scrollSpeedRange;  // speeds lie in [min, min + range)
 // A column per this many pixels of frame width: also the narrowest frame that holds one.
 constexpr int32_t kColumnSpacing = 21;
 
+// The values the positional arguments give when they are left out, and their limits.
+constexpr int32_t kDefaultWidth = 640;
+constexpr int32_t kDefaultHeight = 480;
+constexpr int32_t kMinHeight = 1;
+constexpr int32_t kDefaultRate = 25;
+constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
+constexpr int32_t kDefaultMinScrollSpeed = 10;
+constexpr int32_t kLowestMinScrollSpeed = 1;
+constexpr int32_t kScrollSpeedRange = 10;
+
 // Seeds the random generator, reads the arguments (program name excluded) into the values
 // above and refuses values the program cannot run with. Does not return after the usage
 // screen or a refusal.
