@@ -62,7 +62,16 @@ static void FitFrameToWindow(const FrameSize& size) {
   if (size == FrameSize{frameWidth, frameHeight}) return;
   SetFrameSize(size.width, size.height);
   zolt::ResizeFrame(frameWidth, frameHeight);
-  SetRainSpacing(frameWidth, frameHeight, columnCount);
+}
+
+// A frame of fixed size holds twenty rows of at most 60 columns whatever its size; a frame
+// that follows a window holds rows and columns at the glyphs' own pitch, as many as fit.
+static void LayOutRain() {
+  if (FrameFollowsWindow()) {
+    UseRainLayout(GlyphPitchLayout(frameWidth, frameHeight, GlyphCellWidth(), GlyphCellHeight()));
+  } else {
+    SetRainSpacing(frameWidth, frameHeight, columnCount);
+  }
 }
 
 static void CreateFrameImages() {
@@ -82,6 +91,7 @@ static void FollowWindowSize() {
   zolt::FreeImage(backgroundImage);
   zolt::FreeImage(frameImage);
   CreateFrameImages();
+  LayOutRain();
   InitRain();
 }
 
@@ -94,7 +104,6 @@ void StartUp(const std::vector<std::string>& arguments) {
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
-  SetRainSpacing(frameWidth, frameHeight, columnCount);
   if (FrameFollowsWindow()) FitFrameToWindow(FrameSizeForWindow());
   if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
@@ -102,6 +111,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::SetTextScale(1);
   zolt::ShowPointer(false);
   LoadGlyphs();
+  LayOutRain();
   InitRain();
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);
