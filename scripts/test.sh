@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the layer check of the includes,
-# the unit tests in an optimised build with warnings as errors (again with the processor path
-# capped at plain and at SSE2), and the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the installation (and a program built on the installed
-# library), the Debian package, and the display and the rain program end to end
-# in an X server of their own; every runnable command of the README in a scratch clone; and
-# the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
+# Builds everything and runs every test: the format check, the check for merge-conflict
+# markers left in tracked files, the layer check of the includes, the unit tests in an
+# optimised build with warnings as errors (again with the processor path capped at plain and
+# at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the installation (and a program built on the installed library), the Debian package, and
+# the display and the rain program end to end in an X server of their own; every runnable
+# command of the README in a scratch clone; and the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -23,6 +23,9 @@ step() { printf '\n==> %s\n' "$*"; }
 
 step "format check"
 scripts/check-format.sh
+
+step "no merge-conflict marker in a tracked file"
+scripts/check-markers.sh
 
 step "layer check: each module includes only itself and those below it"
 scripts/check-layers.sh
