@@ -14,19 +14,14 @@
 
 namespace drizel {
 
-constexpr int32_t kDefaultWidth = 640;
-constexpr int32_t kDefaultHeight = 480;
-constexpr int32_t kDefaultRate = 25;
-constexpr double kDefaultMinScrollSpeed = 10.0;
-constexpr double kScrollSpeedRange = 10.0;
-constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
-
 int32_t frameWidth = kDefaultWidth;
 int32_t frameHeight = kDefaultHeight;
 int32_t frameRate = kDefaultRate;
 int16_t columnCount = kDefaultWidth / kColumnSpacing;
 double minScrollSpeed = kDefaultMinScrollSpeed;
 double scrollSpeedRange = kScrollSpeedRange;
+// MIN came from the command line or the parameter file rather than its default.
+static bool minScrollSpeedGiven = false;
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
 
@@ -133,7 +128,10 @@ void LoadParameterFile(const std::string& fileName) {
     if (!(values >> word)) return;
     *target = ReadInteger(word);
   }
-  if (values >> word) minScrollSpeed = ReadInteger(word);
+  if (values >> word) {
+    minScrollSpeed = ReadInteger(word);
+    minScrollSpeedGiven = true;
+  }
 }
 
 void SetFrameSize(int32_t width, int32_t height) {
@@ -149,6 +147,7 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   frameHeight = kDefaultHeight;
   frameRate = kDefaultRate;
   minScrollSpeed = kDefaultMinScrollSpeed;
+  minScrollSpeedGiven = false;
   scrollSpeedRange = kScrollSpeedRange;
   if (arguments.size() == 1) {
     if (IsHelpWord(arguments[0])) ShowUsage();
@@ -159,7 +158,10 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
     frameHeight = ReadInteger(arguments[1]);
   }
   if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
-  if (arguments.size() >= 4) minScrollSpeed = ReadInteger(arguments[3]);
+  if (arguments.size() >= 4) {
+    minScrollSpeed = ReadInteger(arguments[3]);
+    minScrollSpeedGiven = true;
+  }
   SetFrameSize(frameWidth, frameHeight);
 }
 
@@ -170,7 +172,8 @@ static std::string RefusalLine(const char* what, int64_t value, const std::strin
 
 std::string UnusableValueLine() {
   if (frameWidth < kColumnSpacing) {
-    return RefusalLine("frame width", frameWidth, "is below the least width 21");
+    return RefusalLine("frame width", frameWidth,
+                       "is below the least width " + std::to_string(kColumnSpacing));
   }
   // Column positions are 16-bit values.
   const double lastColumnX =
@@ -179,26 +182,32 @@ std::string UnusableValueLine() {
     return RefusalLine("frame width", frameWidth,
                        "puts the last column at x " +
                            std::to_string(static_cast<int64_t>(lastColumnX)) +
-                           ", beyond the largest 32767");
+                           ", beyond the largest " + std::to_string(INT16_MAX));
   }
-  if (frameHeight < 1)
-    return RefusalLine("frame height", frameHeight, "is below the least height 1");
+  if (frameHeight < kMinHeight) {
+    return RefusalLine("frame height", frameHeight,
+                       "is below the least height " + std::to_string(kMinHeight));
+  }
   if (frameRate < 0) return RefusalLine("frame rate", frameRate, "is below 0");
   if (frameRate > kMaxRate) {
-    return RefusalLine("frame rate", frameRate, "is above the largest rate 1000");
+    return RefusalLine("frame rate", frameRate,
+                       "is above the largest rate " + std::to_string(kMaxRate));
   }
-  if (minScrollSpeed < 1) {
-    return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed), "is below 1");
+  if (minScrollSpeed < kLowestMinScrollSpeed) {
+    return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
+                       "is below " + std::to_string(kLowestMinScrollSpeed));
   }
-  // A column faster than the frame is high would leave the frame in one step, and its cell
-  // positions would soon leave 32 bits.
-  if (minScrollSpeed > frameHeight) {
+  // A given MIN above the frame height asks for columns that leave the frame in one step.
+  // The default is not held against a frame lower than it (the smallest frame is 21 x 1):
+  // a column's offset is worked below one row in one step, so any speed costs the same.
+  if (minScrollSpeedGiven && minScrollSpeed > frameHeight) {
     return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
                        "is above the frame height " + std::to_string(frameHeight));
   }
   const int64_t bytes = int64_t{frameWidth} * frameHeight * 2;
   if (bytes > INT32_MAX) {
-    return RefusalLine("frame byte size", bytes, "does not fit 32 bits (largest 2147483647)");
+    return RefusalLine("frame byte size", bytes,
+                       "does not fit 32 bits (largest " + std::to_string(INT32_MAX) + ")");
   }
   return {};
 }
