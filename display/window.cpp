@@ -90,9 +90,9 @@ uint32_t QueryCapsWithFormatList() {
 
 // Fits the frame into `area` as frameFit says and hands the set-up over.
 void ConfigureOverlayIn(const platform::Rect& area) {
-  const platform::Rect& source = overlaySetup.source;
-  overlaySetup.destination =
-      FitFrame(area, source.right - source.left, source.bottom - source.top, frameFit, frameZoom);
+  const platform::SourceSize source = platform::SourceSizeOf(overlaySetup);
+  overlaySetup.destination = FitFrame(area, static_cast<int32_t>(source.width),
+                                      static_cast<int32_t>(source.height), frameFit, frameZoom);
   platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor);
   overlayResult = platform::ConfigureOverlay(overlaySetup);
 }
