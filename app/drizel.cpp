@@ -152,6 +152,7 @@ int RunDrizel(const std::vector<std::string>& arguments) {
   while (RunFrame()) {
   }
   ShutDown();
+  zolt::EndByStopSignal();
   return 0;
 }
 

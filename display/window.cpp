@@ -14,6 +14,7 @@
 #include "display/keys.h"
 #include "platform/message_box.h"
 #include "platform/short_address.h"
+#include "platform/stop_signals.h"
 
 namespace zolt {
 
@@ -234,6 +235,10 @@ void CloseDisplay() {
   platform::DestroyFrameWindow(frameWindow);
   frameWindow = 0;
   clientWindow = 0;
+}
+
+void EndByStopSignal() {
+  platform::EndByStopSignal();
 }
 
 uint32_t WindowProcedure(platform::WindowHandle window, uint32_t message,

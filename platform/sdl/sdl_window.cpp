@@ -202,7 +202,8 @@ void TakeSdlEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
   // A stop signal asks for what the close button asks for.
-  if (TakeStopRequest() && state.window != nullptr) QueueForClient(WM_CLOSE);
+  // Held until there is a window to close.
+  if (state.window != nullptr && TakeStopRequest()) QueueForClient(WM_CLOSE);
 }
 
 }  // namespace
