@@ -14,13 +14,6 @@
 
 namespace drizel {
 
-constexpr int32_t kDefaultWidth = 640;
-constexpr int32_t kDefaultHeight = 480;
-constexpr int32_t kDefaultRate = 25;
-constexpr double kDefaultMinScrollSpeed = 10.0;
-constexpr double kScrollSpeedRange = 10.0;
-constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
-
 int32_t frameWidth = kDefaultWidth;
 int32_t frameHeight = kDefaultHeight;
 int32_t frameRate = kDefaultRate;
@@ -170,7 +163,8 @@ static std::string RefusalLine(const char* what, int64_t value, const std::strin
 
 std::string UnusableValueLine() {
   if (frameWidth < kColumnSpacing) {
-    return RefusalLine("frame width", frameWidth, "is below the least width 21");
+    return RefusalLine("frame width", frameWidth,
+                       "is below the least width " + std::to_string(kColumnSpacing));
   }
   // Column positions are 16-bit values.
   const double lastColumnX =
@@ -181,14 +175,18 @@ std::string UnusableValueLine() {
                            std::to_string(static_cast<int64_t>(lastColumnX)) +
                            ", beyond the largest 32767");
   }
-  if (frameHeight < 1)
-    return RefusalLine("frame height", frameHeight, "is below the least height 1");
+  if (frameHeight < kMinHeight) {
+    return RefusalLine("frame height", frameHeight,
+                       "is below the least height " + std::to_string(kMinHeight));
+  }
   if (frameRate < 0) return RefusalLine("frame rate", frameRate, "is below 0");
   if (frameRate > kMaxRate) {
-    return RefusalLine("frame rate", frameRate, "is above the largest rate 1000");
+    return RefusalLine("frame rate", frameRate,
+                       "is above the largest rate " + std::to_string(kMaxRate));
   }
-  if (minScrollSpeed < 1) {
-    return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed), "is below 1");
+  if (minScrollSpeed < kLowestMinScrollSpeed) {
+    return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
+                       "is below " + std::to_string(kLowestMinScrollSpeed));
   }
   // A column faster than the frame is high would leave the frame in one step, and its cell
   // positions would soon leave 32 bits.
@@ -198,7 +196,8 @@ std::string UnusableValueLine() {
   }
   const int64_t bytes = int64_t{frameWidth} * frameHeight * 2;
   if (bytes > INT32_MAX) {
-    return RefusalLine("frame byte size", bytes, "does not fit 32 bits (largest 2147483647)");
+    return RefusalLine("frame byte size", bytes,
+                       "does not fit 32 bits (largest " + std::to_string(INT32_MAX) + ")");
   }
   return {};
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_codes.h"
+
 namespace drizel {
 
 extern int32_t frameWidth;       // 640 unless given
@@ -17,6 +19,16 @@ extern double scrollSpeedRange;  // speeds lie in [min, min + range)
 
 // A column per this many pixels of frame width: also the narrowest frame that holds one.
 constexpr int32_t kColumnSpacing = 21;
+
+// The values the positional arguments give when they are left out, and their limits.
+constexpr int32_t kDefaultWidth = 640;
+constexpr int32_t kDefaultHeight = 480;
+constexpr int32_t kMinHeight = 1;
+constexpr int32_t kDefaultRate = 25;
+constexpr int32_t kMaxRate = 1000;  // a period below 1 ms cannot be timed
+constexpr int32_t kDefaultMinScrollSpeed = 10;
+constexpr int32_t kLowestMinScrollSpeed = 1;
+constexpr int32_t kScrollSpeedRange = 10;
 
 // Seeds the random generator, reads the arguments (program name excluded) into the values
 // above and refuses values the program cannot run with. Does not return after the usage
@@ -52,6 +64,6 @@ std::string UsageText();
 [[noreturn]] void ShowUsage();
 
 // Exit code of a run refused for an unusable value.
-constexpr int kUsageExitCode = 2;
+constexpr int kUsageExitCode = zolt::platform::ExitCode(zolt::platform::ExitReason::kRefused);
 
 }  // namespace drizel

@@ -9,6 +9,7 @@
 #include "app/glyph_atlas.h"
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
+#include "app/glyph_sets.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
@@ -41,10 +42,15 @@ static void EndRunWithoutFrameMemory() {
                                            std::to_string(frameHeight) + " pixels\n");
 }
 
+// A set's name is looked up along the data search path; anything else is a file.
 static void LoadUserGlyphs() {
   if (options.glyphFile.empty()) return;
+  std::string file = options.glyphFile;
   std::string error;
-  if (!LoadGlyphFile(options.glyphFile, userSheet, error)) {
+  if (IsGlyphSetName(file) && !FindGlyphSet(options.glyphFile, file, error)) {
+    zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
+  }
+  if (!LoadGlyphFile(file, userSheet, error)) {
     zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
   }
 }
@@ -62,7 +68,16 @@ static void FitFrameToWindow(const FrameSize& size) {
   if (size == FrameSize{frameWidth, frameHeight}) return;
   SetFrameSize(size.width, size.height);
   zolt::ResizeFrame(frameWidth, frameHeight);
-  SetRainSpacing(frameWidth, frameHeight, columnCount);
+}
+
+// A frame of fixed size holds twenty rows of at most 60 columns whatever its size; a frame
+// that follows a window holds rows and columns at the glyphs' own pitch, as many as fit.
+static void LayOutRain() {
+  if (FrameFollowsWindow()) {
+    UseRainLayout(GlyphPitchLayout(frameWidth, frameHeight, GlyphCellWidth(), GlyphCellHeight()));
+  } else {
+    SetRainSpacing(frameWidth, frameHeight, columnCount);
+  }
 }
 
 static void CreateFrameImages() {
@@ -82,6 +97,7 @@ static void FollowWindowSize() {
   zolt::FreeImage(backgroundImage);
   zolt::FreeImage(frameImage);
   CreateFrameImages();
+  LayOutRain();
   InitRain();
 }
 
@@ -94,7 +110,6 @@ void StartUp(const std::vector<std::string>& arguments) {
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
-  SetRainSpacing(frameWidth, frameHeight, columnCount);
   if (FrameFollowsWindow()) FitFrameToWindow(FrameSizeForWindow());
   if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
@@ -102,6 +117,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::SetTextScale(1);
   zolt::ShowPointer(false);
   LoadGlyphs();
+  LayOutRain();
   InitRain();
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);

@@ -6,7 +6,6 @@ namespace drizel {
 
 zolt::Image glyphs[kAtlasCells][kAtlasCells];
 
-constexpr int32_t kGlyphMargin = 2;
 constexpr int32_t kGridStep = 20;
 
 void LoadGlyphAtlas(const std::string& fileName) {
@@ -26,6 +25,14 @@ void CutGlyphAtlas(const zolt::Image& sheet) {
       zolt::GetSprite(sheet, glyph, column * cellWidth, row * cellHeight);
     }
   }
+}
+
+int32_t GlyphCellWidth() {
+  return glyphs[0][0].width + kGlyphMargin;
+}
+
+int32_t GlyphCellHeight() {
+  return glyphs[0][0].height + kGlyphMargin;
 }
 
 void FreeGlyphAtlas() {

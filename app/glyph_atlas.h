@@ -9,6 +9,8 @@
 namespace drizel {
 
 constexpr int kAtlasCells = 10;  // cells per row and per column of the sheet
+// The pixels of a cell at its right and at its bottom that are no part of its glyph.
+constexpr int32_t kGlyphMargin = 2;
 
 // Indexed by the cell's column in the sheet, then by its row.
 extern zolt::Image glyphs[kAtlasCells][kAtlasCells];
@@ -18,6 +20,9 @@ extern zolt::Image glyphs[kAtlasCells][kAtlasCells];
 void LoadGlyphAtlas(const std::string& fileName);
 // Cuts every cell of the sheet (less its margin) into its own glyph image.
 void CutGlyphAtlas(const zolt::Image& sheet);
+// Width and height of a cell of the sheet the glyphs were cut from: a glyph and its margin.
+int32_t GlyphCellWidth();
+int32_t GlyphCellHeight();
 // Releases all 100 glyphs, column by column.
 void FreeGlyphAtlas();
 // Draws every glyph with a black key at (x + 20 * column, y + 20 * row).

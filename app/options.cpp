@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/command_line.h"
+#include "app/drizel.h"
+#include "app/glyph_sets.h"
 #include "core/end_run.h"
 #include "core/version.h"
 
@@ -67,64 +69,135 @@ void SetMode(Options& found, WindowMode mode) {
   found.modeGiven = true;
 }
 
-std::string BadValue(const std::string& option, const std::string& value, const char* wanted) {
+// What a mode option sets.
+template <WindowMode mode>
+bool SetMode(const std::string&, Options& found) {
+  SetMode(found, mode);
+  return true;
+}
+
+std::string Range(int32_t least, int32_t most) {
+  return "from " + std::to_string(least) + " to " + std::to_string(most);
+}
+
+constexpr char kEndOfOptions[] = "--";
+// What --window-id and XSCREENSAVER_WINDOW take.
+constexpr char kWindowIdForm[] = "a window id, decimal or 0x hexadecimal";
+
+// The help text's option column: the option and its value, then the help from this column.
+constexpr std::size_t kHelpColumn = 22;
+
+// To add an option, add its row here where the help text should list it (the settings come
+// before -h): its name, a second spelling or nullptr, its value as the help shows it or
+// nullptr for a flag, what a bad value should be, its help lines (at most kHelpTextWidth
+// wide with the option column), and a function that sets the field of Options it stands
+// for, returning false for a bad value; limits come from their named constants. Then
+// describe it in man/drizel.1 (a test fails until the page has it) and add a case to
+// tests/app/options_test.cpp.
+const std::vector<OptionRow>& Rows() {
+  static const std::vector<OptionRow> rows = {
+      {"--fullscreen", nullptr, nullptr, "", "cover the whole screen (the default)",
+       SetMode<WindowMode::kFullScreen>, OptionRequest::kRun},
+      {"--window", nullptr, nullptr, "", "a sizeable window of the frame's size instead",
+       SetMode<WindowMode::kWindow>, OptionRequest::kRun},
+      {"--window-id", nullptr, "ID", kWindowIdForm,
+       "draw into the existing X window ID (decimal or 0x hex),\n"
+       "as a screensaver does; no Welcome box, no beep, the frame\n"
+       "follows the window's size, SIGTERM ends the run with 0",
+       [](const std::string& value, Options& found) {
+         if (!ReadWindowId(value, found.windowId)) return false;
+         SetMode(found, WindowMode::kEmbedded);
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--root", nullptr, nullptr, "",
+       "the same in the screen's root window (the one that\n"
+       "XSCREENSAVER_WINDOW names, when set)",
+       SetMode<WindowMode::kRoot>, OptionRequest::kRun},
+      {"--no-welcome", nullptr, nullptr, "", "start without the Welcome box",
+       [](const std::string&, Options& found) {
+         found.welcome = false;
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--zoom", nullptr, "N", "a whole number " + Range(kMinZoom, kMaxZoom),
+       "frame = window or screen size / N (N " + Range(kMinZoom, kMaxZoom) +
+           "), shown\n"
+           "N times enlarged with crisp square pixels; the positional\n"
+           "XSIZE YSIZE then give only the window's size",
+       [](const std::string& value, Options& found) { return ReadZoom(value, found.zoom); },
+       OptionRequest::kRun},
+      {"--aspect", nullptr, "keep", "keep or stretch",
+       "keep the frame's shape, with black bars (default stretch)",
+       [](const std::string& value, Options& found) { return ReadAspect(value, found.aspect); },
+       OptionRequest::kRun},
+      {"--colour", nullptr, "COLOUR", "green, amber, blue, red, white, cyan or #RRGGBB",
+       "glyph colour: green (default), amber, blue, red, white,\n"
+       "cyan or #RRGGBB",
+       [](const std::string& value, Options& found) {
+         if (!ReadColour(value, found.colour)) return false;
+         found.recolour = found.colour != kSheetGreen;
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--glyphs", nullptr, "SET|FILE", "a glyph set or a glyph file",
+       "a glyph set: " + GlyphSetList() +
+           " (the\n"
+           "program's own), from glyphs/SET.pcx; or your own glyphs\n"
+           "(a name with a '/' or a '.'): a 24-bit PCX sheet of\n"
+           "10 x 10 cells like letters4.pcx, or a text source (see\n"
+           "the README)",
+       [](const std::string& value, Options& found) {
+         found.glyphFile = value;
+         return !value.empty();
+       },
+       OptionRequest::kRun},
+      {"--help", "-h", nullptr, "", "this help", nullptr, OptionRequest::kHelp},
+      {"--version", nullptr, nullptr, "", "program and library versions", nullptr,
+       OptionRequest::kVersion},
+      {kEndOfOptions, nullptr, nullptr, "", "everything after it is a positional value", nullptr,
+       OptionRequest::kRun},
+  };
+  return rows;
+}
+
+const OptionRow* FindRow(const std::string& option) {
+  for (const OptionRow& row : Rows()) {
+    if (option == row.name || (row.alias != nullptr && option == row.alias)) return &row;
+  }
+  return nullptr;
+}
+
+// The option column of a row: "  -h, --help" or "  --zoom N".
+std::string OptionLabel(const OptionRow& row) {
+  std::string label = "  ";
+  if (row.alias != nullptr) label += std::string(row.alias) + ", ";
+  label += row.name;
+  if (row.valueName != nullptr) label += std::string(" ") + row.valueName;
+  return label;
+}
+
+// A row's lines of the help text: the help beside the option column, or below it when the
+// column is too narrow for the option.
+std::string HelpLines(const OptionRow& row) {
+  std::string text = OptionLabel(row);
+  if (text.size() + 1 > kHelpColumn) text += "\n";
+  std::size_t lineStart = 0;
+  while (lineStart <= row.help.size()) {
+    std::size_t lineEnd = row.help.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = row.help.size();
+    const std::size_t indent = kHelpColumn - (text.size() - (text.rfind('\n') + 1));
+    text.append(indent, ' ');
+    text.append(row.help, lineStart, lineEnd - lineStart);
+    text += "\n";
+    lineStart = lineEnd + 1;
+  }
+  return text;
+}
+
+std::string BadValue(const std::string& option, const std::string& value,
+                     const std::string& wanted) {
   return "bad value \"" + value + "\" for " + option + " (" + wanted + ")";
-}
-
-// Applies an option that takes a value; false with `error` set when the value is bad.
-bool ApplyValueOption(const std::string& option, const std::string& value, Options& found,
-                      std::string& error) {
-  if (option == "--window-id") {
-    if (!ReadWindowId(value, found.windowId)) {
-      error = BadValue(option, value, "a window id, decimal or 0x hexadecimal");
-      return false;
-    }
-    SetMode(found, WindowMode::kEmbedded);
-  } else if (option == "--zoom") {
-    if (!ReadZoom(value, found.zoom)) {
-      error = BadValue(option, value, "a whole number from 1 to 8");
-      return false;
-    }
-  } else if (option == "--aspect") {
-    if (!ReadAspect(value, found.aspect)) {
-      error = BadValue(option, value, "keep or stretch");
-      return false;
-    }
-  } else if (option == "--colour") {
-    if (!ReadColour(value, found.colour)) {
-      error = BadValue(option, value, "green, amber, blue, red, white, cyan or #RRGGBB");
-      return false;
-    }
-    found.recolour = found.colour != kSheetGreen;
-  } else if (option == "--glyphs") {
-    if (value.empty()) {
-      error = BadValue(option, value, "a glyph file");
-      return false;
-    }
-    found.glyphFile = value;
-  }
-  return true;
-}
-
-bool TakesValue(const std::string& option) {
-  return option == "--window-id" || option == "--zoom" || option == "--aspect" ||
-         option == "--colour" || option == "--glyphs";
-}
-
-// Applies an option without a value; false when there is no such option.
-bool ApplyFlag(const std::string& option, Options& found) {
-  if (option == "--window") {
-    SetMode(found, WindowMode::kWindow);
-  } else if (option == "--fullscreen") {
-    SetMode(found, WindowMode::kFullScreen);
-  } else if (option == "--root") {
-    SetMode(found, WindowMode::kRoot);
-  } else if (option == "--no-welcome") {
-    found.welcome = false;
-  } else {
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -154,13 +227,17 @@ bool ReadColour(const std::string& text, uint32_t& rgb) {
   return true;
 }
 
+const std::vector<OptionRow>& OptionTable() {
+  return Rows();
+}
+
 OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& found,
                           std::vector<std::string>& positional, std::string& error) {
   positional.clear();
   OptionRequest request = OptionRequest::kRun;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--") {
+    if (argument == kEndOfOptions) {
       positional.insert(positional.end(), arguments.begin() + i + 1, arguments.end());
       break;
     }
@@ -168,18 +245,24 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
       positional.push_back(argument);
       continue;
     }
-    if (argument == "--help" || argument == "-h") {
-      request = OptionRequest::kHelp;
-      continue;
-    }
-    if (argument == "--version") {
-      if (request == OptionRequest::kRun) request = OptionRequest::kVersion;
-      continue;
-    }
     const std::size_t equals = argument.find('=');
     const std::string option = argument.substr(0, equals);
-    if (TakesValue(option)) {
-      std::string value;
+    const OptionRow* row = FindRow(option);
+    const bool takesValue = row != nullptr && row->valueName != nullptr;
+    if (row == nullptr || (row->apply == nullptr && row->request == OptionRequest::kRun) ||
+        (!takesValue && equals != std::string::npos)) {
+      error = "unknown option \"" + argument + "\"";
+      return OptionRequest::kRefused;
+    }
+    if (row->request != OptionRequest::kRun) {
+      // --help wins over --version, wherever each stands.
+      if (row->request == OptionRequest::kHelp || request == OptionRequest::kRun) {
+        request = row->request;
+      }
+      continue;
+    }
+    std::string value;
+    if (takesValue) {
       if (equals != std::string::npos) {
         value = argument.substr(equals + 1);
       } else if (i + 1 < arguments.size()) {
@@ -188,9 +271,9 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
         error = "option " + option + " needs a value";
         return OptionRequest::kRefused;
       }
-      if (!ApplyValueOption(option, value, found, error)) return OptionRequest::kRefused;
-    } else if (equals != std::string::npos || !ApplyFlag(option, found)) {
-      error = "unknown option \"" + argument + "\"";
+    }
+    if (!row->apply(value, found)) {
+      error = BadValue(option, value, row->wanted);
       return OptionRequest::kRefused;
     }
   }
@@ -202,24 +285,74 @@ OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::str
   const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
   if (saverWindow == nullptr || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {
-    error = BadValue("XSCREENSAVER_WINDOW", saverWindow, "a window id, decimal or 0x hexadecimal");
+    error = BadValue("XSCREENSAVER_WINDOW", saverWindow, kWindowIdForm);
     return OptionRequest::kRefused;
   }
   found.mode = WindowMode::kEmbedded;
   return OptionRequest::kRun;
 }
 
+// `text` broken into lines at its blanks, each line as long as fits in `width`.
+static std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string wrapped;
+  std::size_t lineLength = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t wordLength = end - start;
+    if (lineLength > 0 && lineLength + 1 + wordLength > width) {
+      wrapped += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      wrapped += ' ';
+      ++lineLength;
+    }
+    wrapped.append(text, start, wordLength);
+    lineLength += wordLength;
+    start = end + 1;
+  }
+  return wrapped + "\n";
+}
+
+// The help text's paragraph of the exit codes.
+static std::string ExitCodesHelp() {
+  std::string text = "Exit codes:";
+  const char* separator = " ";
+  for (const zolt::platform::ExitCodeRow& row : zolt::platform::kExitCodes) {
+    text += separator + std::to_string(row.code) + " " + row.meaning;
+    separator = "; ";
+  }
+  return Wrapped(text + ".", kHelpTextWidth);
+}
+
+// The help text's lines for the option table.
+static std::string OptionsHelp() {
+  std::string text;
+  for (const OptionRow& row : Rows()) text += HelpLines(row);
+  return text;
+}
+
 std::string HelpText() {
-  return "Usage: drizel [OPTION]... [XSIZE YSIZE [RATE [MIN]]]\n"
-         "       drizel [OPTION]... FILENAME\n"
-         "A falling-glyph rain, full screen unless an option says otherwise.\n"
+  return std::string(
+             "Usage: drizel [OPTION]... [XSIZE YSIZE [RATE [MIN]]]\n"
+             "       drizel [OPTION]... FILENAME\n"
+             "A falling-glyph rain, full screen unless an option says otherwise.\n") +
          "\n"
-         "  XSIZE YSIZE   frame size in pixels (default 640 480); the frame is scaled to\n"
+         "  XSIZE YSIZE   frame size in pixels (default " +
+         std::to_string(kDefaultWidth) + " " + std::to_string(kDefaultHeight) +
+         "); the frame is scaled to\n"
          "                the window or screen\n"
-         "  RATE          frames per second (default 25; 0 = as fast as it goes; at most\n"
-         "                1000). The usage screen calls it MAXSPEED.\n"
-         "  MIN           slowest column speed in pixels per frame (default 10); speeds lie\n"
-         "                between MIN and MIN + 10\n"
+         "  RATE          frames per second (default " +
+         std::to_string(kDefaultRate) + "; 0 = as fast as it goes; at most\n                " +
+         std::to_string(kMaxRate) +
+         "). The usage screen calls it MAXSPEED.\n"
+         "  MIN           slowest column speed in pixels per frame (default " +
+         std::to_string(kDefaultMinScrollSpeed) +
+         "); speeds lie\n"
+         "                between MIN and MIN + " +
+         std::to_string(kScrollSpeedRange) +
+         "\n"
          "  FILENAME      a text file holding XSIZE YSIZE RATE MIN, separated by blanks or\n"
          "                line ends; '#' starts a comment. Values it does not give keep\n"
          "                their defaults.\n"
@@ -227,35 +360,19 @@ std::string HelpText() {
          "(quote them in a shell: drizel '$280' '$1E0'). A number with any other character\n"
          "in it reads as 0. h, ?, help, /h, /? and /help print the old usage screen.\n"
          "\n"
-         "Options:\n"
-         "  --fullscreen        cover the whole screen (the default)\n"
-         "  --window            a sizeable window of the frame's size instead\n"
-         "  --window-id ID      draw into the existing X window ID (decimal or 0x hex),\n"
-         "                      as a screensaver does; no Welcome box, no beep, the frame\n"
-         "                      follows the window's size, SIGTERM ends the run with 0\n"
-         "  --root              the same in the screen's root window (the one that\n"
-         "                      XSCREENSAVER_WINDOW names, when set)\n"
-         "  --no-welcome        start without the Welcome box\n"
-         "  --zoom N            frame = window or screen size / N (N from 1 to 8), shown\n"
-         "                      N times enlarged with crisp square pixels; the positional\n"
-         "                      XSIZE YSIZE then give only the window's size\n"
-         "  --aspect keep       keep the frame's shape, with black bars (default stretch)\n"
-         "  --colour COLOUR     glyph colour: green (default), amber, blue, red, white,\n"
-         "                      cyan or #RRGGBB\n"
-         "  --glyphs FILE       your own glyphs: a 24-bit PCX sheet of 10 x 10 cells like\n"
-         "                      letters4.pcx, or a text source (see the README)\n"
-         "  -h, --help          this help\n"
-         "  --version           program and library versions\n"
-         "  --                  everything after it is a positional value\n"
+         "Options:\n" +
+         OptionsHelp() +
          "An option's value may also follow an '=' (--zoom=2).\n"
          "\n"
-         "Keys: Q beep, and pacing on at 25 frames per second; W pacing off;\n"
+         "Keys: Q beep, and pacing on at " +
+         std::to_string(kKeyFrameRate) +
+         " frames per second; W pacing off;\n"
          "E switch between timer and polled pacing; F11 or Alt+Return switch between\n"
          "window and full screen; Escape (or closing the window) ends the run.\n"
          "\n"
-         "Files: letters4.pcx, Fonts.fnt and Arrow.spr are looked for in the current\n"
-         "directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the installed\n"
-         "program. Errors are appended to ZOLT.LOG in the current directory.\n"
+         "Files: letters4.pcx, Fonts.fnt, Arrow.spr and glyphs/SET.pcx are looked for in\n"
+         "the current directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the\n"
+         "installed program. Errors are appended to ZOLT.LOG in the current directory.\n"
          "\n"
          "Environment:\n"
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
@@ -263,11 +380,8 @@ std::string HelpText() {
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
-         "\n"
-         "Exit codes: 0 normal end, help or usage screen; 1 no window, a frame larger than\n"
-         "the display can show, or the display was lost; 2 refused command line or glyph\n"
-         "file; 3 no memory for the frame; 100 short read; 101 failed write; 103 a file\n"
-         "could not be opened; 254 no message queue.\n";
+         "\n" +
+         ExitCodesHelp();
 }
 
 std::string VersionText() {

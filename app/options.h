@@ -2,6 +2,7 @@
 // line before its positional values are read, the help text and the version.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,25 @@ extern Options options;
 
 // What ReadOptions found.
 enum class OptionRequest { kRun, kHelp, kVersion, kRefused };
+
+// One option of the command line: the parser, the help text and the man page check read it.
+struct OptionRow {
+  const char* name;       // "--zoom"
+  const char* alias;      // a second spelling ("-h"), or nullptr
+  const char* valueName;  // its value as the help text shows it ("N"), or nullptr for a flag
+  std::string wanted;     // what a bad value is told it should be (options with a value)
+  std::string help;       // its help lines, '\n' between them, each at most kHelpTextWidth wide
+  // Sets what the option sets from its value (a flag gets ""); false when the value is bad.
+  // nullptr for --help, --version and --, which the parser itself acts on.
+  bool (*apply)(const std::string& value, Options& found);
+  OptionRequest request;  // what --help and --version ask for; kRun for the others
+};
+
+// The widest line of the help text an option row may make, the option column included.
+constexpr std::size_t kHelpTextWidth = 80;
+
+// Every option, in the order of the help text.
+const std::vector<OptionRow>& OptionTable();
 
 // Reads the options out of `arguments` into `found` and the other arguments, in their order,
 // into `positional`. Everything after a lone "--" is positional, and so is any argument that

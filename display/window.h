@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/exit_codes.h"
 #include "platform/overlay.h"
 #include "platform/window.h"
 
@@ -48,7 +49,7 @@ extern uint32_t overlayResult;
 extern const std::string windowClassName;  // "DARIDUREZ"
 // Exit code of a run that could not create its window or whose frames the display cannot
 // show.
-constexpr int32_t kNoWindowExitCode = 1;
+constexpr int32_t kNoWindowExitCode = platform::ExitCode(platform::ExitReason::kNoWindow);
 
 // Opens the window and the overlay for frames of width x height and sets the screen geometry
 // to that size. Overlay failures are shown in boxes and the rest goes on. Ends the run with

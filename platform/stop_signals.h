@@ -5,11 +5,13 @@
 // parent that sent it expects; an interrupt ends it as the close button does.
 #pragma once
 
+#include "platform/exit_codes.h"
+
 namespace zolt::platform {
 
 // Exit code of a run that an interrupt (SIGINT) ended while a box was up: that of a closed
 // window. A termination request or a hang-up during a box ends the process by that signal.
-constexpr int kStoppedDuringBoxExitCode = 0;
+constexpr int kStoppedDuringBoxExitCode = ExitCode(ExitReason::kNormal);
 
 // Catches each stop signal that is still at its default action (a program's own handler is
 // left alone). A caught signal is held until TakeStopRequest; a second one that arrives

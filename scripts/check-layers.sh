@@ -5,7 +5,7 @@
 # Only platform/ includes SDL, X11 or operating-system headers or writes inline assembly, and
 # no module above it names one back end (platform/sdl/, platform/headless/). Tests, tools,
 # fuzz targets and examples stand above everything and may use POSIX; the benchmarks may use
-# SDL as well, to run beside it.
+# SDL as well, to run beside it, and X11, to watch the screen that they measure programs on.
 #
 #   scripts/check-layers.sh
 set -euo pipefail
@@ -51,7 +51,7 @@ check_file() {
     if [ "$kind" = '<' ]; then
       [ "$top" = platform ] && continue
       if [[ $name =~ $window_system ]]; then
-        [ "$top" = bench ] && [[ $name == SDL* ]] && continue
+        [ "$top" = bench ] && continue
         fail "$where: window-system header outside platform/"
       elif [[ $name =~ $operating_system ]] && [ -n "$own" ]; then
         fail "$where: operating-system header in a library module outside platform/"

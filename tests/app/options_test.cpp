@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "platform/exit_codes.h"
+#include "support/temp_dir.h"
 
 namespace drizel {
 namespace {
@@ -163,32 +168,149 @@ TEST(TakeOptionsDeathTest, HelpAndVersionExitZeroAndRefusalsExitTwo) {
               "^drizel: unknown option \"--nonsense\"; see drizel --help\n$");
 }
 
-TEST(HelpText, NamesTheRealCommandLineEveryOptionAndVariable) {
-  const std::string help = HelpText();
-  for (const char* part : {"XSIZE YSIZE [RATE [MIN]]",
-                           "frames per second",
-                           "default 640 480",
-                           "'$280'",
-                           "--fullscreen",
-                           "--window ",
-                           "--window-id",
-                           "--root",
-                           "--no-welcome",
-                           "--zoom",
-                           "--aspect",
-                           "--colour",
-                           "--glyphs",
-                           "--version",
-                           "DRIZEL_DATA_DIR",
-                           "ZOLT_PRESENT",
-                           "ZOLT_SCALE",
-                           "XSCREENSAVER_WINDOW",
-                           "share/drizel/",
-                           "F11",
-                           "Exit codes",
-                           "103"}) {
-    EXPECT_NE(help.find(part), std::string::npos) << part;
+// The lines of `text` from the one that begins with `first` up to the next empty line.
+std::vector<std::string> Section(const std::string& text, const std::string& first) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(first, 0) == 0) inside = true;
+    if (inside && line.empty()) break;
+    if (inside) lines.push_back(line);
   }
+  return lines;
+}
+
+TEST(OptionTable, EveryRowIsReadAndListedInTheHelpWithinItsWidth) {
+  const std::string help = HelpText();
+  const std::vector<std::string> section = Section(help, "Options:");
+  ASSERT_FALSE(section.empty());
+  for (const std::string& line : section) EXPECT_LE(line.size(), kHelpTextWidth) << line;
+  for (const OptionRow& row : OptionTable()) {
+    // Every help line of the row stands in the options section, the first beside its name.
+    std::istringstream lines(row.help);
+    std::string helpLine;
+    bool first = true;
+    while (std::getline(lines, helpLine)) {
+      const auto found = std::find_if(section.begin(), section.end(), [&](const std::string& l) {
+        return l.size() >= helpLine.size() &&
+               l.compare(l.size() - helpLine.size(), helpLine.size(), helpLine) == 0;
+      });
+      ASSERT_NE(found, section.end()) << row.name << ": " << helpLine;
+      if (first) {
+        const bool beside = found->find(row.name) != std::string::npos;
+        const bool above = found != section.begin() && found[-1].find(row.name) == 2;
+        EXPECT_TRUE(beside || above) << row.name;
+      }
+      first = false;
+    }
+    if (row.apply == nullptr) continue;
+    Options found;
+    Arguments positional;
+    std::string error;
+    if (row.valueName == nullptr) {
+      EXPECT_EQ(Read({row.name}, found, positional, error), OptionRequest::kRun) << row.name;
+    } else {
+      EXPECT_EQ(Read({row.name}, found, positional, error), OptionRequest::kRefused);
+      EXPECT_EQ(error, std::string("option ") + row.name + " needs a value");
+    }
+  }
+}
+
+// True when a tag line of a .TP paragraph in the OPTIONS section of `page` names `option`
+// ("\-" is a "-" there).
+bool PageDescribes(const std::string& page, const std::string& option) {
+  std::istringstream in(page);
+  std::string line;
+  bool inOptions = false;
+  bool tag = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS";
+    if (tag && inOptions) {
+      std::string plain;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 2, "\\-") == 0) ++i;
+        plain += line[i];
+      }
+      for (std::size_t at = plain.find(option); at != std::string::npos;
+           at = plain.find(option, at + 1)) {
+        const bool startsWord = at == 0 || plain[at - 1] == ' ' || plain[at - 1] == '"';
+        const std::size_t end = at + option.size();
+        const bool endsWord = end == plain.size() || (std::isalnum(plain[end]) == 0 &&
+                                                      plain[end] != '-' && plain[end] != '\\');
+        if (startsWord && endsWord) return true;
+      }
+    }
+    tag = line == ".TP";
+  }
+  return false;
+}
+
+TEST(OptionTable, TheManPageDescribesEveryOption) {
+  const std::string page = zolt::test::ReadWholeFile(DRIZEL_MAN_PAGE);
+  ASSERT_FALSE(page.empty()) << DRIZEL_MAN_PAGE;
+  for (const OptionRow& row : OptionTable()) {
+    EXPECT_TRUE(PageDescribes(page, row.name)) << row.name << " is missing from man/drizel.1";
+    if (row.alias != nullptr) {
+      EXPECT_TRUE(PageDescribes(page, row.alias)) << row.alias;
+    }
+  }
+  // Only a tag in the OPTIONS section counts, and a longer option does not stand for a
+  // shorter one.
+  const std::string sample =
+      ".SH OPTIONS\n.TP\n.BI \\-\\-window\\-id \" ID\"\nDraw, unlike \\-\\-root.\n.TP\n"
+      ".BR \\-h \", \" \\-\\-help\n.SH EXAMPLES\n.TP\n.B drizel \\-\\-version\n";
+  EXPECT_TRUE(PageDescribes(sample, "--window-id"));
+  EXPECT_TRUE(PageDescribes(sample, "-h"));
+  EXPECT_TRUE(PageDescribes(sample, "--help"));
+  EXPECT_FALSE(PageDescribes(sample, "--window"));
+  EXPECT_FALSE(PageDescribes(sample, "--root"));
+  EXPECT_FALSE(PageDescribes(sample, "--"));
+  EXPECT_FALSE(PageDescribes(sample, "--version"));
+}
+
+// The tags of the .TP paragraphs in the section `heading` of a man page.
+std::vector<std::string> SectionTags(const std::string& page, const std::string& heading) {
+  std::vector<std::string> tags;
+  std::istringstream in(page);
+  std::string line;
+  bool inside = false;
+  bool tag = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(".SH", 0) == 0) inside = line == ".SH " + heading;
+    if (tag && inside) tags.push_back(line);
+    tag = line == ".TP";
+  }
+  return tags;
+}
+
+TEST(ExitCodes, TheManPageAndTheHelpListEveryCodeOnce) {
+  const std::vector<std::string> tags =
+      SectionTags(zolt::test::ReadWholeFile(DRIZEL_MAN_PAGE), "EXIT STATUS");
+  std::vector<std::string> codes;
+  for (const zolt::platform::ExitCodeRow& row : zolt::platform::kExitCodes) {
+    codes.push_back(".B " + std::to_string(row.code));
+    EXPECT_NE(std::find(tags.begin(), tags.end(), codes.back()), tags.end())
+        << "exit code " << row.code << " (" << row.name << ") is missing from man/drizel.1";
+  }
+  EXPECT_EQ(tags, codes) << "man/drizel.1 lists another code, or in another order";
+
+  // The help lists them in the table's order, each beside its meaning, within the width.
+  const std::vector<std::string> section = Section(HelpText(), "Exit codes:");
+  std::string paragraph;
+  for (const std::string& line : section) {
+    EXPECT_LE(line.size(), kHelpTextWidth) << line;
+    paragraph += (paragraph.empty() ? "" : " ") + line;
+  }
+  std::size_t at = 0;
+  for (const zolt::platform::ExitCodeRow& row : zolt::platform::kExitCodes) {
+    at = paragraph.find(" " + std::to_string(row.code) + " " + row.meaning, at);
+    EXPECT_NE(at, std::string::npos) << row.code;
+  }
+}
+
+TEST(VersionText, NamesTheProgramAndTheLibrary) {
   EXPECT_EQ(VersionText(), "drizel 2.1\nzolt 2.0\n");
 }
 

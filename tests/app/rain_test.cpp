@@ -38,10 +38,7 @@ class RainTest : public ::testing::Test {
     SetRainSpacing(width, height, columnCount);
     zolt::CreateImage(frame_, width, height, true);
   }
-  void SetUp() override {
-    SeedRandom(2026);
-    for (RainColumn& column : columns) column = RainColumn{};
-  }
+  void SetUp() override { SeedRandom(2026); }
   void TearDown() override {
     FreeGlyphAtlas();
     zolt::FreeImage(frame_);
@@ -65,19 +62,21 @@ TEST_F(RainTest, ColumnsSitAtRoundedMultiplesOfTheColumnWidth) {
 
 TEST_F(RainTest, SpacingIsFrameOverColumnsAndTwentyRows) {
   UseFrame(640, 480);
-  EXPECT_EQ(columnWidth, static_cast<double>(640.0L / 30));
-  EXPECT_EQ(rowHeight, 24.0);
+  EXPECT_EQ(rainLayout.columnWidth, static_cast<double>(640.0L / 30));
+  EXPECT_EQ(rainLayout.rowHeight, 24.0);
   zolt::FreeImage(frame_);
   UseFrame(1000, 333);
-  EXPECT_EQ(columnWidth, static_cast<double>(1000.0L / 47));
-  EXPECT_EQ(rowHeight, static_cast<double>(333.0L / 20));
+  EXPECT_EQ(rainLayout.columnWidth, static_cast<double>(1000.0L / 47));
+  EXPECT_EQ(rainLayout.rowHeight, static_cast<double>(333.0L / 20));
+  EXPECT_EQ(columns.size(), 47u);
+  EXPECT_EQ(columns[0].cells.size(), 22u);  // cells -1 to 20
 }
 
 TEST_F(RainTest, InitRainLeavesTheTopCellAndGivesSpeedsInTheRange) {
   UseFrame(640, 480);
   InitRain();
-  for (int c = 0; c < columnCount; ++c) {
-    const RainColumn& column = columns[c];
+  ASSERT_EQ(columns.size(), 30u);
+  for (const RainColumn& column : columns) {
     EXPECT_EQ(column.Cell(-1).glyphColumn, 0);
     EXPECT_EQ(column.Cell(-1).glyphRow, 0);
     EXPECT_EQ(column.Cell(-1).shade, 0);
@@ -92,7 +91,6 @@ TEST_F(RainTest, InitRainLeavesTheTopCellAndGivesSpeedsInTheRange) {
       EXPECT_EQ(column.Cell(i).shade, 0);
     }
   }
-  EXPECT_EQ(columns[columnCount].speed, 0.0);  // unused columns stay untouched
 }
 
 TEST_F(RainTest, FirstFrameDrawsGlyphZeroZeroInEveryTopCell) {
@@ -164,8 +162,8 @@ TEST_F(RainTest, AnyOffsetIsWorkedBelowOneRowInOneStep) {
   columns[0].speed = 1.0e9;
   StepRain(frame_);
   EXPECT_GE(columns[0].offset, 0.0);
-  EXPECT_LT(columns[0].offset, rowHeight);
-  EXPECT_EQ(columns[0].offset, std::fmod(1.0e9, rowHeight));
+  EXPECT_LT(columns[0].offset, rainLayout.rowHeight);
+  EXPECT_EQ(columns[0].offset, std::fmod(1.0e9, rainLayout.rowHeight));
 }
 
 TEST_F(RainTest, NewTopShadesBrightenByTenFromEachDarkCellDownToMinusTen) {
@@ -188,6 +186,39 @@ TEST_F(RainTest, NewTopShadesBrightenByTenFromEachDarkCellDownToMinusTen) {
   }
   EXPECT_GT(darkCells, 120);  // about one shift in ten
   EXPECT_LT(darkCells, 290);
+}
+
+TEST_F(RainTest, GlyphPitchRainNeverDrawsTwoGlyphsOnOnePixel) {
+  // Glyphs of the sheet's size, every pixel 1: a pixel that two glyphs reach adds up to 2.
+  for (int c = 0; c < kAtlasCells; ++c) {
+    for (int r = 0; r < kAtlasCells; ++r) {
+      zolt::CreateImage(glyphs[c][r], 18, 22, false);
+      zolt::FillImage(glyphs[c][r], 1);
+    }
+  }
+  minScrollSpeed = 10.0;
+  scrollSpeedRange = 10.0;
+  zolt::CreateImage(frame_, 490, 266, true);
+  UseRainLayout(GlyphPitchLayout(490, 266, 20, 24));
+  ASSERT_EQ(columns.size(), 23u);
+  ASSERT_EQ(columns[0].cells.size(), 14u);  // cells -1 to 12
+  InitRain();
+  int lit = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    for (RainColumn& column : columns) {
+      for (RainCell& cell : column.cells) cell.shade = 0;  // every glyph pixel drawn as 1
+    }
+    zolt::FillImage(frame_, 0);
+    StepRain(frame_);
+    lit = 0;
+    for (int32_t i = 0; i < 490 * 266; ++i) {
+      ASSERT_LE(frame_.pixels[i], 1)
+          << "pixel " << i % 490 << ", " << i / 490 << " frame " << frame;
+      lit += frame_.pixels[i];
+    }
+  }
+  // 23 columns of 11 or 12 visible rows, each glyph 18 x 22 less what the edges cut.
+  EXPECT_GT(lit, 23 * 10 * 18 * 22);
 }
 
 }  // namespace

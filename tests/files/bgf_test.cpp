@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <set>
@@ -34,9 +40,41 @@ class BgfTest : public test::ArchiveTest {
     }
     return names;
   }
+  // Runs the command in a child that has given up root's rights; returns its exit code and
+  // puts its messages in err_.
+  int RunAsAnotherUser(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      test::GiveUpRootRights();
+      const int code = Run(arguments);
+      const std::string text = err_.str();
+      const bool sent =
+          write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      std::_Exit(sent ? code : 91);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    err_.str(text);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   std::ostringstream out_;
   std::ostringstream err_;
 };
+
+// User ids for the other users of a shared folder; the tests run as root, and the child that
+// plays the user runs as 65534.
+constexpr uid_t kUser = 65534;
+constexpr uid_t kOtherUser = 65533;
+constexpr uid_t kFolderOwner = 65532;
 
 TEST_F(BgfTest, CreatedArchiveIsReadBackByTheLibraryByteForByte) {
   std::filesystem::create_directory("res");
@@ -216,6 +254,159 @@ TEST_F(BgfTest, ReplacesThroughALinkAndKeepsTheFilesPermissions) {
   EXPECT_EQ(std::filesystem::status("target.bin").permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(Entries("."), (std::set<std::string>{"link.bin", "res.bgf", "target.bin"}));
+}
+
+// A link planted in a sticky folder that anyone may write is followed only when the user or
+// the folder's owner made it, as the kernel's own rule has it; the file it points to is left
+// alone otherwise.
+TEST_F(BgfTest, LinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnerMadeIt) {
+  WriteWholeFile("input.txt", "new");
+  WriteWholeFile("notes.txt", "notes");
+  std::filesystem::permissions(".", std::filesystem::perms::all);
+  std::filesystem::create_directory("shared");
+  std::filesystem::permissions("shared",
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  ASSERT_EQ(chown("notes.txt", kUser, kUser), 0);
+  const std::string victim = (std::filesystem::current_path() / "notes.txt").string();
+  struct Case {
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {0, kOtherUser, false},
+      {kFolderOwner, kOtherUser, false},
+      {0, kUser, true},
+      {kFolderOwner, kFolderOwner, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.folderOwner) + " " + std::to_string(c.linkOwner));
+    WriteWholeFile("notes.txt", "notes");
+    ASSERT_EQ(chown("shared", c.folderOwner, 0), 0);
+    std::filesystem::create_symlink(victim, "shared/o.bgf");
+    if (lchown("shared/o.bgf", c.linkOwner, c.linkOwner) != 0) GTEST_SKIP() << "not root";
+    const int code = RunAsAnotherUser({"create", "shared/o.bgf", "input.txt"});
+    if (c.followed) {
+      EXPECT_EQ(code, bgf::kExitOk) << err_.str();
+      EXPECT_EQ(ReadWholeFile("notes.txt"), test::Archive({{"INPUT.TXT", "new"}}));
+    } else {
+      EXPECT_EQ(code, bgf::kExitFailure);
+      EXPECT_EQ(err_.str(),
+                "bgf: cannot write shared/o.bgf: it is a link in the shared folder "
+                "shared made by another user (user id " +
+                    std::to_string(c.linkOwner) +
+                    "), which is not followed; nothing there was changed\n");
+      EXPECT_EQ(ReadWholeFile("notes.txt"), "notes");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("shared/o.bgf"));
+    EXPECT_EQ(Entries("shared"), std::set<std::string>{"o.bgf"});
+    std::filesystem::remove("shared/o.bgf");
+  }
+}
+
+TEST_F(BgfTest, ReplacedFileKeepsItsOwnerGroupModeAndOtherNames) {
+  WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
+  WriteWholeFile("theirs.bin", "old");
+  if (chown("theirs.bin", kOtherUser, kUser) != 0) GTEST_SKIP() << "not root";
+  chmod("theirs.bin", 0640);
+  ASSERT_EQ(Run({"extract", "res.bgf", "A", "theirs.bin"}), bgf::kExitOk) << err_.str();
+  struct stat status {};
+  ASSERT_EQ(stat("theirs.bin", &status), 0);
+  EXPECT_EQ(ReadWholeFile("theirs.bin"), "new");
+  EXPECT_EQ(status.st_uid, kOtherUser);
+  EXPECT_EQ(status.st_gid, kUser);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  // Two names of one file: both see the new bytes, and the file stays one.
+  WriteWholeFile("linked.bin", "a longer old content");
+  std::filesystem::create_hard_link("linked.bin", "other-name.bin");
+  ASSERT_EQ(Run({"extract", "res.bgf", "A", "linked.bin"}), bgf::kExitOk) << err_.str();
+  EXPECT_EQ(ReadWholeFile("linked.bin"), "new");
+  EXPECT_EQ(ReadWholeFile("other-name.bin"), "new");
+  EXPECT_EQ(std::filesystem::hard_link_count("linked.bin"), 2u);
+  EXPECT_EQ(Entries("."),
+            (std::set<std::string>{"linked.bin", "other-name.bin", "res.bgf", "theirs.bin"}));
+}
+
+// A user who may write a file of someone else's (through its group) cannot give a new file
+// its owner: the file is left as it is rather than handed over to the user.
+TEST_F(BgfTest, FileWhoseOwnerCannotBeKeptIsRefused) {
+  WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
+  WriteWholeFile("shared.bin", "old");
+  std::filesystem::permissions(".", std::filesystem::perms::all);
+  if (chown("shared.bin", 0, kUser) != 0) GTEST_SKIP() << "not root";
+  chmod("shared.bin", 0664);
+  EXPECT_EQ(RunAsAnotherUser({"extract", "res.bgf", "A", "shared.bin"}), bgf::kExitFailure);
+  EXPECT_EQ(err_.str(),
+            "bgf: cannot write shared.bin: its owner (user id 0, group id " +
+                std::to_string(kUser) +
+                ") could not be kept: Operation not permitted; nothing there was changed\n");
+  EXPECT_EQ(ReadWholeFile("shared.bin"), "old");
+  EXPECT_EQ(Entries("."), (std::set<std::string>{"res.bgf", "shared.bin"}));
+}
+
+TEST_F(BgfTest, ReadOnlyFolderIsNamed) {
+  WriteWholeFile("input.txt", "x");
+  std::filesystem::create_directory("ro");
+  std::filesystem::permissions(".", std::filesystem::perms::all);
+  std::filesystem::permissions(
+      "ro", std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                std::filesystem::perms::others_exec);
+  EXPECT_EQ(RunAsAnotherUser({"create", "ro/x.bgf", "input.txt"}), bgf::kExitFailure);
+  EXPECT_EQ(err_.str(),
+            "bgf: cannot write ro/x.bgf: no new file can be made in its folder ro: Permission "
+            "denied; nothing there was changed\n");
+  EXPECT_TRUE(std::filesystem::is_empty("ro"));
+}
+
+// An ending signal in the middle of a long create removes the temporary file and ends the
+// process by that signal; the archive that was there stays.
+TEST_F(BgfTest, EndingSignalDuringCreateLeavesNoTemporaryFile) {
+  WriteWholeFile("big.bin", std::string(48 << 20, 'b'));
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    WriteWholeFile("res.bgf", "old");
+    const pid_t child = fork();
+    if (child == 0) std::_Exit(Run({"create", "res.bgf", "big.bin"}));
+    // Waits for the temporary file to appear, then signals.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Entries(".").size() < 3 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(child, signalNumber);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the create ended before the signal came";
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_EQ(ReadWholeFile("res.bgf"), "old");
+    EXPECT_EQ(Entries("."), (std::set<std::string>{"big.bin", "res.bgf"}));
+  }
+}
+
+// Without an output path the stored name is where extract writes: a name that leads out of
+// the current folder is refused; with an output path the user chose the place.
+TEST_F(BgfTest, StoredNamesLeadingOutOfTheFolderNeedAnOutputPath) {
+  std::filesystem::create_directories("a/b");
+  std::filesystem::current_path("a/b");
+  const std::vector<std::string> names = {"../../X", "/ABS", "SUB/../../X", ".."};
+  std::vector<bgf::ArchiveMember> members;
+  for (const std::string& name : names) members.push_back({name, "data"});
+  WriteWholeFile("odd.bgf", test::Archive(members));
+  ASSERT_EQ(Run({"list", "odd.bgf"}), bgf::kExitOk);
+  EXPECT_EQ(out_.str(), "../../X\t4\n/ABS\t4\nSUB/../../X\t4\n..\t4\n");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run({"extract", "odd.bgf", name}), bgf::kExitFailure);
+    EXPECT_EQ(err_.str(), "bgf: " + name +
+                              " would be written outside the current folder; give an output "
+                              "path: bgf extract odd.bgf NAME OUT\n");
+    ASSERT_EQ(Run({"extract", "odd.bgf", name, "out"}), bgf::kExitOk) << err_.str();
+    EXPECT_EQ(ReadWholeFile("out"), "data");
+  }
+  EXPECT_EQ(Entries("."), (std::set<std::string>{"odd.bgf", "out"}));
+  EXPECT_EQ(Entries("../.."), std::set<std::string>{"a"});
+  EXPECT_FALSE(std::filesystem::exists("/ABS"));
 }
 
 TEST_F(BgfTest, InputsAndArchivesThatAreNoRegularFilesAreRefusedAtOnce) {

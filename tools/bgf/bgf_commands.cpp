@@ -38,9 +38,22 @@ static bool ReadBytes(const std::string& path, std::string& bytes) {
 // Replaces the file with the bytes, or says on err why it cannot and leaves it as it was.
 static bool WriteBytes(const std::string& path, const std::string& bytes, std::ostream& err) {
   std::string problem;
-  if (ReplaceFile(path, bytes, problem)) return true;
-  err << "bgf: cannot write " << path << ": " << problem << "; nothing there was changed\n";
+  bool untouched = true;
+  if (ReplaceFile(path, bytes, problem, untouched)) return true;
+  err << "bgf: cannot write " << path << ": " << problem
+      << (untouched ? "; nothing there was changed\n" : "; it is now only partly written\n");
   return false;
+}
+
+// True for a name that, taken as a path, stays below the current folder: not absolute and
+// without a ".." part.
+static bool StaysInFolder(const std::string& name) {
+  const std::filesystem::path path(name);
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
+  for (const std::filesystem::path& part : path) {
+    if (part == "..") return false;
+  }
+  return true;
 }
 
 std::string StoredName(const std::string& path) {
@@ -66,6 +79,11 @@ static int CreateArchive(const std::string& archive, const std::vector<std::stri
     if (name.empty() || name.size() > static_cast<std::size_t>(kBigfileNameSize)) {
       err << "bgf: " << path << ": stored name \"" << name << "\" is " << name.size()
           << " characters long; it must be 1 to " << kBigfileNameSize << "\n";
+      return kExitFailure;
+    }
+    if (!StaysInFolder(name)) {
+      err << "bgf: " << path << ": stored name \"" << EscapeName(name)
+          << "\" would lead outside the folder it is extracted in\n";
       return kExitFailure;
     }
     const auto [earlier, added] = pathByName.emplace(name, path);
@@ -167,7 +185,14 @@ static int ListArchive(const std::string& archive, std::ostream& out, std::ostre
 // checksum and name field equal the key made from the name), except that a name field with
 // a zero byte can be matched too: the name is given as list shows it, escapes and all.
 static int ExtractMember(const std::string& archive, const std::string& name,
-                         const std::string& outPath, std::ostream& err) {
+                         const std::string& outPath, bool outPathGiven, std::ostream& err) {
+  // Without an output path the stored name is the path: an archive made elsewhere must not
+  // choose a place outside the current folder.
+  if (!outPathGiven && (!StaysInFolder(name) || !StaysInFolder(UnescapeName(name)))) {
+    err << "bgf: " << name << " would be written outside the current folder; give an output "
+        << "path: bgf extract " << archive << " NAME OUT\n";
+    return kExitFailure;
+  }
   ArchiveContents contents;
   if (!ReadArchive(archive, contents, err)) return kExitFailure;
   const BigfileName key = MakeBigfileName(UnescapeName(name));
@@ -196,7 +221,7 @@ int RunBgf(const std::vector<std::string>& arguments, std::ostream& out, std::os
   }
   if (command == "list" && count == 2) return ListArchive(arguments[1], out, err);
   if (command == "extract" && (count == 3 || count == 4)) {
-    return ExtractMember(arguments[1], arguments[2], arguments[count - 1], err);
+    return ExtractMember(arguments[1], arguments[2], arguments[count - 1], count == 4, err);
   }
   err << kUsage;
   return kExitUsage;
