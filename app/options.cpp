@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/drizel.h"
+#include "app/glyph_sets.h"
 #include "core/end_run.h"
 #include "core/version.h"
 
@@ -139,9 +140,13 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
-      {"--glyphs", nullptr, "FILE", "a glyph file",
-       "your own glyphs: a 24-bit PCX sheet of 10 x 10 cells like\n"
-       "letters4.pcx, or a text source (see the README)",
+      {"--glyphs", nullptr, "SET|FILE", "a glyph set or a glyph file",
+       "a glyph set: " + GlyphSetList() +
+           " (the\n"
+           "program's own), from glyphs/SET.pcx; or your own glyphs\n"
+           "(a name with a '/' or a '.'): a 24-bit PCX sheet of\n"
+           "10 x 10 cells like letters4.pcx, or a text source (see\n"
+           "the README)",
        [](const std::string& value, Options& found) {
          found.glyphFile = value;
          return !value.empty();
@@ -365,9 +370,9 @@ std::string HelpText() {
          "E switch between timer and polled pacing; F11 or Alt+Return switch between\n"
          "window and full screen; Escape (or closing the window) ends the run.\n"
          "\n"
-         "Files: letters4.pcx, Fonts.fnt and Arrow.spr are looked for in the current\n"
-         "directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the installed\n"
-         "program. Errors are appended to ZOLT.LOG in the current directory.\n"
+         "Files: letters4.pcx, Fonts.fnt, Arrow.spr and glyphs/SET.pcx are looked for in\n"
+         "the current directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the\n"
+         "installed program. Errors are appended to ZOLT.LOG in the current directory.\n"
          "\n"
          "Environment:\n"
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
