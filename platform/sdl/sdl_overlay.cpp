@@ -294,6 +294,14 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
     sdl::DropSource();
     return HWVIDEO_ERROR_PARAMETER;
   }
+  // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
+  // frame at all.
+  int surfaceWidth = 0, surfaceHeight = 0;
+  if (state.path == PresentPath::kSurface &&
+      !sdl::SurfaceSize(sdl::FrameSdlWindow(), surfaceWidth, surfaceHeight)) {
+    sdl::DropSource();
+    return HWVIDEO_ERROR_LOW_VRAM;
+  }
   if (!state.configured || width != state.width || height != state.height) {
     sdl::DropSource();
     if (state.path == PresentPath::kTexture) {
