@@ -62,6 +62,8 @@ void OpenDisplay(int32_t width, int32_t height);
 void SetupOverlay(int32_t width, int32_t height);
 // Shows frames of a new size from now on: the screen geometry and the overlay's source
 // follow, the destination is fitted into the client area again; nothing is shown in a box.
+// Ends the run with kNoWindowExitCode, after a line on standard error and in the log, when
+// the overlay cannot show frames of that size, or not in a client area that large.
 void ResizeFrame(int32_t width, int32_t height);
 // The size of the client area, 0 x 0 without a window.
 platform::ScreenSize ClientAreaSize();
