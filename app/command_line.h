@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_codes.h"
+
 namespace drizel {
 
 extern int32_t frameWidth;       // 640 unless given
@@ -62,6 +64,6 @@ std::string UsageText();
 [[noreturn]] void ShowUsage();
 
 // Exit code of a run refused for an unusable value.
-constexpr int kUsageExitCode = 2;
+constexpr int kUsageExitCode = zolt::platform::ExitCode(zolt::platform::ExitReason::kRefused);
 
 }  // namespace drizel

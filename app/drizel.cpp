@@ -9,6 +9,7 @@
 #include "app/glyph_atlas.h"
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
+#include "app/glyph_sets.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
@@ -41,10 +42,15 @@ static void EndRunWithoutFrameMemory() {
                                            std::to_string(frameHeight) + " pixels\n");
 }
 
+// A set's name is looked up along the data search path; anything else is a file.
 static void LoadUserGlyphs() {
   if (options.glyphFile.empty()) return;
+  std::string file = options.glyphFile;
   std::string error;
-  if (!LoadGlyphFile(options.glyphFile, userSheet, error)) {
+  if (IsGlyphSetName(file) && !FindGlyphSet(options.glyphFile, file, error)) {
+    zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
+  }
+  if (!LoadGlyphFile(file, userSheet, error)) {
     zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/image.h"
+#include "platform/exit_codes.h"
 
 namespace drizel {
 
@@ -22,7 +23,8 @@ constexpr int kKeyEscape = 27;
 constexpr int32_t kKeyFrameRate = 25;
 
 // Exit code when the frame images cannot be allocated.
-constexpr int kNoFrameMemoryExitCode = 3;
+constexpr int kNoFrameMemoryExitCode =
+    zolt::platform::ExitCode(zolt::platform::ExitReason::kNoFrameMemory);
 
 // The whole program: start-up, the loop until Escape or a closed window, shutdown.
 // Returns the exit code.

@@ -51,15 +51,22 @@ bool LoadPcxSheet(const std::string& fileName, zolt::Image& sheet, std::string& 
 
 }  // namespace
 
-bool SheetFromGlyphSource(const std::string& text, const std::string& sourceName,
-                          zolt::Image& sheet, std::string& error) {
+bool SheetPixelsFromGlyphSource(const std::string& text, const std::string& sourceName,
+                                std::vector<uint16_t>& pixels, std::string& error) {
   std::vector<zolt::GlyphBitmap> given;
   if (!zolt::ParseGlyphSource(text, sourceName, kRainGlyphShape, given, error)) return false;
   if (given.empty()) {
     error = sourceName + ": no glyph in it (each begins with a line \"@ NUMBER\")";
     return false;
   }
-  const std::vector<uint16_t> pixels = BuildGlyphSheet(EveryNumber(given));
+  pixels = BuildGlyphSheet(EveryNumber(given));
+  return true;
+}
+
+bool SheetFromGlyphSource(const std::string& text, const std::string& sourceName,
+                          zolt::Image& sheet, std::string& error) {
+  std::vector<uint16_t> pixels;
+  if (!SheetPixelsFromGlyphSource(text, sourceName, pixels, error)) return false;
   zolt::CreateImage(sheet, kSheetWidth, kSheetHeight, false);
   if (sheet.pixels == nullptr) {
     error = sourceName + ": no memory for its sheet";

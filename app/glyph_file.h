@@ -2,7 +2,9 @@
 // glyphs drawn with '#' and '.' that is turned into such a sheet at start-up.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/image.h"
 
@@ -13,9 +15,13 @@ constexpr std::size_t kLargestGlyphSource = 1 << 20;
 // The smallest sheet whose glyphs are at least one pixel each way.
 constexpr int32_t kSmallestSheetSide = 30;
 
-// The sheet of a text source: glyphs 0 to 99 of 7 x 10 squares, each in the cell of its
-// number. Numbers that the source leaves out take the glyphs it has, in turn, so that a set
-// of a few glyphs fills every cell. False with `error` naming the line of the first fault.
+// The sheet's pixels (kSheetWidth x kSheetHeight, rows from the top) of a text source:
+// glyphs 0 to 99 of 7 x 10 squares, each in the cell of its number. Numbers that the source
+// leaves out take the glyphs it has, in turn, so that a set of a few glyphs fills every cell.
+// False with `error` naming the line of the first fault.
+bool SheetPixelsFromGlyphSource(const std::string& text, const std::string& sourceName,
+                                std::vector<uint16_t>& pixels, std::string& error);
+// The same pixels in a new image.
 bool SheetFromGlyphSource(const std::string& text, const std::string& sourceName,
                           zolt::Image& sheet, std::string& error);
 

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/drizel.h"
+#include "app/glyph_sets.h"
 #include "core/end_run.h"
 #include "core/version.h"
 
@@ -68,11 +69,20 @@ void SetMode(Options& found, WindowMode mode) {
   found.modeGiven = true;
 }
 
+// What a mode option sets.
+template <WindowMode mode>
+bool SetMode(const std::string&, Options& found) {
+  SetMode(found, mode);
+  return true;
+}
+
 std::string Range(int32_t least, int32_t most) {
   return "from " + std::to_string(least) + " to " + std::to_string(most);
 }
 
 constexpr char kEndOfOptions[] = "--";
+// What --window-id and XSCREENSAVER_WINDOW take.
+constexpr char kWindowIdForm[] = "a window id, decimal or 0x hexadecimal";
 
 // The help text's option column: the option and its value, then the help from this column.
 constexpr std::size_t kHelpColumn = 22;
@@ -87,18 +97,10 @@ constexpr std::size_t kHelpColumn = 22;
 const std::vector<OptionRow>& Rows() {
   static const std::vector<OptionRow> rows = {
       {"--fullscreen", nullptr, nullptr, "", "cover the whole screen (the default)",
-       [](const std::string&, Options& found) {
-         SetMode(found, WindowMode::kFullScreen);
-         return true;
-       },
-       OptionRequest::kRun},
+       SetMode<WindowMode::kFullScreen>, OptionRequest::kRun},
       {"--window", nullptr, nullptr, "", "a sizeable window of the frame's size instead",
-       [](const std::string&, Options& found) {
-         SetMode(found, WindowMode::kWindow);
-         return true;
-       },
-       OptionRequest::kRun},
-      {"--window-id", nullptr, "ID", "a window id, decimal or 0x hexadecimal",
+       SetMode<WindowMode::kWindow>, OptionRequest::kRun},
+      {"--window-id", nullptr, "ID", kWindowIdForm,
        "draw into the existing X window ID (decimal or 0x hex),\n"
        "as a screensaver does; no Welcome box, no beep, the frame\n"
        "follows the window's size, SIGTERM ends the run with 0",
@@ -111,11 +113,7 @@ const std::vector<OptionRow>& Rows() {
       {"--root", nullptr, nullptr, "",
        "the same in the screen's root window (the one that\n"
        "XSCREENSAVER_WINDOW names, when set)",
-       [](const std::string&, Options& found) {
-         SetMode(found, WindowMode::kRoot);
-         return true;
-       },
-       OptionRequest::kRun},
+       SetMode<WindowMode::kRoot>, OptionRequest::kRun},
       {"--no-welcome", nullptr, nullptr, "", "start without the Welcome box",
        [](const std::string&, Options& found) {
          found.welcome = false;
@@ -142,9 +140,13 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
-      {"--glyphs", nullptr, "FILE", "a glyph file",
-       "your own glyphs: a 24-bit PCX sheet of 10 x 10 cells like\n"
-       "letters4.pcx, or a text source (see the README)",
+      {"--glyphs", nullptr, "SET|FILE", "a glyph set or a glyph file",
+       "a glyph set: " + GlyphSetList() +
+           " (the\n"
+           "program's own), from glyphs/SET.pcx; or your own glyphs\n"
+           "(a name with a '/' or a '.'): a 24-bit PCX sheet of\n"
+           "10 x 10 cells like letters4.pcx, or a text source (see\n"
+           "the README)",
        [](const std::string& value, Options& found) {
          found.glyphFile = value;
          return !value.empty();
@@ -283,11 +285,45 @@ OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::str
   const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
   if (saverWindow == nullptr || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {
-    error = BadValue("XSCREENSAVER_WINDOW", saverWindow, "a window id, decimal or 0x hexadecimal");
+    error = BadValue("XSCREENSAVER_WINDOW", saverWindow, kWindowIdForm);
     return OptionRequest::kRefused;
   }
   found.mode = WindowMode::kEmbedded;
   return OptionRequest::kRun;
+}
+
+// `text` broken into lines at its blanks, each line as long as fits in `width`.
+static std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string wrapped;
+  std::size_t lineLength = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t wordLength = end - start;
+    if (lineLength > 0 && lineLength + 1 + wordLength > width) {
+      wrapped += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      wrapped += ' ';
+      ++lineLength;
+    }
+    wrapped.append(text, start, wordLength);
+    lineLength += wordLength;
+    start = end + 1;
+  }
+  return wrapped + "\n";
+}
+
+// The help text's paragraph of the exit codes.
+static std::string ExitCodesHelp() {
+  std::string text = "Exit codes:";
+  const char* separator = " ";
+  for (const zolt::platform::ExitCodeRow& row : zolt::platform::kExitCodes) {
+    text += separator + std::to_string(row.code) + " " + row.meaning;
+    separator = "; ";
+  }
+  return Wrapped(text + ".", kHelpTextWidth);
 }
 
 // The help text's lines for the option table.
@@ -334,9 +370,9 @@ std::string HelpText() {
          "E switch between timer and polled pacing; F11 or Alt+Return switch between\n"
          "window and full screen; Escape (or closing the window) ends the run.\n"
          "\n"
-         "Files: letters4.pcx, Fonts.fnt and Arrow.spr are looked for in the current\n"
-         "directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the installed\n"
-         "program. Errors are appended to ZOLT.LOG in the current directory.\n"
+         "Files: letters4.pcx, Fonts.fnt, Arrow.spr and glyphs/SET.pcx are looked for in\n"
+         "the current directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the\n"
+         "installed program. Errors are appended to ZOLT.LOG in the current directory.\n"
          "\n"
          "Environment:\n"
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
@@ -344,11 +380,8 @@ std::string HelpText() {
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
-         "\n"
-         "Exit codes: 0 normal end, help or usage screen; 1 no window, a frame larger than\n"
-         "the display can show, or the display was lost; 2 refused command line or glyph\n"
-         "file; 3 no memory for the frame; 100 short read; 101 failed write; 103 a file\n"
-         "could not be opened; 254 no message queue.\n";
+         "\n" +
+         ExitCodesHelp();
 }
 
 std::string VersionText() {

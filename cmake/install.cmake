@@ -15,8 +15,8 @@ set(ZOLT_PUBLIC_HEADERS
   files/bigfile.h files/io_messages.h files/load_file.h files/search_path.h
   images/colour_ops.h images/glyph_source.h images/pcx.h images/pcx_writer.h images/pointer.h
   images/scale_rotate.h images/sprite_blits.h images/sprite_file.h
-  platform/executable_folder.h platform/message_box.h platform/os.h platform/overlay.h
-  platform/window.h platform/window_handle.h platform/headless/script.h
+  platform/executable_folder.h platform/exit_codes.h platform/message_box.h platform/os.h
+  platform/overlay.h platform/window.h platform/window_handle.h platform/headless/script.h
   text/font.h text/text_drawing.h text/text_settings.h)
 foreach(header IN LISTS ZOLT_PUBLIC_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)

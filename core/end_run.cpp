@@ -22,7 +22,7 @@ void EndRunAfterOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     EndRunWithIoError(kDiskWriteError, "standard output");
   }
-  EndRun(0, "");
+  EndRun(platform::ExitCode(platform::ExitReason::kNormal), "");
 }
 
 void EndRunAtOnce(int32_t code, const std::string& message) {

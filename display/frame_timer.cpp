@@ -16,6 +16,11 @@ uint32_t fpsReference = 0;
 uint32_t frameCount = 0;
 uint32_t startTicks = 0;
 
+// What the millisecond period of polling leaves over: the rate it was set for, and the
+// thousandths of a millisecond (in units of 1 / rate ms) owed to the next deadlines.
+static uint32_t pollingRate = 0;
+static uint32_t carriedRemainder = 0;
+
 void StartFrameTimer() {
   framePeriod = 0;
   frameDeadline = 0;
@@ -25,6 +30,8 @@ void StartFrameTimer() {
   fpsReference = 0;
   frameCount = 0;
   startTicks = 0;
+  pollingRate = 0;
+  carriedRemainder = 0;
 }
 
 int16_t SystemTimerPeriod(int32_t rate) {
@@ -34,24 +41,43 @@ int16_t SystemTimerPeriod(int32_t rate) {
   return static_cast<int16_t>(std::nearbyint(1000.0 / rate16));
 }
 
+int32_t SystemTimerMicroseconds(int32_t rate) {
+  const auto rate16 = static_cast<int16_t>(rate);
+  if (rate16 == 0) return 0;
+  return static_cast<int32_t>(std::lround(1e6 / rate16));
+}
+
 uint32_t PollingPeriod(int32_t rate) {
   if (rate == 0) return 0;
   return 1000u / static_cast<uint32_t>(rate);
 }
 
 // Deadlines follow one another a period apart, so a wait that ends a little late does not
-// slow the rate that was asked for. After a wait that ended more than a whole period late the
+// slow the rate that was asked for; the millisecond that the truncated period loses every
+// few frames is carried into the deadlines (at 60 a second they lie 16, 17, 17 ms apart), so
+// the rate asked is the rate kept. After a wait that ended more than a whole period late the
 // deadlines start again from now, so a slow frame is never followed by a burst of fast ones.
 static void NextPolledDeadline(uint32_t now) {
   const uint32_t late = now - frameDeadline;
-  frameDeadline = late > framePeriod ? now + framePeriod : frameDeadline + framePeriod;
+  if (late > framePeriod) {
+    frameDeadline = now + framePeriod;
+    carriedRemainder = 0;
+    return;
+  }
+  frameDeadline += framePeriod;
+  if (pollingRate == 0) return;
+  carriedRemainder += 1000u % pollingRate;
+  if (carriedRemainder >= pollingRate) {
+    carriedRemainder -= pollingRate;
+    ++frameDeadline;
+  }
 }
 
 void StartSystemTimer(int32_t rate) {
   platform::CreateTimerEvent();
   // A timer that cannot run (a period of 0 or less) would never post its event and the next
   // wait would never end; without the event every wait fails at once instead.
-  if (!platform::StartPeriodicTimer(SystemTimerPeriod(rate))) platform::CloseTimerEvent();
+  if (!platform::StartPeriodicTimer(SystemTimerMicroseconds(rate))) platform::CloseTimerEvent();
   timerRunning = true;
 }
 
@@ -89,6 +115,8 @@ void SetFrameRate(int32_t rate) {
     // back replaces it through RestartSystemTimer.
     framePeriod = PollingPeriod(rate);
     frameDeadline = Ticks() + framePeriod;
+    pollingRate = static_cast<uint32_t>(rate);
+    carriedRemainder = 0;
   }
   fpsReference = Ticks();
   frameCount = static_cast<uint32_t>(rate);

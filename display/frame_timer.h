@@ -40,7 +40,7 @@ uint32_t Ticks();
 void SetStartTicks();
 
 // The steps of the system-timer method, in the order their platform calls are made.
-// Starts a periodic timer of SystemTimerPeriod(rate) ms posting a new event.
+// Starts a periodic timer of SystemTimerMicroseconds(rate) posting a new event.
 void StartSystemTimer(int32_t rate);
 // Stops the timer and closes its event, also when none runs.
 void StopSystemTimer();
@@ -52,7 +52,12 @@ void RestartSystemTimer(int32_t rate);
 // Period of the system timer: 1000 / rate rounded to the nearest integer, halves to even,
 // the rate taken as a 16-bit value; 0 for a rate of 0.
 int16_t SystemTimerPeriod(int32_t rate);
-// Period of the polling method: 1000 div rate in unsigned 32-bit arithmetic; 0 for 0.
+// The period that the system timer runs at: 1000000 / rate microseconds, rounded, the rate
+// taken as a 16-bit value (so 60 a second are 60 and not the 58.8 of whole milliseconds); not
+// positive, and the timer not started, for a rate of 0 or below.
+int32_t SystemTimerMicroseconds(int32_t rate);
+// Period of the polling method: 1000 div rate in unsigned 32-bit arithmetic; 0 for 0. The
+// deadlines carry what the division leaves, so they keep the rate itself on average.
 uint32_t PollingPeriod(int32_t rate);
 
 }  // namespace zolt

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/exit_codes.h"
 #include "platform/overlay.h"
 #include "platform/window.h"
 
@@ -48,7 +49,7 @@ extern uint32_t overlayResult;
 extern const std::string windowClassName;  // "DARIDUREZ"
 // Exit code of a run that could not create its window or whose frames the display cannot
 // show.
-constexpr int32_t kNoWindowExitCode = 1;
+constexpr int32_t kNoWindowExitCode = platform::ExitCode(platform::ExitReason::kNoWindow);
 
 // Opens the window and the overlay for frames of width x height and sets the screen geometry
 // to that size. Overlay failures are shown in boxes and the rest goes on. Ends the run with
@@ -61,6 +62,8 @@ void OpenDisplay(int32_t width, int32_t height);
 void SetupOverlay(int32_t width, int32_t height);
 // Shows frames of a new size from now on: the screen geometry and the overlay's source
 // follow, the destination is fitted into the client area again; nothing is shown in a box.
+// Ends the run with kNoWindowExitCode, after a line on standard error and in the log, when
+// the overlay cannot show frames of that size, or not in a client area that large.
 void ResizeFrame(int32_t width, int32_t height);
 // The size of the client area, 0 x 0 without a window.
 platform::ScreenSize ClientAreaSize();

@@ -1,6 +1,6 @@
 // The operating system's services that the frame timer and the program use: a millisecond
-// counter, a sleep, one periodic timer with an event to wait on, the idle priority and a
-// short tone. A back end supplies them all.
+// counter, a sleep, one periodic timer (with a period in microseconds) with an event to wait on,
+// the idle priority and a short tone. A back end supplies them all.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,9 @@ void SleepMilliseconds(uint32_t milliseconds);
 // posted until reset, however many periods pass. Creating the event replaces an earlier one.
 bool CreateTimerEvent();
 void CloseTimerEvent();
-// Starts posting the event every period milliseconds; false when no event exists or the
+// Starts posting the event every period microseconds; false when no event exists or the
 // period is not positive.
-bool StartPeriodicTimer(int32_t periodMilliseconds);
+bool StartPeriodicTimer(int32_t periodMicroseconds);
 void StopPeriodicTimer();
 // Waits without limit until the event is posted; false at once when no event exists or no
 // timer could ever post it.

@@ -3,10 +3,12 @@
 // modal box is up, when no close request could reach the program, they end the run at once.
 #pragma once
 
+#include "platform/exit_codes.h"
+
 namespace zolt::platform {
 
 // Exit code of a run that a stop signal ended while a box was up: that of a closed window.
-constexpr int kStoppedDuringBoxExitCode = 0;
+constexpr int kStoppedDuringBoxExitCode = ExitCode(ExitReason::kNormal);
 
 // Catches each stop signal that is still at its default action (a program's own handler is
 // left alone). A caught signal is held until TakeStopRequest; a second one that arrives

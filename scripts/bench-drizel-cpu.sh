@@ -1,76 +1,179 @@
 #!/usr/bin/env bash
-# Processor use of the rain program at 25 frames per second, 640 x 480 shown full screen in
-# an Xvfb server of 800 x 600, beside xmatrix (the X11 rain of the xscreensaver hacks) in the
-# same server at the same rate: the share of one core that each program and the X server
-# take over 20 s, one program after the other. The rain runs through the automatic choice of
-# presentation (the window surface in this server, which has no graphics card) with each
-# filter, and through the texture.
+# The rain program beside its peers at three screen sizes, in one run: processor, memory and
+# start-up of drizel (full screen bilinear, nearest, --zoom 2, and --root at the zoom of the
+# screen's height / 540), xmatrix (the X11 rain of the xscreensaver hacks) and cmatrix in an
+# xterm. Each runs alone in an Xvfb server with openbox of 800 x 600, 1920 x 1080 and
+# 3840 x 2160, at 25 frames per second, one after the other:
+#
+# - processor: the share of one core that the program (with its terminal for cmatrix) and the
+#   X server take over the measuring time, after the first rain and one second more;
+# - memory: the program's peak resident memory (VmHWM) at the second size, in MB;
+# - start-up: from the program's exec to the first rain on the screen at the second size, in ms.
+#
+# The table ends with drizel's figures as ratios of xmatrix's, and the machine's load before
+# and after. BENCH_SECONDS (default 10) sets the measuring time, BENCH_REPEAT (default 1) the
+# number of runs of each, whose medians are shown, BENCH_SIZES the sizes (default the three),
+# BENCH_PROGRAM another drizel to measure (an earlier build, for a before and after).
 #
 #   scripts/bench-drizel-cpu.sh [BUILD_DIR]     (default build/ci)
 #
-# xmatrix is measured when installed; it is not needed by anything else, so setup.sh does
-# not install it: sudo apt-get install xscreensaver-data-extra
+# The peers are not needed by anything else, so setup.sh does not install them; rows of a
+# peer that is missing say how to get it:
+#   apt-get install xscreensaver-data-extra cmatrix xterm
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
 source "$root/scripts/lib/x_server.sh"
 build="$(cd "${1:-$root/build/ci}" && pwd)"
-program="$build/app/drizel"
+program=${BENCH_PROGRAM:-$build/app/drizel}
+first_rain="$build/bench/first_rain"
 xmatrix=/usr/libexec/xscreensaver/xmatrix
-seconds=20
-cmake --build "$build" --target drizel >/dev/null
+seconds=${BENCH_SECONDS:-10}
+repeat=${BENCH_REPEAT:-1}
+read -r -a sizes <<<"${BENCH_SIZES:-800x600 1920x1080 3840x2160}"
+cmake --build "$build" --target drizel first_rain >/dev/null
 work="$(mktemp -d)"
 trap 'x_server_stop; rm -rf "$work"' EXIT
 cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
+hz=$(getconf CLK_TCK)
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+load_before=$(load)
 
-# Processor time of a process so far, in clock ticks (user and system).
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Processor time of processes so far, in clock ticks (user and system).
+ticks() {
+  local pid sum=0
+  for pid in "$@"; do sum=$((sum + $(awk '{print $14 + $15}' "/proc/$pid/stat"))); done
+  echo "$sum"
+}
 
-# Measures process $2 and the X server over the measuring time and prints a line for $1.
+# Peak resident memory of processes, in kB.
+peak_kb() {
+  local pid sum=0
+  for pid in "$@"; do sum=$((sum + $(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"))); done
+  echo "$sum"
+}
+
+# Ends processes and waits for them, SIGKILL after 5 s.
+stop() {
+  local pid
+  kill "$@" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$@" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$@" 2>/dev/null || true
+  for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
+}
+
+# The children of process $1 (cmatrix in its xterm).
+children() { cat "/proc/$1/task/"*/children 2>/dev/null || true; }
+
+# Runs one program (the command after $1, its row's name) on the current server; appends
+# "row size percent peak_kB startup_ms" to the results. The start-up is measured from the
+# moment before its exec.
 measure() {
-  local what=$1 pid=$2 hz own_first server_first own server
-  hz=$(getconf CLK_TCK)
-  own_first=$(ticks "$pid")
-  server_first=$(ticks "$x_server_pid")  # the server that x_server_start started
+  local row=$1 size=$2
+  shift 2
+  "$first_rain" 20 >"$work/rain" &
+  local watcher=$! started pids own_first server_first own server rain=-1
+  sleep 0.3  # the watcher has looked at the bare screen
+  started=$(date +%s%3N)
+  (cd "$work" && exec "$@") &
+  pids=($!)
+  wait "$watcher" && rain=$(($(cat "$work/rain") - started))
+  sleep 1
+  [ "$row" = cmatrix ] && pids+=($(children "${pids[0]}"))
+  own_first=$(ticks "${pids[@]}")
+  server_first=$(ticks "$x_server_pid")
   sleep "$seconds"
-  own=$(($(ticks "$pid") - own_first))
+  own=$(($(ticks "${pids[@]}") - own_first))
   server=$(($(ticks "$x_server_pid") - server_first))
-  awk -v w="$what" -v o="$own" -v s="$server" -v t="$seconds" -v hz="$hz" 'BEGIN {
-    f = 100 / (t * hz)
-    printf "%-34s own %5.1f %%   X server %5.1f %%   total %5.1f %% of one core\n",
-      w, o * f, s * f, (o + s) * f }'
+  local peak
+  peak=$(peak_kb "${pids[@]}")
+  stop "${pids[@]}"
+  awk -v r="$row" -v s="$size" -v o="$own" -v x="$server" -v t="$seconds" -v hz="$hz" \
+    -v p="$peak" -v u="$rain" 'BEGIN {
+      f = 100 / (t * hz)
+      printf "%s %s %.1f %.1f %.1f %d %d\n", r, s, (o + x) * f, o * f, x * f, p, u }' \
+    >>"$work/results"
 }
 
-# The rain with the environment given, measured after its welcome box; Escape ends it.
-measure_drizel() {
-  local what=$1
-  shift
-  (cd "$work" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" "$program" 640 480 25) &
-  local pid=$! window
-  dismiss_box Welcome
-  window=$(wait_for_window 'Brightpane Drizel')
-  sleep 1
-  measure "$what" "$pid"
-  xdotool windowfocus --sync "$window"
-  xdotool keydown Escape
-  sleep 0.5
-  xdotool keyup Escape
-  wait "$pid"
-}
+# The zoom of --root: the whole number nearest to the height / 540, at least 1.
+root_zoom() { awk -v h="${1#*x}" 'BEGIN { z = int(h / 540 + 0.5); print (z < 1 ? 1 : z) }'; }
 
-x_server_start 800x600
-measure_drizel "drizel (automatic, linear)"
-measure_drizel "drizel (automatic, nearest)" ZOLT_SCALE=nearest
-measure_drizel "drizel (texture, linear)" ZOLT_PRESENT=texture
-if [ -x "$xmatrix" ]; then
-  # Its delay in microseconds between frames gives about 25 frames per second here.
-  "$xmatrix" -root -delay 38700 &
-  pid=$!
-  sleep 1
-  measure "xmatrix (-root -delay 38700)" "$pid"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-else
-  echo "xmatrix is not installed (sudo apt-get install xscreensaver-data-extra to compare)"
-fi
+rows=(drizel nearest zoom2 root xmatrix cmatrix)
+declare -A names=(
+  [drizel]="drizel (full screen, bilinear)" [nearest]="drizel, ZOLT_SCALE=nearest"
+  [zoom2]="drizel --zoom 2" [root]="drizel --root (zoom height/540)"
+  [xmatrix]="xmatrix -root" [cmatrix]="xterm + cmatrix")
+: >"$work/results"
+drizel=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" --no-welcome)
+for size in "${sizes[@]}"; do
+  x_server_start "$size"
+  zoom=$(root_zoom "$size")
+  for _ in $(seq "$repeat"); do
+    measure drizel "$size" "${drizel[@]}" 640 480 25
+    measure nearest "$size" env ZOLT_SCALE=nearest "${drizel[@]}" 640 480 25
+    measure zoom2 "$size" "${drizel[@]}" --zoom 2 640 480 25
+    measure root "$size" "${drizel[@]}" --root --zoom "$zoom" 640 480 25
+    # Its delay in microseconds between frames gives about 25 frames per second.
+    if [ -x "$xmatrix" ]; then
+      measure xmatrix "$size" "$xmatrix" -root -delay 38700
+    fi
+    # cmatrix waits 10 ms times -u between updates: 25 a second.
+    if command -v cmatrix >/dev/null && command -v xterm >/dev/null; then
+      measure cmatrix "$size" xterm -fullscreen -bg black -fg green -e cmatrix -b -u 4
+    fi
+  done
+  x_server_stop
+done
+
+# Medians of each row and size; the table, then the ratios of drizel's rows to xmatrix's.
+awk -v sizes="${sizes[*]}" -v rowlist="${rows[*]}" -v load_before="$load_before" \
+  -v load_after="$(load)" -v seconds="$seconds" -v repeat="$repeat" \
+  -v names="$(for r in "${rows[@]}"; do printf '%s\t' "${names[$r]}"; done)" '
+function median(key, field,   n, i, j, v, t, list) {
+  n = split(values[key, field], list, " ")
+  for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
+    if (list[j] + 0 < list[i] + 0) { t = list[i]; list[i] = list[j]; list[j] = t }
+  return n == 0 ? "" : list[int((n + 1) / 2)]
+}
+{ for (f = 3; f <= 7; f++) values[$1 " " $2, f] = values[$1 " " $2, f] " " $f; seen[$1] = 1 }
+END {
+  ns = split(sizes, size, " "); nr = split(rowlist, row, " "); split(names, name, "\t")
+  printf "%d s per measurement, median of %d; load average before %s, after %s\n\n", \
+    seconds, repeat, load_before, load_after
+  printf "|"; for (s = 1; s <= ns; s++) printf " | %s", size[s]
+  printf " | memory | exec to first rain |\n|---|"
+  for (s = 1; s <= ns; s++) printf "---|"
+  printf "---|---|\n"
+  for (r = 1; r <= nr; r++) {
+    if (!(row[r] in seen)) {
+      printf "| %s | not installed: apt-get install %s | | | | |\n", name[r], \
+        row[r] == "xmatrix" ? "xscreensaver-data-extra" : "cmatrix xterm"
+      continue
+    }
+    line = "| " name[r] " |"
+    for (s = 1; s <= ns; s++) {
+      key = row[r] " " size[s]
+      total[r, s] = median(key, 3)
+      line = line sprintf(" %.1f %% (%.1f + %.1f) |", total[r, s], median(key, 4), median(key, 5))
+    }
+    key = row[r] " " (ns >= 2 ? size[2] : size[1])
+    memory[r] = median(key, 6) / 1024; start[r] = median(key, 7)
+    line = line sprintf(" %.0f MB | %s |", memory[r], start[r] < 0 ? "no rain seen" : start[r] " ms")
+    print line
+    if (row[r] == "xmatrix") peer = r
+  }
+  if (!peer) exit
+  printf "\nAs ratios of xmatrix (processor at each size; memory; start-up):\n\n"
+  for (r = 1; r <= nr; r++) {
+    if (row[r] == "xmatrix" || !(row[r] in seen)) continue
+    line = sprintf("%-34s", name[r])
+    for (s = 1; s <= ns; s++) line = line sprintf(" %5.2f", total[r, s] / total[peer, s])
+    line = line sprintf("   %5.2f", memory[r] / memory[peer])
+    if (start[r] > 0 && start[peer] > 0) line = line sprintf("   %5.2f", start[r] / start[peer])
+    print line
+  }
+}' "$work/results"

@@ -131,6 +131,12 @@ rain() {
 }
 
 rain "files beside the moved program"
+missing=
+for set in binary hex decimal latin dna drizel; do
+  [ -f "$moved/share/drizel/glyphs/$set.pcx" ] || missing="$missing $set"
+done
+[ -z "$missing" ] && ok "every glyph set is installed in share/drizel/glyphs/" ||
+  fail "glyph sets not installed:$missing"
 data=$work/data
 cp -r "$moved/share/drizel" "$data"
 rm -r "$moved/share/drizel"

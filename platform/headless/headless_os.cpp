@@ -162,12 +162,12 @@ void CloseTimerEvent() {
   state.timer = {};
 }
 
-bool StartPeriodicTimer(int32_t periodMilliseconds) {
-  headless::Record(TimerOperation::kStart, periodMilliseconds);
-  if (!state.timer.eventExists || periodMilliseconds <= 0) return false;
+bool StartPeriodicTimer(int32_t periodMicroseconds) {
+  headless::Record(TimerOperation::kStart, periodMicroseconds);
+  if (!state.timer.eventExists || periodMicroseconds <= 0) return false;
   state.timer.running = true;
   state.timer.start = headless::Now();
-  state.timer.period = int64_t{periodMilliseconds} * 1000;
+  state.timer.period = periodMicroseconds;
   state.timer.periodsReset = 0;
   return true;
 }

@@ -157,7 +157,7 @@ void ReleaseMillisecondCounter();
 enum class TimerOperation { kCreate, kClose, kStart, kStop, kWait, kReset };
 struct TimerCall {
   TimerOperation operation;
-  int32_t period = 0;  // for kStart
+  int32_t period = 0;  // for kStart, in microseconds
   bool operator==(const TimerCall&) const = default;
 };
 // Every call of the periodic timer's operations, oldest first. The timer posts its event in

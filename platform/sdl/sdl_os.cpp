@@ -18,9 +18,9 @@ namespace {
 int timerDescriptor = -1;
 bool timerArmed = false;
 
-bool ArmTimer(int32_t periodMilliseconds) {
-  const time_t seconds = periodMilliseconds / 1000;
-  const long nanoseconds = static_cast<long>(periodMilliseconds % 1000) * 1000000L;
+bool ArmTimer(int32_t periodMicroseconds) {
+  const time_t seconds = periodMicroseconds / 1000000;
+  const long nanoseconds = static_cast<long>(periodMicroseconds % 1000000) * 1000L;
   itimerspec timing{};
   timing.it_interval = {seconds, nanoseconds};
   timing.it_value = timing.it_interval;
@@ -67,9 +67,9 @@ void CloseTimerEvent() {
   timerArmed = false;
 }
 
-bool StartPeriodicTimer(int32_t periodMilliseconds) {
-  if (timerDescriptor < 0 || periodMilliseconds <= 0) return false;
-  timerArmed = ArmTimer(periodMilliseconds);
+bool StartPeriodicTimer(int32_t periodMicroseconds) {
+  if (timerDescriptor < 0 || periodMicroseconds <= 0) return false;
+  timerArmed = ArmTimer(periodMicroseconds);
   return timerArmed;
 }
 

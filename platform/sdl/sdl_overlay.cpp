@@ -8,6 +8,7 @@
 #include "platform/overlay.h"
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
+#include "platform/sdl/sdl_display_offer.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/short_address.h"
@@ -196,7 +197,13 @@ bool OpenPath(SDL_Window* window) {
   // renderer's too), whether to keep it in a GL texture, which would cost as much as the
   // texture path.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (requested != PresentPath::kSurface && OpenTexturePath(window, !requested.has_value())) {
+  // Where the display rules out GL on a graphics card the automatic choice is the surface
+  // without making a renderer, so no GL driver is ever loaded.
+  const bool surfaceWithoutAsking =
+      !requested.has_value() &&
+      GuessRenderer(DescribeDisplayOffer(window)) == RendererGuess::kSurface;
+  if (requested != PresentPath::kSurface && !surfaceWithoutAsking &&
+      OpenTexturePath(window, !requested.has_value())) {
     return true;
   }
   if (OpenSurfacePath(window)) {
@@ -289,6 +296,14 @@ uint32_t ConfigureOverlay(const OverlaySetup& setup) {
   if (!sdl::SetupIsValid(setup, width, height)) {
     sdl::DropSource();
     return HWVIDEO_ERROR_PARAMETER;
+  }
+  // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
+  // frame at all.
+  int surfaceWidth = 0, surfaceHeight = 0;
+  if (state.path == PresentPath::kSurface &&
+      !sdl::SurfaceSize(sdl::FrameSdlWindow(), surfaceWidth, surfaceHeight)) {
+    sdl::DropSource();
+    return HWVIDEO_ERROR_LOW_VRAM;
   }
   if (!state.configured || width != state.width || height != state.height) {
     sdl::DropSource();

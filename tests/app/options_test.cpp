@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "platform/exit_codes.h"
 #include "support/temp_dir.h"
 
 namespace drizel {
@@ -267,6 +268,46 @@ TEST(OptionTable, TheManPageDescribesEveryOption) {
   EXPECT_FALSE(PageDescribes(sample, "--root"));
   EXPECT_FALSE(PageDescribes(sample, "--"));
   EXPECT_FALSE(PageDescribes(sample, "--version"));
+}
+
+// The tags of the .TP paragraphs in the section `heading` of a man page.
+std::vector<std::string> SectionTags(const std::string& page, const std::string& heading) {
+  std::vector<std::string> tags;
+  std::istringstream in(page);
+  std::string line;
+  bool inside = false;
+  bool tag = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(".SH", 0) == 0) inside = line == ".SH " + heading;
+    if (tag && inside) tags.push_back(line);
+    tag = line == ".TP";
+  }
+  return tags;
+}
+
+TEST(ExitCodes, TheManPageAndTheHelpListEveryCodeOnce) {
+  const std::vector<std::string> tags =
+      SectionTags(zolt::test::ReadWholeFile(DRIZEL_MAN_PAGE), "EXIT STATUS");
+  std::vector<std::string> codes;
+  for (const zolt::platform::ExitCodeRow& row : zolt::platform::kExitCodes) {
+    codes.push_back(".B " + std::to_string(row.code));
+    EXPECT_NE(std::find(tags.begin(), tags.end(), codes.back()), tags.end())
+        << "exit code " << row.code << " (" << row.name << ") is missing from man/drizel.1";
+  }
+  EXPECT_EQ(tags, codes) << "man/drizel.1 lists another code, or in another order";
+
+  // The help lists them in the table's order, each beside its meaning, within the width.
+  const std::vector<std::string> section = Section(HelpText(), "Exit codes:");
+  std::string paragraph;
+  for (const std::string& line : section) {
+    EXPECT_LE(line.size(), kHelpTextWidth) << line;
+    paragraph += (paragraph.empty() ? "" : " ") + line;
+  }
+  std::size_t at = 0;
+  for (const zolt::platform::ExitCodeRow& row : zolt::platform::kExitCodes) {
+    at = paragraph.find(" " + std::to_string(row.code) + " " + row.meaning, at);
+    EXPECT_NE(at, std::string::npos) << row.code;
+  }
 }
 
 TEST(VersionText, NamesTheProgramAndTheLibrary) {

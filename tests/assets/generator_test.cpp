@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/glyph_sheet.h"
+#include "core/image.h"
 #include "images/glyph_source.h"
+#include "images/pcx.h"
 #include "support/temp_dir.h"
 #include "tools/make_assets/font_file.h"
 #include "tools/make_assets/make_assets.h"
@@ -179,19 +181,46 @@ TEST(Pointer, FramesTheShapeWithTheOutline) {
 class MakeAssetsRun : public test::InTempDir {};
 
 TEST_F(MakeAssetsRun, AFaultySourceIsReportedAndNothingIsWritten) {
-  std::filesystem::create_directory("src");
-  test::WriteWholeFile("src/rain_glyphs.txt", "@ 0\n#######\n");
+  std::filesystem::create_directories("src/glyphs");
+  test::WriteWholeFile("src/glyphs/drizel.txt", "@ 0\n#######\n");
   std::ostringstream errors;
   EXPECT_EQ(MakeAssets("src", "out", errors), 1);
-  EXPECT_EQ(errors.str(), "make-assets: src/rain_glyphs.txt:2: glyph 0 ends after 1 of 10 rows\n");
+  EXPECT_EQ(errors.str(),
+            "make-assets: src/glyphs/drizel.txt:2: glyph 0 ends after 1 of 10 rows\n");
   EXPECT_FALSE(std::filesystem::exists("out"));
 }
 
 TEST_F(MakeAssetsRun, AMissingSourceIsReported) {
   std::ostringstream errors;
   EXPECT_EQ(MakeAssets("nowhere", "out", errors), 1);
-  EXPECT_EQ(errors.str(), "make-assets: nowhere/rain_glyphs.txt: cannot be read\n");
+  EXPECT_EQ(errors.str(), "make-assets: nowhere/glyphs/drizel.txt: cannot be read\n");
   EXPECT_FALSE(std::filesystem::exists("out"));
+}
+
+TEST_F(MakeAssetsRun, AGlyphSetBecomesASheetOrIsReported) {
+  test::WriteWholeFile("two.txt", "@ 0\n#######\n");
+  std::ostringstream output, errors;
+  EXPECT_EQ(RunMakeAssets({"--glyph-set", "two.txt", "out/two.pcx"}, "a", "a/src", output, errors),
+            1);
+  EXPECT_EQ(errors.str(), "make-assets: two.txt:2: glyph 0 ends after 1 of 10 rows\n");
+  EXPECT_FALSE(std::filesystem::exists("out"));
+  std::string block = "@ 5\n";
+  for (int row = 0; row < 10; ++row) block += "#######\n";
+  test::WriteWholeFile("block.txt", block);
+  EXPECT_EQ(
+      RunMakeAssets({"--glyph-set", "block.txt", "out/block.pcx"}, "a", "a/src", output, errors),
+      0);
+  Image sheet;
+  LoadPcx("out/block.pcx", "", sheet);
+  ASSERT_EQ(sheet.width, drizel::kSheetWidth);
+  ASSERT_EQ(sheet.height, drizel::kSheetHeight);
+  // Every cell holds the one glyph: the block's middle is lit in each.
+  for (int32_t cell = 0; cell < 100; ++cell) {
+    const int32_t x = (cell % 10) * drizel::kCellWidth + drizel::kGlyphWidth / 2;
+    const int32_t y = (cell / 10) * drizel::kCellHeight + drizel::kGlyphHeight / 2;
+    EXPECT_NE(sheet.pixels[y * sheet.width + x], 0) << cell;
+  }
+  FreeImage(sheet);
 }
 
 TEST(MakeAssetsCommand, TakesAtMostTwoFoldersAndNoOptions) {

@@ -39,20 +39,26 @@ TEST_F(FrameTimerTest, StartsWithTheSystemTimerSelectedAndPacingOff) {
   EXPECT_EQ(frameDeadline, 0u);
 }
 
+// The millisecond periods are what the functions report; the timer itself runs in
+// microseconds.
 TEST(FramePeriods, TimerRoundsHalvesToEvenWhilePollingTruncates) {
   struct Case {
     int32_t rate;
     int16_t timer;
     uint32_t polling;
+    int32_t microseconds;
   };
   const Case cases[] = {
-      {25, 40, 40},  {30, 33, 33}, {7, 143, 142},   {60, 17, 16},        {16, 62, 62},
-      {80, 12, 12},  {400, 2, 2},  {1000, 1, 1},    {1500, 1, 0},        {2000, 0, 0},
-      {-40, -25, 0}, {0, 0, 0},    {1, 1000, 1000}, {65536 + 25, 40, 0},
+      {25, 40, 40, 40'000}, {30, 33, 33, 33'333},       {7, 143, 142, 142'857},
+      {60, 17, 16, 16'667}, {144, 7, 6, 6'944},         {16, 62, 62, 62'500},
+      {80, 12, 12, 12'500}, {400, 2, 2, 2'500},         {1000, 1, 1, 1'000},
+      {1500, 1, 0, 667},    {2000, 0, 0, 500},          {-40, -25, 0, -25'000},
+      {0, 0, 0, 0},         {1, 1000, 1000, 1'000'000}, {65536 + 25, 40, 0, 40'000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SystemTimerPeriod(c.rate), c.timer) << c.rate;
     EXPECT_EQ(PollingPeriod(c.rate), c.polling) << c.rate;
+    EXPECT_EQ(SystemTimerMicroseconds(c.rate), c.microseconds) << c.rate;
   }
 }
 
@@ -69,6 +75,27 @@ TEST_F(FrameTimerTest, TenFramesAt25TakeFourTenthsOfASecondByEitherMethod) {
     EXPECT_EQ(microseconds, systemTimer ? 400'000u : 401'000u) << systemTimer;
     EXPECT_TRUE(pacingOn);
     SetFrameRate(0);
+  }
+}
+
+// Rates whose period is no whole number of milliseconds are kept too: the timer runs in
+// microseconds and the polled deadlines carry the remainder of 1000 div rate.
+TEST_F(FrameTimerTest, SixtyAndOneHundredFortyFourAreKeptWithinHalfAPercentByEitherMethod) {
+  for (const int32_t rate : {60, 144}) {
+    for (const bool systemTimer : {true, false}) {
+      useSystemTimer = systemTimer;
+      SetFrameRate(rate);
+      const int frames = rate * 10;
+      const uint64_t microseconds = MicrosecondsOf([frames] {
+        for (int frame = 0; frame < frames; ++frame) WaitFrame();
+      });
+      const double delivered = frames / (microseconds / 1e6);
+      EXPECT_NEAR(delivered, rate, rate * 0.005) << rate << (systemTimer ? " timer" : " polling");
+      if (!systemTimer) {
+        EXPECT_EQ(framePeriod, 1000u / static_cast<uint32_t>(rate));
+      }
+      SetFrameRate(0);
+    }
   }
 }
 
@@ -126,9 +153,9 @@ TEST_F(FrameTimerTest, ASecondRateWithTheSystemTimerWaitsForATickOfTheFirst) {
   EXPECT_TRUE(timerRunning);
   EXPECT_EQ(MicrosecondsOf([] { SetFrameRate(25); }), 40'000u);
   const std::vector<TimerCall> expected = {
-      {TimerOperation::kCreate}, {TimerOperation::kStart, 40}, {TimerOperation::kWait},
-      {TimerOperation::kReset},  {TimerOperation::kStop},      {TimerOperation::kClose},
-      {TimerOperation::kCreate}, {TimerOperation::kStart, 40},
+      {TimerOperation::kCreate}, {TimerOperation::kStart, 40'000}, {TimerOperation::kWait},
+      {TimerOperation::kReset},  {TimerOperation::kStop},          {TimerOperation::kClose},
+      {TimerOperation::kCreate}, {TimerOperation::kStart, 40'000},
   };
   EXPECT_EQ(headless::TimerCalls(), expected);
 }
@@ -146,7 +173,7 @@ TEST_F(FrameTimerTest, ATimerLeftRunningDuringPollingIsReplacedOnTheWayBack) {
                                     headless::TimerCalls().end());
   const std::vector<TimerCall> expected = {
       {TimerOperation::kWait},  {TimerOperation::kReset},  {TimerOperation::kStop},
-      {TimerOperation::kClose}, {TimerOperation::kCreate}, {TimerOperation::kStart, 143},
+      {TimerOperation::kClose}, {TimerOperation::kCreate}, {TimerOperation::kStart, 142'857},
   };
   EXPECT_EQ(tail, expected);
 }
@@ -168,14 +195,14 @@ TEST_F(FrameTimerTest, RatesAbove1000PollBySleepingOnceAFrame) {
 }
 
 TEST_F(FrameTimerTest, ATimerThatCannotRunLeavesTheLoopUnpacedInsteadOfStuck) {
-  SetFrameRate(2000);  // a period of 0
+  SetFrameRate(-40);  // a negative period
   EXPECT_TRUE(timerRunning);
   EXPECT_TRUE(pacingOn);
   const uint64_t microseconds = MicrosecondsOf([] {
     for (int frame = 0; frame < 10; ++frame) WaitFrame();
   });
   EXPECT_EQ(microseconds, 0u);
-  EXPECT_EQ(headless::TimerCalls()[1], (TimerCall{TimerOperation::kStart, 0}));
+  EXPECT_EQ(headless::TimerCalls()[1], (TimerCall{TimerOperation::kStart, -25'000}));
   EXPECT_EQ(headless::TimerCalls()[2], TimerCall{TimerOperation::kClose});
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/glyph_file.h"
 #include "app/glyph_sheet.h"
 #include "core/image.h"
 #include "images/glyph_source.h"
@@ -16,7 +17,7 @@
 
 namespace zolt::assets {
 
-const char kRainGlyphSource[] = "rain_glyphs.txt";
+const char kRainGlyphSource[] = "glyphs/drizel.txt";
 const char kFace8x8Source[] = "font_8x8.txt";
 const char kFace8x16Source[] = "font_8x16.txt";
 const char kPointerSource[] = "pointer.txt";
@@ -26,8 +27,11 @@ const char kPointerFile[] = "Arrow.spr";
 
 static const char kUsage[] =
     "usage: make-assets [OUTDIR [SOURCEDIR]]\n"
+    "       make-assets --glyph-set SOURCE SHEET\n"
     "  Builds letters4.pcx, Fonts.fnt and Arrow.spr in OUTDIR from the glyph sources\n"
-    "  rain_glyphs.txt, font_8x8.txt, font_8x16.txt and pointer.txt in SOURCEDIR.\n";
+    "  glyphs/drizel.txt, font_8x8.txt, font_8x16.txt and pointer.txt in SOURCEDIR.\n"
+    "  With --glyph-set, builds the PCX sheet SHEET of the rain glyph set SOURCE, whose\n"
+    "  left-out cells take its glyphs in turn.\n";
 
 // Everything made from the sources, ready to be written.
 struct BuiltAssets {
@@ -127,6 +131,26 @@ int MakeAssets(const std::string& sourceDir, const std::string& outDir, std::ost
   return 0;
 }
 
+int MakeGlyphSet(const std::string& sourceFile, const std::string& sheetFile,
+                 std::ostream& errors) {
+  std::string text, error;
+  std::vector<uint16_t> pixels;
+  if (!ReadSource(sourceFile, text, error) ||
+      !drizel::SheetPixelsFromGlyphSource(text, sourceFile, pixels, error)) {
+    errors << "make-assets: " << error << "\n";
+    return 1;
+  }
+  const std::filesystem::path sheet(sheetFile);
+  std::error_code fault;
+  if (sheet.has_parent_path()) std::filesystem::create_directories(sheet.parent_path(), fault);
+  if (!WritePcxFile(sheetFile,
+                    EncodePcx(ImageOver(pixels, drizel::kSheetWidth, drizel::kSheetHeight)))) {
+    errors << "make-assets: " << sheetFile << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
 static bool IsHelpWord(const std::string& argument) {
   return argument == "-h" || argument == "--help";
 }
@@ -136,6 +160,9 @@ int RunMakeAssets(const std::vector<std::string>& arguments, const std::string& 
   if (arguments.size() == 1 && IsHelpWord(arguments[0])) {
     output << kUsage;
     return 0;
+  }
+  if (arguments.size() == 3 && arguments[0] == "--glyph-set") {
+    return MakeGlyphSet(arguments[1], arguments[2], errors);
   }
   const bool option = std::any_of(arguments.begin(), arguments.end(),
                                   [](const std::string& a) { return a.starts_with("-"); });

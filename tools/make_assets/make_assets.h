@@ -8,7 +8,7 @@
 namespace zolt::assets {
 
 // The text sources, inside the source folder.
-extern const char kRainGlyphSource[];  // "rain_glyphs.txt"
+extern const char kRainGlyphSource[];  // "glyphs/drizel.txt"
 extern const char kFace8x8Source[];    // "font_8x8.txt"
 extern const char kFace8x16Source[];   // "font_8x16.txt"
 extern const char kPointerSource[];    // "pointer.txt"
@@ -23,7 +23,12 @@ extern const char kPointerFile[];     // "Arrow.spr"
 // a source is found before anything is written.
 int MakeAssets(const std::string& sourceDir, const std::string& outDir, std::ostream& errors);
 
-// The command: make-assets [OUTDIR [SOURCEDIR]], with the defaults given. Returns the exit
+// Reads the rain glyph set in sourceFile and writes its PCX sheet to sheetFile (its folder
+// made when missing). Returns 0, or 1 after one line on `errors` naming what failed.
+int MakeGlyphSet(const std::string& sourceFile, const std::string& sheetFile, std::ostream& errors);
+
+// The command: make-assets [OUTDIR [SOURCEDIR]], or make-assets --glyph-set SOURCE SHEET,
+// with the defaults given. Returns the exit
 // code; a usage fault prints the usage and returns 2.
 int RunMakeAssets(const std::vector<std::string>& arguments, const std::string& defaultOutDir,
                   const std::string& defaultSourceDir, std::ostream& output, std::ostream& errors);
