@@ -59,7 +59,12 @@ static void LoadUserGlyphs() {
 // The atlas from the user's sheet or the program's own, in the colour asked for.
 static void LoadGlyphs() {
   if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
-  if (options.recolour) RetintImage(userSheet, options.colour);
+  if (options.recolour) {
+    RetintImage(userSheet, options.colour);
+    ShadeInColour(options.colour);
+  } else {
+    ShadeAlike();
+  }
   CutGlyphAtlas(userSheet);
   zolt::FreeImage(userSheet);
 }
@@ -146,7 +151,7 @@ void HandleKeys() {
 }
 
 bool RunFrame() {
-  zolt::CopyScreenBuffer(backgroundImage.pixels, frameImage.pixels);
+  zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
   StepRain(frameImage);
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();

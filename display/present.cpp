@@ -10,9 +10,10 @@
 
 namespace zolt {
 
-// Copies the frame into the buffer laid out as overlaySetup declares it. With rows back to
-// back on both sides (and the screen geometry of the same frame, since that sizes the block
-// copy) the frame moves as one block; otherwise row by row, each row at its pitch.
+// Copies the whole frame into the buffer laid out as overlaySetup declares it. With rows back
+// to back on both sides (and the screen geometry of the same frame, since that sizes the
+// copy) the frame moves as one block, its last part of a block too; otherwise row by row,
+// each row at its pitch.
 static void CopyFrameToOverlay(const uint16_t* pixels, uint8_t* buffer) {
   const platform::Rect& source = overlaySetup.source;
   const int64_t width = int64_t{source.right} - source.left;
@@ -21,7 +22,7 @@ static void CopyFrameToOverlay(const uint16_t* pixels, uint8_t* buffer) {
   const int64_t rowBytes = width * 2;
   const int64_t pitch = overlaySetup.sourcePitch;
   if (pitch == rowBytes && screenByteSize == rowBytes * height) {
-    CopyScreenBuffer(pixels, reinterpret_cast<uint16_t*>(buffer));
+    CopyWholeScreenBuffer(pixels, reinterpret_cast<uint16_t*>(buffer));
     return;
   }
   const auto* row = reinterpret_cast<const uint8_t*>(pixels);

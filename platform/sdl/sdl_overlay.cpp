@@ -228,7 +228,10 @@ void RedrawTexture(SDL_Window* window) {
 }  // namespace
 
 void PaintOverlayBackground(uint32_t rgb) {
-  state.background = rgb;
+  // The colour key marks where the overlay shows, and this overlay covers the whole window:
+  // beside the frame (the bars of a frame that keeps its shape) it shows black, as the screen
+  // behind an overlay that has nothing to show there.
+  state.background = rgb == state.setup.colourKey ? 0 : rgb;
   RedrawOverlay();
 }
 

@@ -15,7 +15,8 @@ SDL_Window* FrameSdlWindow();
 bool FrameIsForeign();
 // Height of the screen the window is on.
 int32_t DesktopHeight();
-// Makes 0xRRGGBB the colour of the window where the overlay does not cover it, and redraws.
+// Makes 0xRRGGBB the colour of the window where the overlay does not cover it, and redraws;
+// the overlay's colour key gives black.
 void PaintOverlayBackground(uint32_t rgb);
 // Without a window manager nothing makes a full-screen window cover the screen: it keeps the
 // size it was created with, while SDL takes it for the screen's size and would draw for that.
