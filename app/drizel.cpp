@@ -10,6 +10,7 @@
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
 #include "app/glyph_sets.h"
+#include "app/log_place.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
@@ -58,7 +59,12 @@ static void LoadUserGlyphs() {
 // The atlas from the user's sheet or the program's own, in the colour asked for.
 static void LoadGlyphs() {
   if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
-  if (options.recolour) RetintImage(userSheet, options.colour);
+  if (options.recolour) {
+    RetintImage(userSheet, options.colour);
+    ShadeInColour(options.colour);
+  } else {
+    ShadeAlike();
+  }
   CutGlyphAtlas(userSheet);
   zolt::FreeImage(userSheet);
 }
@@ -104,7 +110,9 @@ static void FollowWindowSize() {
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  ParseCommandLine(TakeOptions(arguments));
+  const std::vector<std::string> values = TakeOptions(arguments);
+  UseLogPath();
+  ParseCommandLine(values);
   UseDataFolders();
   LoadUserGlyphs();
   ApplyDisplayOptions(options);
@@ -143,7 +151,7 @@ void HandleKeys() {
 }
 
 bool RunFrame() {
-  zolt::CopyScreenBuffer(backgroundImage.pixels, frameImage.pixels);
+  zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
   StepRain(frameImage);
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();
@@ -168,6 +176,7 @@ int RunDrizel(const std::vector<std::string>& arguments) {
   while (RunFrame()) {
   }
   ShutDown();
+  zolt::EndByStopSignal();
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/back_end.h"
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
+#include "platform/sdl/sdl_display_offer.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/short_address.h"
@@ -180,7 +181,13 @@ bool OpenPath(SDL_Window* window) {
   // renderer's too), whether to keep it in a GL texture, which would cost as much as the
   // texture path.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (requested != PresentPath::kSurface && OpenTexturePath(window, !requested.has_value())) {
+  // Where the display rules out GL on a graphics card the automatic choice is the surface
+  // without making a renderer, so no GL driver is ever loaded.
+  const bool surfaceWithoutAsking =
+      !requested.has_value() &&
+      GuessRenderer(DescribeDisplayOffer(window)) == RendererGuess::kSurface;
+  if (requested != PresentPath::kSurface && !surfaceWithoutAsking &&
+      OpenTexturePath(window, !requested.has_value())) {
     return true;
   }
   if (OpenSurfacePath(window)) {
@@ -205,7 +212,10 @@ void RedrawTexture(SDL_Window* window) {
 }  // namespace
 
 void PaintOverlayBackground(uint32_t rgb) {
-  state.background = rgb;
+  // The colour key marks where the overlay shows, and this overlay covers the whole window:
+  // beside the frame (the bars of a frame that keeps its shape) it shows black, as the screen
+  // behind an overlay that has nothing to show there.
+  state.background = rgb == state.setup.colourKey ? 0 : rgb;
   RedrawOverlay();
 }
 
@@ -273,6 +283,14 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
   }
   const auto width = static_cast<int>(source->width);
   const auto height = static_cast<int>(source->height);
+  // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
+  // frame at all.
+  int surfaceWidth = 0, surfaceHeight = 0;
+  if (state.path == PresentPath::kSurface &&
+      !sdl::SurfaceSize(sdl::FrameSdlWindow(), surfaceWidth, surfaceHeight)) {
+    sdl::DropSource();
+    return HWVIDEO_ERROR_LOW_VRAM;
+  }
   if (!state.configured || width != state.width || height != state.height) {
     sdl::DropSource();
     if (state.path == PresentPath::kTexture) {

@@ -201,8 +201,10 @@ void TakeSdlEvents() {
   if (!state.videoStarted) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
-  // A stop signal asks for what the close button asks for.
-  if (TakeStopRequest() && state.window != nullptr) QueueForClient(WM_CLOSE);
+  // A stop signal, and the loss of the window of another program, ask for what the close
+  // button asks for; a stop signal is held until there is a window to close.
+  if (state.window != nullptr && TakeStopRequest()) QueueForClient(WM_CLOSE);
+  if (TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
 
 }  // namespace
@@ -234,7 +236,10 @@ bool StartMessageQueue() {
   state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
-  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") sdl::WatchForLostDisplay();
+  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
+    sdl::WatchForLostDisplay();
+    sdl::CatchXErrors();
+  }
   return state.videoStarted;
 }
 
@@ -274,7 +279,10 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
-  if (window != nullptr) sdl::FollowForeignWindow(window);
+  if (window != nullptr) {
+    sdl::FollowForeignWindow(window);
+    sdl::WatchHostWindow(window);
+  }
   return sdl::AdoptWindow(window, found->second, true);
 }
 
@@ -292,6 +300,7 @@ void DestroyFrameWindow(WindowHandle frame) {
   SDL_ShowCursor(SDL_ENABLE);
   CloseOverlay();
   SDL_DestroyWindow(state.window);
+  sdl::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
   state.clientProcedure = nullptr;
