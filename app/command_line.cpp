@@ -20,6 +20,8 @@ int32_t frameRate = kDefaultRate;
 int16_t columnCount = kDefaultWidth / kColumnSpacing;
 double minScrollSpeed = kDefaultMinScrollSpeed;
 double scrollSpeedRange = kScrollSpeedRange;
+// MIN came from the command line or the parameter file rather than its default.
+static bool minScrollSpeedGiven = false;
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
 
@@ -126,7 +128,10 @@ void LoadParameterFile(const std::string& fileName) {
     if (!(values >> word)) return;
     *target = ReadInteger(word);
   }
-  if (values >> word) minScrollSpeed = ReadInteger(word);
+  if (values >> word) {
+    minScrollSpeed = ReadInteger(word);
+    minScrollSpeedGiven = true;
+  }
 }
 
 void SetFrameSize(int32_t width, int32_t height) {
@@ -142,6 +147,7 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
   frameHeight = kDefaultHeight;
   frameRate = kDefaultRate;
   minScrollSpeed = kDefaultMinScrollSpeed;
+  minScrollSpeedGiven = false;
   scrollSpeedRange = kScrollSpeedRange;
   if (arguments.size() == 1) {
     if (IsHelpWord(arguments[0])) ShowUsage();
@@ -152,7 +158,10 @@ void ReadCommandLine(const std::vector<std::string>& arguments) {
     frameHeight = ReadInteger(arguments[1]);
   }
   if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
-  if (arguments.size() >= 4) minScrollSpeed = ReadInteger(arguments[3]);
+  if (arguments.size() >= 4) {
+    minScrollSpeed = ReadInteger(arguments[3]);
+    minScrollSpeedGiven = true;
+  }
   SetFrameSize(frameWidth, frameHeight);
 }
 
@@ -173,7 +182,7 @@ std::string UnusableValueLine() {
     return RefusalLine("frame width", frameWidth,
                        "puts the last column at x " +
                            std::to_string(static_cast<int64_t>(lastColumnX)) +
-                           ", beyond the largest 32767");
+                           ", beyond the largest " + std::to_string(INT16_MAX));
   }
   if (frameHeight < kMinHeight) {
     return RefusalLine("frame height", frameHeight,
@@ -188,9 +197,10 @@ std::string UnusableValueLine() {
     return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
                        "is below " + std::to_string(kLowestMinScrollSpeed));
   }
-  // A column faster than the frame is high would leave the frame in one step, and its cell
-  // positions would soon leave 32 bits.
-  if (minScrollSpeed > frameHeight) {
+  // A given MIN above the frame height asks for columns that leave the frame in one step.
+  // The default is not held against a frame lower than it (the smallest frame is 21 x 1):
+  // a column's offset is worked below one row in one step, so any speed costs the same.
+  if (minScrollSpeedGiven && minScrollSpeed > frameHeight) {
     return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
                        "is above the frame height " + std::to_string(frameHeight));
   }

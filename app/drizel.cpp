@@ -11,6 +11,7 @@
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
 #include "app/glyph_sets.h"
+#include "app/log_place.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "app/rain_style.h"
@@ -65,7 +66,12 @@ static void LoadUserGlyphs() {
 // The atlas from the user's sheet or the program's own, in the colour asked for.
 static void LoadGlyphs() {
   if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
-  if (options.recolour) RetintImage(userSheet, options.colour);
+  if (options.recolour) {
+    RetintImage(userSheet, options.colour);
+    ShadeInColour(options.colour);
+  } else {
+    ShadeAlike();
+  }
   CutGlyphAtlas(userSheet);
   zolt::FreeImage(userSheet);
 }
@@ -111,7 +117,9 @@ static void FollowWindowSize() {
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  ParseCommandLine(TakeOptions(arguments));
+  const std::vector<std::string> values = TakeOptions(arguments);
+  UseLogPath();
+  ParseCommandLine(values);
   UseDataFolders();
   LoadUserGlyphs();
   ApplyDisplayOptions(options);
@@ -152,7 +160,7 @@ void HandleKeys() {
 }
 
 bool RunFrame() {
-  zolt::CopyScreenBuffer(backgroundImage.pixels, frameImage.pixels);
+  zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
   const bool timed =
       options.style != RainStyle::kRuns || options.fastestRows > 0.0 || options.showFrameRate;
   const uint32_t now = timed ? zolt::Ticks() : 0;
@@ -184,6 +192,7 @@ int RunDrizel(const std::vector<std::string>& arguments) {
   while (RunFrame()) {
   }
   ShutDown();
+  zolt::EndByStopSignal();
   return 0;
 }
 

@@ -1,4 +1,5 @@
 // The falling-glyph rain program.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -7,5 +8,8 @@
 
 int main(int argc, char** argv) {
   zolt::StartLibrary();
-  return drizel::RunDrizel(std::vector<std::string>(argv + 1, argv + argc));
+  const int code = drizel::RunDrizel(std::vector<std::string>(argv + 1, argv + argc));
+  // Ended through exit rather than a return: in a page the run's waits have handed the page
+  // its turn, so that main's caller is gone and only exit ends the run there.
+  std::exit(code);
 }

@@ -1,5 +1,6 @@
 #include "app/rain.h"
 
+#include <array>
 #include <cmath>
 
 #include "app/command_line.h"
@@ -12,10 +13,40 @@ namespace drizel {
 RainLayout rainLayout;
 std::vector<RainColumn> columns;
 
-constexpr int8_t kDarkestShade = 35;
-constexpr int8_t kBrightestShade = -10;
 constexpr int8_t kShadeStep = 10;
 constexpr double kDarkCellChance = 0.1;
+
+using ShadeTints = std::array<ShadeTint, 256>;
+
+static constexpr uint8_t TintIndex(int32_t shade) {
+  return static_cast<uint8_t>(static_cast<int8_t>(shade));
+}
+
+static constexpr ShadeTints AlikeTints() {
+  ShadeTints tints{};
+  for (int shade = INT8_MIN; shade <= INT8_MAX; ++shade) {
+    const auto factor = static_cast<int8_t>(shade);
+    tints[TintIndex(shade)] = {factor, factor, factor};
+  }
+  return tints;
+}
+
+// The factors of every shade, indexed by the shade's byte; alike at start.
+static ShadeTints shadeTints = AlikeTints();
+
+void ShadeAlike() {
+  shadeTints = AlikeTints();
+}
+
+void ShadeInColour(uint32_t rgb) {
+  for (int shade = INT8_MIN; shade <= INT8_MAX; ++shade) {
+    shadeTints[TintIndex(shade)] = ShadeTintInColour(shade, rgb);
+  }
+}
+
+ShadeTint TintOfShade(int8_t shade) {
+  return shadeTints[TintIndex(shade)];
+}
 
 static void PickGlyph(RainCell& cell) {
   cell.glyphColumn = static_cast<int16_t>(RandomInteger(kAtlasCells));
@@ -52,8 +83,9 @@ static void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16
   for (int i = kFirstCell; i <= column.LastCell(); ++i) {
     const RainCell& cell = column.Cell(i);
     const int32_t y = rainLayout.CellY(i, column.offset);
-    zolt::PutSpriteTintKeyClip(frame, glyphs[cell.glyphColumn][cell.glyphRow], x, y, cell.shade,
-                               cell.shade, cell.shade, 0);
+    const ShadeTint& tint = shadeTints[TintIndex(cell.shade)];
+    zolt::PutSpriteTintKeyClip(frame, glyphs[cell.glyphColumn][cell.glyphRow], x, y, tint.red,
+                               tint.green, tint.blue, 0);
   }
 }
 

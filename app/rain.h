@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/glyph_colour.h"
 #include "app/rain_layout.h"
 #include "core/image.h"
 
@@ -36,6 +37,15 @@ struct RainColumn {
 // when the layout is set: a cell that is never set shows glyph (0, 0) with shade 0.
 extern RainLayout rainLayout;
 extern std::vector<RainColumn> columns;
+
+// From now on every cell's shade is taken off every channel alike, as for the sheet's own
+// colours (the state at start).
+void ShadeAlike();
+// From now on every cell's shade is taken off each channel in proportion to that channel of
+// 0xRRGGBB, for glyphs re-tinted to that colour.
+void ShadeInColour(uint32_t rgb);
+// The blit's factors for a cell of `shade`.
+ShadeTint TintOfShade(int8_t shade);
 
 // Puts the layout in force, with new columns for it.
 void UseRainLayout(const RainLayout& layout);

@@ -62,9 +62,10 @@ void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16_t x) {
   for (int i = kFirstCell; i <= column.LastCell(); ++i) {
     const RainCell& cell = column.Cell(i);
     if (cell.shade >= kGapShade) continue;
+    const ShadeTint tint = TintOfShade(cell.shade);
     zolt::PutSpriteTintKeyClip(frame, glyphs[cell.glyphColumn][cell.glyphRow], x,
-                               rainLayout.CellY(i, column.offset), cell.shade, cell.shade,
-                               cell.shade, 0);
+                               rainLayout.CellY(i, column.offset), tint.red, tint.green, tint.blue,
+                               0);
   }
 }
 

@@ -117,18 +117,8 @@ void CountBlits(benchmark::State& state, const Workload& w) {
   state.counters["lit"] = static_cast<double>(lit) / (kGlyphCount * kGlyphWidth * kGlyphHeight);
 }
 
-// Runs the body with the blits on one code path.
-class OnPath {
- public:
-  explicit OnPath(zolt::blit::BlitPath path) : previous_(zolt::blit::UseBlitPath(path)) {}
-  ~OnPath() { zolt::blit::UseBlitPath(previous_); }
-
- private:
-  zolt::blit::BlitPath previous_;
-};
-
-void TintKeyClip(benchmark::State& state, zolt::blit::BlitPath path) {
-  OnPath on(path);
+void TintKeyClip(benchmark::State& state, zolt::platform::CpuPath path) {
+  const zolt::platform::ScopedCpuPath on(path);
   Workload w = MakeWorkload(state);
   for (auto _ : state) {
     for (const Cell& c : w.cells) {
@@ -140,8 +130,8 @@ void TintKeyClip(benchmark::State& state, zolt::blit::BlitPath path) {
   CountBlits(state, w);
 }
 
-void KeyClip(benchmark::State& state, zolt::blit::BlitPath path) {
-  OnPath on(path);
+void KeyClip(benchmark::State& state, zolt::platform::CpuPath path) {
+  const zolt::platform::ScopedCpuPath on(path);
   Workload w = MakeWorkload(state);
   for (auto _ : state) {
     for (const Cell& c : w.cells) {
@@ -153,19 +143,19 @@ void KeyClip(benchmark::State& state, zolt::blit::BlitPath path) {
 }
 
 void BM_PutSpriteTintKeyClip(benchmark::State& state) {
-  TintKeyClip(state, zolt::blit::BestBlitPath());
+  TintKeyClip(state, zolt::platform::CpuPathLimit());
 }
 void BM_PutSpriteTintKeyClip_Sse2(benchmark::State& state) {
-  TintKeyClip(state, zolt::blit::BlitPath::kSse2);
+  TintKeyClip(state, zolt::platform::CpuPath::kSse2);
 }
 void BM_PutSpriteTintKeyClip_Plain(benchmark::State& state) {
-  TintKeyClip(state, zolt::blit::BlitPath::kPlain);
+  TintKeyClip(state, zolt::platform::CpuPath::kPlain);
 }
 void BM_PutSpriteKeyClip(benchmark::State& state) {
-  KeyClip(state, zolt::blit::BestBlitPath());
+  KeyClip(state, zolt::platform::CpuPathLimit());
 }
 void BM_PutSpriteKeyClip_Plain(benchmark::State& state) {
-  KeyClip(state, zolt::blit::BlitPath::kPlain);
+  KeyClip(state, zolt::platform::CpuPath::kPlain);
 }
 
 SDL_Surface* WrapSurface(const Pixels& p) {

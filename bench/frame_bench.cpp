@@ -1,9 +1,9 @@
 // One whole frame of the rain (background copy, every column stepped and drawn, the frame
-// presented to the headless back end) beside the same frame drawn with the plain per-pixel
-// blits, the frame presented as the SDL back end's window-surface path does it (converted
-// straight from the frame into a four-byte surface of the frame's size, and scaled bilinear
-// from 640 x 480 to 800 x 600), and beside two copies of the frame: the floor that no frame
-// of the headless presentation can go below. The surface frame's three parts are also
+// presented to the headless back end) beside the same frame on the plain path (per-pixel
+// blits, plain screen copy), the frame presented as the SDL back end's window-surface path does it
+// (converted straight from the frame into a four-byte surface of the frame's size, and scaled
+// bilinear from 640 x 480 to 800 x 600), and beside two copies of the frame: the floor that no
+// frame of the headless presentation can go below. The surface frame's three parts are also
 // measured each on its own (the background copy, the rain's step, the frame's conversion into
 // the surface), to show where its time goes.
 #include <benchmark/benchmark.h>
@@ -74,8 +74,8 @@ class Rain {
   std::vector<uint32_t> surface_;
 };
 
-void RunFrames(benchmark::State& state, zolt::blit::BlitPath path) {
-  const zolt::blit::BlitPath previous = zolt::blit::UseBlitPath(path);
+void RunFrames(benchmark::State& state, zolt::platform::CpuPath path) {
+  const zolt::platform::ScopedCpuPath scope(path);
   Rain rain(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
   for (auto _ : state) {
     rain.Frame();
@@ -83,15 +83,14 @@ void RunFrames(benchmark::State& state, zolt::blit::BlitPath path) {
   }
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  zolt::blit::UseBlitPath(previous);
 }
 
 void BM_Frame(benchmark::State& state) {
-  RunFrames(state, zolt::blit::BestBlitPath());
+  RunFrames(state, zolt::platform::CpuPathLimit());
 }
 
-void BM_FramePlainBlits(benchmark::State& state) {
-  RunFrames(state, zolt::blit::BlitPath::kPlain);
+void BM_FramePlainPath(benchmark::State& state) {
+  RunFrames(state, zolt::platform::CpuPath::kPlain);
 }
 
 // Arguments: the frame's size, then the surface's.
@@ -144,7 +143,7 @@ void BM_TwoFrameCopies(benchmark::State& state) {
 
 #define FRAME_SIZES Args({640, 480})->Args({1920, 1080})
 BENCHMARK(BM_Frame)->FRAME_SIZES;
-BENCHMARK(BM_FramePlainBlits)->FRAME_SIZES;
+BENCHMARK(BM_FramePlainPath)->FRAME_SIZES;
 BENCHMARK(BM_FrameSurfacePath)
     ->Args({640, 480, 640, 480})
     ->Args({1920, 1080, 1920, 1080})

@@ -45,9 +45,9 @@ void CountPixels(benchmark::State& state) {
 }
 
 // `general` keeps whole ratios in the general loop, which looks up every column's weights.
-void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::ScalePath path,
+void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::CpuPath path,
                    bool general = false) {
-  const zolt::platform::ScalePath previous = zolt::platform::UseScalePath(path);
+  const zolt::platform::ScopedCpuPath scope(path);
   const Sizes sizes(state);
   const std::vector<uint16_t> frame = TestFrame(sizes);
   std::vector<uint32_t> surface(std::size_t(sizes.width) * sizes.height);
@@ -61,20 +61,19 @@ void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::
     benchmark::ClobberMemory();
   }
   CountPixels(state);
-  zolt::platform::UseScalePath(previous);
 }
 
 void BM_ScaleFrameLinear(benchmark::State& state) {
-  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::BestScalePath());
+  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::CpuPathLimit());
 }
 void BM_ScaleFrameLinearGeneral(benchmark::State& state) {
-  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::BestScalePath(), true);
+  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::CpuPathLimit(), true);
 }
 void BM_ScaleFrameLinearPlain(benchmark::State& state) {
-  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::ScalePath::kPlain);
+  ScaleWithZolt(state, ScaleFilter::kLinear, zolt::platform::CpuPath::kPlain);
 }
 void BM_ScaleFrameNearest(benchmark::State& state) {
-  ScaleWithZolt(state, ScaleFilter::kNearest, zolt::platform::BestScalePath());
+  ScaleWithZolt(state, ScaleFilter::kNearest, zolt::platform::CpuPathLimit());
 }
 
 // SDL surfaces over the frame and a destination of the benchmark's size.

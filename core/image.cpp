@@ -9,7 +9,6 @@
 
 #include "core/memory.h"
 #include "core/rgb565.h"
-#include "core/screen_paths.h"
 #include "platform/processor.h"
 
 namespace zolt {
@@ -73,8 +72,9 @@ void FillImageRGB(const Image& image, uint16_t r, uint16_t g, uint16_t b) {
 }
 
 // The whole-screen fill and copy work in whole 256-byte blocks. Each path is one pair of
-// block routines; the one in use is the best this processor runs unless UseScreenPath chose
-// another.
+// block routines. Plain: word stores and the C library's copy, on every machine. SSE2: 16-byte
+// stores and the library's copy (which already uses SSE2). AVX2: 32-byte stores and 32-byte
+// loads. A colour of two equal bytes is a byte fill on every path.
 
 using FillBlocksFunction = void (*)(uint16_t*, std::size_t, uint16_t);
 using CopyBlocksFunction = void (*)(const uint16_t*, uint16_t*, std::size_t);
@@ -140,63 +140,22 @@ __attribute__((target("avx2"))) static void CopyBlocksAvx2(const uint16_t* sourc
 namespace {
 
 struct ScreenRoutines {
-  FillBlocksFunction fill = nullptr;
-  CopyBlocksFunction copy = nullptr;
+  FillBlocksFunction fill;
+  CopyBlocksFunction copy;
 };
 
-// The routines of a path; null ones where this build or this processor does not have it.
-// SSE2 has no copy of its own: the library's copy already uses it.
-ScreenRoutines RoutinesFor(ScreenPath path) {
-  switch (path) {
-    case ScreenPath::kPlain:
-      return {FillBlocksPlain, CopyBlocksPlain};
+constexpr ScreenRoutines kPlainRoutines = {FillBlocksPlain, CopyBlocksPlain};
 #if defined(__x86_64__) && defined(__GNUC__)
-    case ScreenPath::kSse2:
-      return {FillBlocksSse2, CopyBlocksPlain};
-    case ScreenPath::kAvx2:
-      if (platform::ProcessorHasAvx2()) return {FillBlocksAvx2, CopyBlocksAvx2};
-      return {};
+constexpr ScreenRoutines kSse2Routines = {FillBlocksSse2, CopyBlocksPlain};
+constexpr ScreenRoutines kAvx2Routines = {FillBlocksAvx2, CopyBlocksAvx2};
+constexpr platform::CpuPathTable<ScreenRoutines> kScreenRoutines({&kPlainRoutines, &kSse2Routines,
+                                                                  &kAvx2Routines});
+#else
+constexpr platform::CpuPathTable<ScreenRoutines> kScreenRoutines({&kPlainRoutines, nullptr,
+                                                                  nullptr});
 #endif
-    default:
-      return {};
-  }
-}
-
-ScreenPath BestPath() {
-  for (ScreenPath path : {ScreenPath::kAvx2, ScreenPath::kSse2}) {
-    if (RoutinesFor(path).fill != nullptr) return path;
-  }
-  return ScreenPath::kPlain;
-}
-
-struct ActiveChoice {
-  ScreenPath path;
-  ScreenRoutines routines;
-};
-
-// Chosen on first use, so that a fill made while other translation units are still being
-// initialised finds a path too.
-ActiveChoice& Active() {
-  static ActiveChoice choice{BestPath(), RoutinesFor(BestPath())};
-  return choice;
-}
 
 }  // namespace
-
-bool ScreenPathAvailable(ScreenPath path) {
-  return RoutinesFor(path).fill != nullptr;
-}
-
-ScreenPath ActiveScreenPath() {
-  return Active().path;
-}
-
-ScreenPath UseScreenPath(ScreenPath path) {
-  const ScreenPath previous = Active().path;
-  const ScreenRoutines routines = RoutinesFor(path);
-  if (routines.fill != nullptr) Active() = {path, routines};
-  return previous;
-}
 
 void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
   const std::size_t blocks = ScreenBlockCount();
@@ -207,12 +166,23 @@ void FillScreenBuffer(uint16_t* pixels, uint16_t colour) {
     std::memset(pixels, low, blocks * kScreenBlockBytes);
     return;
   }
-  Active().routines.fill(pixels, blocks, colour);
+  kScreenRoutines.Active().fill(pixels, blocks, colour);
 }
 
 void CopyScreenBuffer(const uint16_t* source, uint16_t* destination) {
   const std::size_t blocks = ScreenBlockCount();
-  if (blocks > 0) Active().routines.copy(source, destination, blocks);
+  if (blocks > 0) kScreenRoutines.Active().copy(source, destination, blocks);
+}
+
+void CopyWholeScreenBuffer(const uint16_t* source, uint16_t* destination) {
+  CopyScreenBuffer(source, destination);
+  if (screenByteSize <= 0) return;
+  const std::size_t copied = ScreenBlockCount() * kScreenBlockBytes;
+  const auto total = static_cast<std::size_t>(screenByteSize);
+  if (total > copied) {
+    std::memcpy(reinterpret_cast<uint8_t*>(destination) + copied,
+                reinterpret_cast<const uint8_t*>(source) + copied, total - copied);
+  }
 }
 
 void SetScreenGeometry(int32_t width, int32_t height) {

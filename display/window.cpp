@@ -14,6 +14,7 @@
 #include "display/keys.h"
 #include "platform/message_box.h"
 #include "platform/short_address.h"
+#include "platform/stop_signals.h"
 
 namespace zolt {
 
@@ -43,17 +44,22 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
   EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason + "\n");
 }
 
+// Ends the run for frames of width x height that the display cannot show, with why.
+[[noreturn]] void EndRunForFramesNotShown(int32_t width, int32_t height, const std::string& why) {
+  const std::string reason = "the display cannot show frames of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels " + why;
+  LogError("DISPLAY ERROR !", "The frame is too large: " + reason);
+  EndRun(kNoWindowExitCode, "zolt: " + reason + "\n");
+}
+
 // A frame larger than the overlay can show would leave the window black for the whole run;
 // so the run ends here, saying what the largest frame is.
 void RefuseFrameTheOverlayCannotShow(int32_t width, int32_t height) {
   const platform::ScreenSize largest = platform::LargestOverlaySource();
   if (width <= largest.width && height <= largest.height) return;
-  const std::string reason = "the display cannot show frames of " + std::to_string(width) + " x " +
-                             std::to_string(height) + " pixels (at most " +
-                             std::to_string(largest.width) + " x " +
-                             std::to_string(largest.height) + ")";
-  LogError("DISPLAY ERROR !", "The frame is too large: " + reason);
-  EndRun(kNoWindowExitCode, "zolt: " + reason + "\n");
+  EndRunForFramesNotShown(
+      width, height,
+      "(at most " + std::to_string(largest.width) + " x " + std::to_string(largest.height) + ")");
 }
 
 // The display going away under the running program ends it as a window that never came does.
@@ -90,9 +96,9 @@ uint32_t QueryCapsWithFormatList() {
 
 // Fits the frame into `area` as frameFit says and hands the set-up over.
 void ConfigureOverlayIn(const platform::Rect& area) {
-  const platform::Rect& source = overlaySetup.source;
-  overlaySetup.destination =
-      FitFrame(area, source.right - source.left, source.bottom - source.top, frameFit, frameZoom);
+  const platform::SourceSize source = platform::SourceSizeOf(overlaySetup);
+  overlaySetup.destination = FitFrame(area, static_cast<int32_t>(source.width),
+                                      static_cast<int32_t>(source.height), frameFit, frameZoom);
   platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor);
   overlayResult = platform::ConfigureOverlay(overlaySetup);
 }
@@ -191,9 +197,18 @@ void SetupOverlay(int32_t width, int32_t height) {
 }
 
 void ResizeFrame(int32_t width, int32_t height) {
+  RefuseFrameTheOverlayCannotShow(width, height);
   SetScreenGeometry(width, height);
   DescribeSource(width, height);
   AimOverlayAtClient(clientWindow);
+  // A window grown past what the overlay can fill would stay black, or frozen on the last
+  // frame, for the rest of the run.
+  if (overlayResult == platform::HWVIDEO_ERROR_LOW_VRAM) {
+    const platform::ScreenSize area = ClientAreaSize();
+    EndRunForFramesNotShown(width, height,
+                            "in a window of " + std::to_string(area.width) + " x " +
+                                std::to_string(area.height) + " pixels");
+  }
 }
 
 platform::ScreenSize ClientAreaSize() {
@@ -234,6 +249,10 @@ void CloseDisplay() {
   platform::DestroyFrameWindow(frameWindow);
   frameWindow = 0;
   clientWindow = 0;
+}
+
+void EndByStopSignal() {
+  platform::EndByStopSignal();
 }
 
 uint32_t WindowProcedure(platform::WindowHandle window, uint32_t message,

@@ -62,6 +62,8 @@ void OpenDisplay(int32_t width, int32_t height);
 void SetupOverlay(int32_t width, int32_t height);
 // Shows frames of a new size from now on: the screen geometry and the overlay's source
 // follow, the destination is fitted into the client area again; nothing is shown in a box.
+// Ends the run with kNoWindowExitCode, after a line on standard error and in the log, when
+// the overlay cannot show frames of that size, or not in a client area that large.
 void ResizeFrame(int32_t width, int32_t height);
 // The size of the client area, 0 x 0 without a window.
 platform::ScreenSize ClientAreaSize();
@@ -70,6 +72,11 @@ platform::Rect FitFrame(const platform::Rect& area, int32_t width, int32_t heigh
                         int32_t zoom);
 // Releases the overlay and the window.
 void CloseDisplay();
+// When a termination request (SIGTERM) or a hang-up (SIGHUP) closed the window, ends the
+// process by that same signal, as a parent that sent it expects; returns otherwise (an
+// interrupt, the close button, Escape). The last call of a run, after CloseDisplay and
+// everything else that cleans up.
+void EndByStopSignal();
 // The client window's procedure: keeps the overlay on the window as it moves or changes size,
 // paints the colour key, turns a close request into the end of the main loop and hands key
 // messages to the key table.

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/processor.h"
-
 namespace zolt::blit {
 namespace {
 
@@ -46,50 +44,14 @@ struct PlainRows {
 
 constexpr BlitKernels kPlainKernels = MakeBlitKernels<PlainRows>();
 
-struct ActiveChoice {
-  BlitPath path;
-  const BlitKernels* kernels;
-};
-
-// Chosen on first use rather than by a static initialiser, so that a blit made while other
-// translation units are still being initialised finds a path too.
-ActiveChoice& Active() {
-  static ActiveChoice choice{BestBlitPath(), KernelsFor(BestBlitPath())};
-  return choice;
-}
-
 }  // namespace
 
-const BlitKernels* KernelsFor(BlitPath path) {
-  switch (path) {
-    case BlitPath::kPlain:
-      return &kPlainKernels;
-    case BlitPath::kSse2:
-      return Sse2Kernels();
-    case BlitPath::kAvx2:
-      return platform::ProcessorHasAvx2() ? Avx2Kernels() : nullptr;
-  }
-  return nullptr;
-}
-
-BlitPath BestBlitPath() {
-  if (KernelsFor(BlitPath::kAvx2) != nullptr) return BlitPath::kAvx2;
-  if (KernelsFor(BlitPath::kSse2) != nullptr) return BlitPath::kSse2;
-  return BlitPath::kPlain;
-}
-
-BlitPath ActiveBlitPath() {
-  return Active().path;
-}
-
-const BlitKernels& ActiveKernels() {
-  return *Active().kernels;
-}
-
-BlitPath UseBlitPath(BlitPath path) {
-  const BlitPath previous = Active().path;
-  if (const BlitKernels* kernels = KernelsFor(path)) Active() = {path, kernels};
-  return previous;
+const platform::CpuPathTable<BlitKernels>& BlitKernelTable() {
+  // Made on first use rather than by a static initialiser, so that a blit made while other
+  // translation units are still being initialised finds its kernels too.
+  static const platform::CpuPathTable<BlitKernels> table(
+      {&kPlainKernels, Sse2Kernels(), Avx2Kernels()});
+  return table;
 }
 
 }  // namespace zolt::blit

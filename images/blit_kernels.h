@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "images/pixel_rules.h"
+#include "platform/processor.h"
 
 namespace zolt::blit {
 
@@ -57,18 +58,12 @@ constexpr BlitKernels MakeBlitKernels() {
   return table;
 }
 
-enum class BlitPath : uint8_t { kPlain, kSse2, kAvx2 };
-
-// The kernels of a path, or null when this build or this processor does not have it.
-const BlitKernels* KernelsFor(BlitPath path);
-// The widest path this processor runs.
-BlitPath BestBlitPath();
-// The path the blits use now; the best one unless UseBlitPath chose another.
-BlitPath ActiveBlitPath();
-const BlitKernels& ActiveKernels();
-// Makes the blits use the given path (when it is available) and returns the one used before.
-// Lets tests and benchmarks run the public operations on each path.
-BlitPath UseBlitPath(BlitPath path);
+// The kernels of every path this build has, and those the blits take now (the widest at or
+// below the path in use: platform::ScopedCpuPath picks one for tests and benchmarks).
+const platform::CpuPathTable<BlitKernels>& BlitKernelTable();
+inline const BlitKernels& ActiveKernels() {
+  return BlitKernelTable().Active();
+}
 
 // The vector paths' tables, defined by their own translation units; null where not built.
 const BlitKernels* Sse2Kernels();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/frame_scaler_kernels.h"
-#include "platform/processor.h"
 
 namespace zolt::platform {
 
@@ -24,26 +23,9 @@ constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain,        scaler::Wi
                                       scaler::ScaleAcrossThricePlain, scaler::BlendRowsPlain,
                                       scaler::RoundRowPlain};
 
-const RowKernels* KernelsFor(ScalePath path) {
-  switch (path) {
-    case ScalePath::kPlain:
-      return &kPlainKernels;
-    case ScalePath::kSse2:
-      return scaler::Sse2RowKernels();
-    case ScalePath::kAvx2:
-      return ProcessorHasAvx2() ? scaler::Avx2RowKernels() : nullptr;
-  }
-  return nullptr;
-}
-
-struct ActiveChoice {
-  ScalePath path;
-  const RowKernels* kernels;
-};
-
-ActiveChoice& Active() {
-  static ActiveChoice choice{BestScalePath(), KernelsFor(BestScalePath())};
-  return choice;
+// The row loops that the scaler takes now.
+const RowKernels& ActiveRowKernels() {
+  return ScalerKernelTable().Active();
 }
 
 // Four-byte pixels take the layout's places; two-byte ones are made from four-byte pixels
@@ -91,7 +73,7 @@ void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<
 // neighbours of the outer columns exist (the general loop gives them weight 0; at whole
 // ratios the edge pixels then come out as repeated, as they do in the general loop).
 void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out) {
-  const RowKernels& kernels = *Active().kernels;
+  const RowKernels& kernels = ActiveRowKernels();
   uint64_t* lanes = scale.sourceLanes.data() + 1;
   kernels.widen(sourceRow, scale.sourceWidth, PlacesFor(scale.layout), lanes);
   lanes[-1] = lanes[0];
@@ -125,7 +107,7 @@ const uint64_t* ScaledRow(FrameScale& scale, const uint16_t* source, std::ptrdif
 
 void ScaleLinear(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
                  uint8_t* destination, std::ptrdiff_t destinationPitch) {
-  const RowKernels& kernels = *Active().kernels;
+  const RowKernels& kernels = ActiveRowKernels();
   const ChannelPlaces places = PlacesFor(scale.layout);
   scale.scaledRowSource[0] = scale.scaledRowSource[1] = -1;
   const int32_t lastRow = scale.sourceHeight - 1;
@@ -163,7 +145,7 @@ void ScaleRowNearest(FrameScale& scale, const uint16_t* sourceRow, uint8_t* out)
     }
     return;
   }
-  const RowKernels& kernels = *Active().kernels;
+  const RowKernels& kernels = ActiveRowKernels();
   auto* out32 = reinterpret_cast<uint32_t*>(out);
   if (scale.width == scale.sourceWidth) {
     kernels.convert(sourceRow, scale.width, PlacesFor(layout), out32);
@@ -264,17 +246,11 @@ void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t source
   }
 }
 
-ScalePath BestScalePath() {
-  if (KernelsFor(ScalePath::kAvx2) != nullptr) return ScalePath::kAvx2;
-  if (KernelsFor(ScalePath::kSse2) != nullptr) return ScalePath::kSse2;
-  return ScalePath::kPlain;
-}
-
-ScalePath UseScalePath(ScalePath path) {
-  ActiveChoice& active = Active();
-  const ScalePath previous = active.path;
-  if (const RowKernels* kernels = KernelsFor(path)) active = {path, kernels};
-  return previous;
+const CpuPathTable<scaler::RowKernels>& ScalerKernelTable() {
+  // Made on first use, as the vector forms' tables are made in their own translation units.
+  static const CpuPathTable<RowKernels> table(
+      {&kPlainKernels, scaler::Sse2RowKernels(), scaler::Avx2RowKernels()});
+  return table;
 }
 
 namespace scaler {

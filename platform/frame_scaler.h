@@ -2,7 +2,7 @@
 // one pass, as a back end does when it shows frames on a plain window surface. Bilinear
 // filtering samples at pixel centres with the edges repeated (the look of a texture drawn
 // with linear filtering); nearest-neighbour takes the pixel under each centre. Both have a
-// plain path and SSE2 and AVX2 paths chosen at run time, with bit-equal results. Some ratios
+// plain path and SSE2 and AVX2 paths, with bit-equal results. Some ratios
 // take a shorter way to the same pixels: the same size is a plain conversion, whole ratios
 // of nearest-neighbour repeat converted pixels and rows, bilinear at twice or three times
 // the width weighs neighbours without looking up columns, and a bilinear row that lies on a
@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/processor.h"
 
 namespace zolt::platform {
 
@@ -73,11 +75,11 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
 void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
                 void* destination, std::ptrdiff_t destinationPitch);
 
-enum class ScalePath : uint8_t { kPlain, kSse2, kAvx2 };
-// The widest path this processor runs.
-ScalePath BestScalePath();
-// Makes the scaler use the given path (when this processor has it) and returns the one used
-// before; the best one is used unless this chose another.
-ScalePath UseScalePath(ScalePath path);
+namespace scaler {
+struct RowKernels;
+}  // namespace scaler
+// The scaler's row loops on every path this build has; it takes the widest at or below the
+// path in use (ScopedCpuPath picks one for tests and benchmarks).
+const CpuPathTable<scaler::RowKernels>& ScalerKernelTable();
 
 }  // namespace zolt::platform

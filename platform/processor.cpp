@@ -1,8 +1,14 @@
 #include "platform/processor.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
+
+#include "platform/present_choice.h"
 
 namespace zolt::platform {
 
@@ -58,13 +64,64 @@ bool ProcessorHasMmx() {
 }
 #endif
 
-bool ProcessorHasAvx2() {
+// SSE2 is part of every x86-64 processor; AVX2 is asked of the processor. Elsewhere the plain
+// loops are the only ones.
+static CpuPath FindProcessorCpuPath() {
 #if defined(__x86_64__) && defined(__GNUC__)
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") ? CpuPath::kAvx2 : CpuPath::kSse2;
+#elif defined(__x86_64__)
+  return CpuPath::kSse2;
 #else
-  return false;
+  return CpuPath::kPlain;
 #endif
+}
+
+CpuPath ProcessorCpuPath() {
+  static const CpuPath path = FindProcessorCpuPath();
+  return path;
+}
+
+CpuPath CappedCpuPath(CpuPath processor, const char* value) {
+  if (value == nullptr) return processor;
+  const std::string word = LowerCase(value);
+  for (std::size_t i = 0; i < kCpuPathCount; ++i) {
+    if (word == kCpuPathNames[i]) {
+      return std::min(processor, static_cast<CpuPath>(i));
+    }
+  }
+  return processor;
+}
+
+CpuPath CpuPathLimit() {
+  static const CpuPath limit = CappedCpuPath(ProcessorCpuPath(), std::getenv("ZOLT_CPU_PATH"));
+  return limit;
+}
+
+bool CpuPathRuns(CpuPath path) {
+  return path <= CpuPathLimit();
+}
+
+namespace detail {
+
+std::atomic<int8_t> activeCpuPath{-1};
+
+CpuPath FindActiveCpuPath() {
+  const CpuPath limit = CpuPathLimit();
+  int8_t unset = -1;
+  activeCpuPath.compare_exchange_strong(unset, static_cast<int8_t>(limit));
+  return static_cast<CpuPath>(activeCpuPath.load(std::memory_order_relaxed));
+}
+
+}  // namespace detail
+
+ScopedCpuPath::ScopedCpuPath(CpuPath path) : previous_(ActiveCpuPath()) {
+  const CpuPath chosen = std::min(path, CpuPathLimit());
+  detail::activeCpuPath.store(static_cast<int8_t>(chosen), std::memory_order_relaxed);
+}
+
+ScopedCpuPath::~ScopedCpuPath() {
+  detail::activeCpuPath.store(static_cast<int8_t>(previous_), std::memory_order_relaxed);
 }
 
 }  // namespace zolt::platform

@@ -2,10 +2,11 @@
 # Fails when an include breaks the layers of the tree. The library's modules stand in this
 # order, each using only itself and those below it:
 #   app -> display -> images, text -> draw, files -> core -> platform
-# Only platform/ includes SDL, X11 or operating-system headers or writes inline assembly, and
-# no module above it names one back end (platform/sdl/, platform/headless/). Tests, tools,
-# fuzz targets and examples stand above everything and may use POSIX; the benchmarks may use
-# SDL as well, to run beside it, and X11, to watch the screen that they measure programs on.
+# Only platform/ includes SDL, X11, emscripten or operating-system headers or writes inline
+# assembly, and no module above it names one back end (platform/sdl/, platform/headless/,
+# platform/web/). Tests, tools, fuzz targets and examples stand above everything and may use
+# POSIX; the benchmarks may use SDL as well, to run beside it, and X11, to watch the screen
+# that they measure programs on.
 #
 #   scripts/check-layers.sh
 set -euo pipefail
@@ -28,7 +29,7 @@ floor_of() {
   esac
 }
 
-window_system='^(SDL[A-Za-z0-9_]*\.h|X11/)'
+window_system='^(SDL[A-Za-z0-9_]*\.h|X11/|emscripten\.h|emscripten/)'
 operating_system='^(unistd\.h|fcntl\.h|sys/|malloc\.h|cpuid\.h|pthread\.h|dirent\.h|sched\.h|poll\.h|signal\.h|dlfcn\.h|pwd\.h|grp\.h|termios\.h|spawn\.h|semaphore\.h|netinet/|arpa/)'
 
 failures=0
@@ -66,7 +67,7 @@ check_file() {
     if [ "$theirs" -gt "$own" ] || { [ "$theirs" -eq "$own" ] && [ "$target" != "$top" ]; }; then
       fail "$where: $top may not use $target, which is not below it"
     fi
-    if [ "$top" != platform ] && [[ $name =~ ^platform/(sdl|headless)/ ]]; then
+    if [ "$top" != platform ] && [[ $name =~ ^platform/(sdl|headless|web)/ ]]; then
       fail "$where: the library names one back end"
     fi
   done < <(includes_of "$file")

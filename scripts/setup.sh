@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the project.
-# Runs apt-get directly as root, through sudo otherwise; installs nothing already there.
+# Installs what a fresh Debian 12 machine lacks to build, run and test the project: Debian's
+# packages, then the node modules that drive the browser in the web build's tests (npm ci,
+# from package-lock.json). Runs apt-get directly as root, through sudo otherwise; installs
+# nothing already there.
 #
 #   scripts/setup.sh
 set -euo pipefail
@@ -25,6 +27,9 @@ packages=(
   man-db dpkg-dev
   # the library peers the blit benchmark measures against
   libpixman-1-dev
+  # the web build: the compiler to WebAssembly, googletest's sources for the unit tests under
+  # node, and the headless browser that the page's tests drive
+  emscripten googletest chromium
 )
 
 missing=()
@@ -33,7 +38,20 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The node modules, unless npm's record of those installed is newer than package-lock.json.
+install_node_modules() {
+  local installed="$root/node_modules/.package-lock.json"
+  if [ ! -f "$installed" ] || [ "$root/package-lock.json" -nt "$installed" ]; then
+    echo "setup: installing the node modules (npm ci)"
+    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  install_node_modules
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
@@ -50,3 +68,4 @@ echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_node_modules

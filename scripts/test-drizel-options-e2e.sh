@@ -3,7 +3,8 @@
 # Xvfb server of its own with the openbox window manager, checked on screenshots by numbers:
 # --window gives a window smaller than the screen with green glyphs and F11 makes it full
 # screen; --window-id draws into a window of another program (xmessage), follows its size,
-# and SIGTERM ends the run with 0, while an id of no window ends it with 1; --root draws on
+# and SIGTERM ends the run by that signal, while an id of no window ends it with 1; the host
+# window destroyed ends the run with 0 and no message, grown to 32767 x 32767 with 1; --root draws on
 # the root window; --colour red gives red glyphs; --zoom 2 shows every frame pixel as a sharp
 # 2 x 2 block; --aspect keep gives black bars; the pointer is hidden over the full-screen rain
 # and a saver window, stays over a plain window and shows again after the run.
@@ -134,7 +135,7 @@ else
   fail "--window: no window"
 fi
 stop
-[ "$code" = 0 ] && ok "SIGTERM ends a windowed run with 0" || fail "SIGTERM: exit code $code"
+[ "$code" = 143 ] && ok "SIGTERM ends a windowed run by SIGTERM" || fail "SIGTERM: exit code $code"
 xdotool mousemove 5 5
 sleep 0.3
 shown=$(pointer_pixels)
@@ -178,7 +179,7 @@ if [ -n "$area" ]; then
     fail "the rain does not follow the window from $w x $h to $w2 x $h2 ($colours)"
   fi
   stop TERM
-  [ "$code" = 0 ] && ok "SIGTERM ends the run in that window with 0" || fail "--window-id: exit code $code"
+  [ "$code" = 143 ] && ok "SIGTERM ends the run in that window by SIGTERM" || fail "--window-id: exit code $code"
   [ -s "$work/err" ] && fail "--window-id wrote: $(cat "$work/err")"
 else
   fail "no xmessage window to draw into"
@@ -195,6 +196,47 @@ else
   fail "a window id of no window: exit code $code, $(cat "$work/err")"
 fi
 
+# The window of another program destroyed under the rain (its owner killed): the run ends as
+# the close button ends it, with 0 and nothing on standard error, whichever way frames are
+# presented; a window grown past what the presentation can hold ends it with one line.
+host_window() {
+  xmessage -title "$1" -geometry 400x300+60+60 "$1" &
+  host=$!
+  top=
+  for _ in $(seq 50); do
+    top=$(xwininfo -root -tree | awk -v t="\"$1\":" '$2 == t {print $1; exit}')
+    [ -n "$top" ] && break
+    sleep 0.1
+  done
+}
+for present in texture surface; do
+  host_window "host-$present"
+  if [ "$present" = texture ]; then
+    XSCREENSAVER_WINDOW=$top ZOLT_PRESENT=$present start --no-welcome
+  else
+    ZOLT_PRESENT=$present start --no-welcome --window-id "$top"
+  fi
+  kill "$host"
+  wait "$host" 2>/dev/null
+  wait_for_exit "$pid"
+  if [ "$exit_code" = 0 ] && [ ! -s "$work/err" ]; then
+    ok "a destroyed host window ends the run with 0 and no message ($present)"
+  else
+    fail "a destroyed host window ($present): exit code $exit_code, $(head -c 300 "$work/err")"
+  fi
+done
+host_window "host-grown"
+start --no-welcome --zoom 2 --window-id "$top"
+xdotool windowsize "$top" 32767 32767
+wait_for_exit "$pid"
+if [ "$exit_code" = 1 ] && grep -q "cannot show frames of 16383 x 16383 pixels" "$work/err"; then
+  ok "a host window grown to 32767 x 32767 ends the run with 1: $(cat "$work/err")"
+else
+  fail "a host window grown to 32767 x 32767: exit code $exit_code, $(head -c 300 "$work/err")"
+fi
+kill "$host" 2>/dev/null
+wait "$host" 2>/dev/null
+
 # 3. The root window, as a screensaver's.
 start --root
 import -window root "$work/root.png"
@@ -202,7 +244,7 @@ if colours=$(shows_glyphs_in "$work/root.png" G); then ok "--root draws green gl
   fail "--root shows no green glyphs ($colours)"
 fi
 stop TERM
-[ "$code" = 0 ] && ok "SIGTERM ends the root window's run with 0" || fail "--root: exit code $code"
+[ "$code" = 143 ] && ok "SIGTERM ends the root window's run by SIGTERM" || fail "--root: exit code $code"
 
 # 4. --colour red turns the glyphs red.
 start --no-welcome --colour red

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the check for merge-conflict
 # markers left in tracked files, the layer check of the includes, the unit tests in an
-# optimised build with warnings as errors, and the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer; the installation (and a program built on
-# the installed library), the Debian package, and the display and the rain program end to end
-# in an X server of their own; every runnable command of the README in a scratch clone; and
-# the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
+# optimised build with warnings as errors (again with the processor path capped at plain and
+# at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the installation (and a program built on the installed library), the Debian package, and
+# the display and the rain program end to end in an X server of their own; every runnable
+# command of the README in a scratch clone; and the fuzz targets (their corpora replayed,
+# then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -40,6 +41,11 @@ for preset in ci sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
   if [ "$preset" = ci ]; then
+    # The uncapped run took the widest path; the same tests again on each one below it.
+    for path in plain sse2; do
+      step "unit tests (ci) with ZOLT_CPU_PATH=$path"
+      ZOLT_CPU_PATH=$path ctest --preset ci -j "$jobs"
+    done
     step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
     step "the Debian package and its contents"
@@ -50,6 +56,8 @@ for preset in ci sanitize; do
     scripts/test-drizel-e2e.sh build/ci
     step "the rain program's window and look options under Xvfb"
     scripts/test-drizel-options-e2e.sh build/ci
+    step "how the rain's frames reach an X server without a graphics card"
+    scripts/test-present-e2e.sh build/ci
   fi
 done
 

@@ -134,6 +134,17 @@ TEST_F(ParameterFileTest, ReadsUpToFourValuesWithComments) {
   EXPECT_EQ(minScrollSpeed, 10.0);
 }
 
+using ParameterFileDeathTest = zolt::test::InTempDir;
+
+TEST_F(ParameterFileDeathTest, AMinFromTheFileIsHeldAgainstTheFrameHeight) {
+  zolt::test::WriteWholeFile("low.txt", "640 9\n");
+  ParseCommandLine({"low.txt"});
+  EXPECT_EQ(frameHeight, 9);
+  zolt::test::WriteWholeFile("fast.txt", "640 9 25 10\n");
+  EXPECT_EXIT(ParseCommandLine({"fast.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
+              "minimum scroll speed 10 .*frame height 9");
+}
+
 TEST_F(ParameterFileTest, OnlyARegularFileIsReadAndOnlyItsFirst64Kilobytes) {
   for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
     SCOPED_TRACE(kind.kind);
@@ -176,6 +187,7 @@ TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
       {{"2147483647", "1"}, "frame width 2147483647 .*32767"},
       {{"1260", "1", "25", "2147483647"}, "minimum scroll speed 2147483647 .*frame height 1"},
       {{"640", "480", "25", "481"}, "minimum scroll speed 481 .*frame height 480"},
+      {{"640", "9", "25", "10"}, "minimum scroll speed 10 .*frame height 9"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(ParseCommandLine(c.arguments), ::testing::ExitedWithCode(kUsageExitCode),
@@ -191,6 +203,13 @@ TEST(ParseCommandLine, UsableValuesAtTheLimitsPass) {
   EXPECT_EQ(minScrollSpeed, 480.0);
   ParseCommandLine({"640", "480", "0"});
   EXPECT_EQ(frameRate, 0);
+  // The default MIN is no limit on a frame lower than it; only a given one is.
+  for (const std::vector<std::string>& lowFrame :
+       {std::vector<std::string>{"21", "1"}, {"640", "9"}, {"640", "9", "25"}}) {
+    ParseCommandLine(lowFrame);
+    EXPECT_EQ(frameHeight, ReadInteger(lowFrame[1]));
+    EXPECT_EQ(minScrollSpeed, kDefaultMinScrollSpeed);
+  }
 }
 
 TEST(Random, RealsLieInUnitIntervalAndIntegersAreTheirScaledIntegerPart) {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "core/image.h"
 #include "core/memory.h"
-#include "core/screen_paths.h"
+#include "platform/processor.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -146,33 +147,21 @@ TEST(FillImageRGB, AddsShiftedChannelsSoOverflowCarries) {
   }
 }
 
+using platform::CpuPath;
+using platform::CpuPathName;
+
 class ScreenBufferTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SetScreenGeometry(0, 0);
-    UseScreenPath(best_);
-  }
-  // Every path this build and processor have, each made the active one in turn.
-  static std::vector<ScreenPath> EveryPath() {
-    std::vector<ScreenPath> paths;
-    for (ScreenPath path : {ScreenPath::kPlain, ScreenPath::kSse2, ScreenPath::kAvx2}) {
-      if (ScreenPathAvailable(path)) paths.push_back(path);
+  void TearDown() override { SetScreenGeometry(0, 0); }
+  // Every path this run can take, narrowest first.
+  static std::vector<CpuPath> EveryPath() {
+    std::vector<CpuPath> paths;
+    for (CpuPath path : {CpuPath::kPlain, CpuPath::kSse2, CpuPath::kAvx2}) {
+      if (platform::CpuPathRuns(path)) paths.push_back(path);
     }
     return paths;
   }
-
- private:
-  ScreenPath best_ = ActiveScreenPath();
 };
-
-TEST_F(ScreenBufferTest, TheBestPathIsActiveAndEveryPathCanBeChosen) {
-  const std::vector<ScreenPath> paths = EveryPath();
-  EXPECT_EQ(ActiveScreenPath(), paths.back());
-  for (ScreenPath path : paths) {
-    UseScreenPath(path);
-    EXPECT_EQ(ActiveScreenPath(), path);
-  }
-}
 
 TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
   struct Case {
@@ -181,8 +170,8 @@ TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
   // 640 x 480 is exactly 2400 blocks; 100 x 75 is 58 blocks and 152 bytes left; 127 pixels
   // are less than one block.
   const Case cases[] = {{640, 480, 614400}, {100, 75, 14848}, {127, 1, 0}, {128, 1, 256}};
-  for (ScreenPath path : EveryPath()) {
-    UseScreenPath(path);
+  for (CpuPath path : EveryPath()) {
+    const platform::ScopedCpuPath scope(path);
     for (const Case& c : cases) {
       SetScreenGeometry(c.width, c.height);
       const std::size_t words = static_cast<std::size_t>(screenByteSize) / 2;
@@ -192,29 +181,34 @@ TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
       const std::size_t copiedWords = static_cast<std::size_t>(c.copiedBytes) / 2;
       for (std::size_t i = 0; i < words; ++i) {
         ASSERT_EQ(destination[i], i < copiedWords ? source[i] : 0xBEEF)
-            << c.width << " x " << c.height << " word " << i << " path " << static_cast<int>(path);
+            << c.width << " x " << c.height << " word " << i << " path " << CpuPathName(path);
       }
+      // The whole copy takes the remainder too, and nothing past the screen's bytes.
+      std::vector<uint16_t> whole(words + 1, 0xBEEF);
+      CopyWholeScreenBuffer(source.data(), whole.data());
+      EXPECT_TRUE(std::equal(source.begin(), source.end(), whole.begin())) << c.width;
+      EXPECT_EQ(whole[words], 0xBEEF);
     }
   }
 }
 
 TEST_F(ScreenBufferTest, FillStoresWholeBlocksAndLeavesTheRemainder) {
-  for (ScreenPath path : EveryPath()) {
-    UseScreenPath(path);
+  for (CpuPath path : EveryPath()) {
+    const platform::ScopedCpuPath scope(path);
     SetScreenGeometry(100, 75);
     for (uint16_t colour : {0x1234, 0xFFFF, 0x0000}) {  // two-byte and byte-fill colours
       std::vector<uint16_t> pixels(7500, 0xBEEF);
       FillScreenBuffer(pixels.data(), colour);
       for (std::size_t i = 0; i < pixels.size(); ++i) {
         ASSERT_EQ(pixels[i], i < 7424 ? colour : 0xBEEF)
-            << "colour " << colour << " word " << i << " path " << static_cast<int>(path);
+            << "colour " << colour << " word " << i << " path " << CpuPathName(path);
       }
     }
     for (uint16_t colour : {0x1234, 0x0000}) {
       SetScreenGeometry(10, 10);  // 200 bytes: not one block
       std::vector<uint16_t> small(100, 0xBEEF);
       FillScreenBuffer(small.data(), colour);
-      for (uint16_t word : small) EXPECT_EQ(word, 0xBEEF) << "path " << static_cast<int>(path);
+      for (uint16_t word : small) EXPECT_EQ(word, 0xBEEF) << "path " << CpuPathName(path);
     }
   }
 }

@@ -356,5 +356,21 @@ TEST_F(DisplayModeTest, AHostWindowIsAttachedAndAWholeFactorScalesByRepeatingPix
   EXPECT_TRUE(headless::ShownBoxes().empty());
 }
 
+// A window that grows past what the overlay can show ends the run as a frame too large for
+// it does at the start, instead of leaving the last frame frozen.
+TEST_F(DisplayModeTest, AFrameSizeTheOverlayCannotTakeEndsTheRun) {
+  hostWindowId = 0x1c00007;
+  headless::SetLargestOverlaySource(8000, 8000);
+  OpenDisplay(512, 384);
+  headless::SetClientRect({0, 0, 32766, 32766});
+  EXPECT_EXIT(ResizeFrame(16383, 16383), ::testing::ExitedWithCode(kNoWindowExitCode),
+              "^zolt: the display cannot show frames of 16383 x 16383 pixels \\(at most 8000 x "
+              "8000\\)\n$");
+  headless::QueueOverlayResult(headless::OverlayCall::kSetup, platform::HWVIDEO_ERROR_LOW_VRAM);
+  EXPECT_EXIT(ResizeFrame(4000, 4000), ::testing::ExitedWithCode(kNoWindowExitCode),
+              "^zolt: the display cannot show frames of 4000 x 4000 pixels in a window of 32767 "
+              "x 32767 pixels\n$");
+}
+
 }  // namespace
 }  // namespace zolt

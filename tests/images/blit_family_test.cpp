@@ -160,23 +160,15 @@ std::vector<int32_t> InsidePositions(int32_t large, int32_t sprite) {
   return positions;
 }
 
-std::vector<blit::BlitPath> AvailablePaths() {
-  std::vector<blit::BlitPath> paths;
-  for (auto path : {blit::BlitPath::kPlain, blit::BlitPath::kSse2, blit::BlitPath::kAvx2}) {
-    if (blit::KernelsFor(path) != nullptr) paths.push_back(path);
+// Every path this run can take, narrowest first.
+std::vector<platform::CpuPath> AvailablePaths() {
+  std::vector<platform::CpuPath> paths;
+  for (auto path :
+       {platform::CpuPath::kPlain, platform::CpuPath::kSse2, platform::CpuPath::kAvx2}) {
+    if (platform::CpuPathRuns(path)) paths.push_back(path);
   }
   return paths;
 }
-
-// Runs the public operations on one path for the life of the object.
-class PathScope {
- public:
-  explicit PathScope(blit::BlitPath path) : previous_(blit::UseBlitPath(path)) {}
-  ~PathScope() { blit::UseBlitPath(previous_); }
-
- private:
-  blit::BlitPath previous_;
-};
 
 struct SpriteSize {
   int32_t width, height;
@@ -189,8 +181,8 @@ TEST(SpriteBlitFamily, EveryMemberMatchesTheReferenceAtEveryBorderOnEveryPath) {
   // with a tail of every piece (16 + 8 + 4 + 2 + 1).
   const SpriteSize sizes[] = {{0, 3}, {3, 0}, {1, 1}, {3, 2}, {4, 3}, {31, 2}, {23, 6}};
   std::mt19937 random(1234);
-  for (blit::BlitPath path : AvailablePaths()) {
-    PathScope scope(path);
+  for (platform::CpuPath path : AvailablePaths()) {
+    const platform::ScopedCpuPath scope(path);
     for (const Member& m : Members()) {
       for (const SpriteSize& size : sizes) {
         const auto xs = m.clipped ? ClippedPositions(kLargeWidth, size.width)
@@ -213,8 +205,8 @@ TEST(SpriteBlitFamily, EveryMemberMatchesTheReferenceAtEveryBorderOnEveryPath) {
                           size.height, x, y, a);
             m.invoke(large.image, sprite.image, x, y, a);
             SCOPED_TRACE(::testing::Message()
-                         << m.name << " path " << static_cast<int>(path) << " sprite " << size.width
-                         << " x " << size.height << " at (" << x << ", " << y << ")");
+                         << m.name << " path " << platform::CpuPathName(path) << " sprite "
+                         << size.width << " x " << size.height << " at (" << x << ", " << y << ")");
             ASSERT_EQ(large.Pixels(), expectedLarge);
             ASSERT_EQ(sprite.Pixels(), expectedSprite);
             ASSERT_TRUE(large.GuardsIntact());
@@ -245,8 +237,8 @@ TEST(SpriteBlitFamily, WorkedValuesOfTheRules) {
       {"PutSpriteDim", {4, 4, 4}, {10, 20, 5}, 8, {6, 16, 4}},
       {"PutSpriteAdd", {20, 40, 20}, {20, 40, 20}, 0, {31, 63, 31}},
   };
-  for (blit::BlitPath path : AvailablePaths()) {
-    PathScope scope(path);
+  for (platform::CpuPath path : AvailablePaths()) {
+    const platform::ScopedCpuPath scope(path);
     for (const Case& c : cases) {
       const Member& m = *std::find_if(Members().begin(), Members().end(), [&](const Member& m) {
         return std::string(m.name) == c.member;
@@ -256,7 +248,8 @@ TEST(SpriteBlitFamily, WorkedValuesOfTheRules) {
       large.At(0, 0) = Rgb565(c.under);
       sprite.At(0, 0) = Rgb565(c.sprite);
       m.invoke(large.image, sprite.image, 0, 0, {c.factor, c.factor, c.factor, 0});
-      EXPECT_EQ(large.At(0, 0), Rgb565(c.result)) << c.member << " path " << static_cast<int>(path);
+      EXPECT_EQ(large.At(0, 0), Rgb565(c.result))
+          << c.member << " path " << platform::CpuPathName(path);
     }
   }
 }
@@ -279,8 +272,8 @@ TEST(SpriteBlitFamily, SharedMemoryGivesTheResultOfSeparateCopies) {
       {23, 6, 50, {9, 3}, 0, 0},   // rows of their own width, above and to the left
   };
   std::mt19937 random(99);
-  for (blit::BlitPath path : AvailablePaths()) {
-    PathScope scope(path);
+  for (platform::CpuPath path : AvailablePaths()) {
+    const platform::ScopedCpuPath scope(path);
     for (const Member& m : Members()) {
       for (const Case& c : cases) {
         const Args a = {3, -2, 5, static_cast<uint16_t>(random() % 2 == 0 ? 0 : random())};
@@ -301,8 +294,8 @@ TEST(SpriteBlitFamily, SharedMemoryGivesTheResultOfSeparateCopies) {
         }
         m.invoke(large.image, alias, c.x, c.y, a);
         SCOPED_TRACE(::testing::Message()
-                     << m.name << " path " << static_cast<int>(path) << " offset " << c.spriteOffset
-                     << " at (" << c.x << ", " << c.y << ")");
+                     << m.name << " path " << platform::CpuPathName(path) << " offset "
+                     << c.spriteOffset << " at (" << c.x << ", " << c.y << ")");
         ASSERT_EQ(large.Pixels(), expectedLarge);
         ASSERT_TRUE(large.GuardsIntact());
       }

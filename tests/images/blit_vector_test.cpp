@@ -18,17 +18,15 @@ namespace {
 constexpr BlitRule kRules[] = {BlitRule::kCopy, BlitRule::kTint, BlitRule::kHalf, BlitRule::kDim,
                                BlitRule::kAdd};
 
-std::string PathName(BlitPath path) {
-  return path == BlitPath::kSse2 ? "Sse2" : "Avx2";
-}
+using platform::CpuPath;
 
-class VectorKernels : public ::testing::TestWithParam<BlitPath> {
+class VectorKernels : public ::testing::TestWithParam<CpuPath> {
  protected:
   void SetUp() override {
-    vector_ = KernelsFor(GetParam());
-    if (vector_ == nullptr) GTEST_SKIP() << "this processor or build has no such path";
+    vector_ = BlitKernelTable().Own(GetParam());
+    if (vector_ == nullptr) GTEST_SKIP() << "this processor, build or run has no such path";
   }
-  const BlitKernels& plain_ = *KernelsFor(BlitPath::kPlain);
+  const BlitKernels& plain_ = *BlitKernelTable().Own(CpuPath::kPlain);
   const BlitKernels* vector_ = nullptr;
 };
 
@@ -56,11 +54,11 @@ class EveryPixelAndFactor : public ::testing::TestWithParam<BlitRule> {};
 
 TEST_P(EveryPixelAndFactor, VectorKernelsEqualThePlainOnes) {
   std::vector<const BlitKernels*> paths;
-  for (BlitPath path : {BlitPath::kSse2, BlitPath::kAvx2}) {
-    if (KernelsFor(path) != nullptr) paths.push_back(KernelsFor(path));
+  for (CpuPath path : {CpuPath::kSse2, CpuPath::kAvx2}) {
+    if (BlitKernelTable().Own(path) != nullptr) paths.push_back(BlitKernelTable().Own(path));
   }
-  if (paths.empty()) GTEST_SKIP() << "this processor or build has no vector path";
-  const BlitKernels& plain = *KernelsFor(BlitPath::kPlain);
+  if (paths.empty()) GTEST_SKIP() << "this processor, build or run has no vector path";
+  const BlitKernels& plain = *BlitKernelTable().Own(CpuPath::kPlain);
   const BlitRule rule = GetParam();
   constexpr int32_t kWidth = 65536;
   std::vector<uint16_t> everyPixel(kWidth);
@@ -135,19 +133,19 @@ TEST_P(VectorKernels, EqualThePlainKernelsOnRandomSpansOfEveryWidth) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VectorKernels, ::testing::Values(BlitPath::kSse2, BlitPath::kAvx2),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Paths, VectorKernels, ::testing::Values(CpuPath::kSse2, CpuPath::kAvx2),
+                         [](const auto& info) { return platform::CpuPathName(info.param); });
 
-TEST(BlitPaths, TheBestPathIsActiveAndEveryPathCanBeChosen) {
-  EXPECT_EQ(ActiveBlitPath(), BestBlitPath());
-  EXPECT_NE(KernelsFor(BlitPath::kPlain), nullptr);
-  const BlitPath best = BestBlitPath();
-  EXPECT_EQ(UseBlitPath(BlitPath::kPlain), best);
-  EXPECT_EQ(&ActiveKernels(), KernelsFor(BlitPath::kPlain));
-  EXPECT_EQ(UseBlitPath(best), BlitPath::kPlain);
-  EXPECT_EQ(ActiveBlitPath(), best);
+TEST(BlitPaths, TheBlitsTakeTheKernelsOfThePathInUse) {
+  for (CpuPath path : {CpuPath::kPlain, CpuPath::kSse2, CpuPath::kAvx2}) {
+    const platform::ScopedCpuPath scope(path);
+    EXPECT_EQ(&ActiveKernels(), &BlitKernelTable().AtOrBelow(platform::ActiveCpuPath()));
+  }
 #if defined(__x86_64__)
-  EXPECT_NE(KernelsFor(BlitPath::kSse2), nullptr);  // part of every x86-64 processor
+  // SSE2 is part of every x86-64 processor and this build has its kernels.
+  if (platform::CpuPathRuns(CpuPath::kSse2)) {
+    EXPECT_NE(BlitKernelTable().Own(CpuPath::kSse2), nullptr);
+  }
 #endif
 }
 

@@ -34,15 +34,6 @@ uint32_t Pixel32(const std::vector<uint8_t>& bytes, int32_t width, int32_t x, in
   return pixel;
 }
 
-class ScalePathGuard {
- public:
-  explicit ScalePathGuard(ScalePath path) : previous_(UseScalePath(path)) {}
-  ~ScalePathGuard() { UseScalePath(previous_); }
-
- private:
-  ScalePath previous_;
-};
-
 // Red in the top left corner, green in the top right, blue in the bottom left, black in the
 // bottom right. Sampling at pixel centres, destination column x sits at (x + 0.5) * 2/5 - 0.5
 // source columns: -0.3 (held at 0), 0.1, 0.5, 0.9 and 1.3 (held at 1). In 128ths the left
@@ -214,8 +205,8 @@ TEST(ScaleFrameLinear, WholeRatiosMatchTheReferenceOnEveryPath) {
                         {40, 9, 80, 9},  {1, 1, 3, 3},     {2, 3, 6, 9},    {13, 7, 39, 21},
                         {37, 5, 111, 5}, {40, 9, 120, 27}, {21, 4, 63, 8},  {21, 4, 42, 12},
                         {11, 6, 11, 18}};
-  for (const ScalePath path : {ScalePath::kPlain, ScalePath::kSse2, ScalePath::kAvx2}) {
-    ScalePathGuard guard(path);
+  for (const CpuPath path : {CpuPath::kPlain, CpuPath::kSse2, CpuPath::kAvx2}) {
+    const ScopedCpuPath scope(path);
     for (const Size& s : sizes) {
       std::vector<uint16_t> source(static_cast<std::size_t>(s.sourceWidth * s.sourceHeight));
       for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
@@ -239,8 +230,8 @@ TEST(ScaleFrameLinear, WholeRatiosGiveTheGeneralLoopsBytes) {
   std::mt19937 random(5);
   std::uniform_int_distribution<int32_t> side(1, 40);
   const PixelLayout layouts[] = {kXrgb8888, kXbgr8888, kArgb8888, kRgb565, kBgr565};
-  for (const ScalePath path : {ScalePath::kPlain, ScalePath::kSse2, ScalePath::kAvx2}) {
-    ScalePathGuard guard(path);
+  for (const CpuPath path : {CpuPath::kPlain, CpuPath::kSse2, CpuPath::kAvx2}) {
+    const ScopedCpuPath scope(path);
     for (int round = 0; round < 20; ++round) {
       const int32_t sourceWidth = side(random), sourceHeight = side(random);
       const int32_t ratio = 2 + round % 2;
@@ -264,11 +255,12 @@ TEST(ScaleFrameLinear, WholeRatiosGiveTheGeneralLoopsBytes) {
   }
 }
 
-class VectorScalePaths : public ::testing::TestWithParam<ScalePath> {
+class VectorScalePaths : public ::testing::TestWithParam<CpuPath> {
  protected:
   void SetUp() override {
-    const ScalePath previous = UseScalePath(GetParam());
-    if (UseScalePath(previous) != GetParam()) GTEST_SKIP() << "this processor has no such path";
+    if (ScalerKernelTable().Own(GetParam()) == nullptr) {
+      GTEST_SKIP() << "this processor, build or run has no such path";
+    }
   }
 };
 
@@ -292,11 +284,11 @@ TEST_P(VectorScalePaths, GiveThePlainPathsBytes) {
     for (const ScaleFilter filter : {ScaleFilter::kLinear, ScaleFilter::kNearest}) {
       std::vector<uint8_t> plain, vector;
       {
-        ScalePathGuard guard(ScalePath::kPlain);
+        const ScopedCpuPath scope(CpuPath::kPlain);
         plain = Scale(source, sourceWidth, sourceHeight, width, height, layout, filter);
       }
       {
-        ScalePathGuard guard(GetParam());
+        const ScopedCpuPath scope(GetParam());
         vector = Scale(source, sourceWidth, sourceHeight, width, height, layout, filter);
       }
       ASSERT_EQ(plain, vector) << sourceWidth << "x" << sourceHeight << " -> " << width << "x"
@@ -306,10 +298,8 @@ TEST_P(VectorScalePaths, GiveThePlainPathsBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, VectorScalePaths, ::testing::Values(ScalePath::kSse2, ScalePath::kAvx2),
-                         [](const auto& info) {
-                           return std::string(info.param == ScalePath::kSse2 ? "Sse2" : "Avx2");
-                         });
+INSTANTIATE_TEST_SUITE_P(, VectorScalePaths, ::testing::Values(CpuPath::kSse2, CpuPath::kAvx2),
+                         [](const auto& info) { return std::string(CpuPathName(info.param)); });
 
 }  // namespace
 }  // namespace zolt::platform

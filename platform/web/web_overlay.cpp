@@ -1,0 +1,158 @@
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame_scaler.h"
+#include "platform/overlay.h"
+#include "platform/page_buffer.h"
+#include "platform/short_address.h"
+#include "platform/web/web_page.h"
+
+namespace zolt::platform::web {
+
+namespace {
+
+constexpr uint32_t kScanLineAlignment = 3;
+// The canvas's pixels: red, green, blue and alpha bytes in this order, alpha opaque.
+constexpr PixelLayout kCanvasLayout = {4, 0, 8, 16, 0xFF000000u};
+
+// The overlay is the source's pixels converted to the canvas's by the frame scaler at the
+// source's own size; the page draws them scaled to the destination.
+struct OverlayState {
+  bool open = false;
+  bool configured = false;
+  int32_t width = 0;
+  int32_t height = 0;
+  OverlaySetup setup;
+  bool nearest = false;
+  FrameScale scale;
+  PageBuffer buffer;  // what the program writes during an update, rows sourcePitch apart
+  std::vector<uint32_t> converted;
+  bool updating = false;
+};
+
+OverlayState state;
+
+bool SetupIsValid(const OverlaySetup& setup, int32_t& width, int32_t& height) {
+  const int64_t w = int64_t{setup.source.right} - setup.source.left;
+  const int64_t h = int64_t{setup.source.bottom} - setup.source.top;
+  if (setup.length != sizeof(OverlaySetup) || setup.sourceFormat != FOURCC_R565) return false;
+  if (w <= 0 || h <= 0 || w > kLargestScaleSide || h > kLargestScaleSide) return false;
+  if (setup.sourcePitch < w * 2) return false;
+  width = static_cast<int32_t>(w);
+  height = static_cast<int32_t>(h);
+  return true;
+}
+
+void DropSource() {
+  state.configured = false;
+  state.width = state.height = 0;
+  state.buffer.Clear();
+  state.converted.clear();
+  zolt_web_forget_frame();
+}
+
+// The destination on the canvas, whose rows count downwards from the page's top.
+void AimAtDestination() {
+  const Rect& d = state.setup.destination;
+  const int32_t pageHeight = PageRect().top + 1;
+  zolt_web_set_destination(d.left, pageHeight - 1 - d.top, d.right - d.left + 1,
+                           d.top - d.bottom + 1, state.nearest ? 1 : 0);
+}
+
+void ShowConverted(const void* pixels, std::ptrdiff_t pitch) {
+  ScaleFrame(state.scale, static_cast<const uint16_t*>(pixels), pitch, state.converted.data(),
+             std::ptrdiff_t{state.width} * 4);
+  zolt_web_show_frame(state.converted.data(), state.width, state.height);
+}
+
+}  // namespace
+
+}  // namespace zolt::platform::web
+
+namespace zolt::platform {
+
+using web::state;
+
+uint32_t InitOverlay() {
+  if (!web::WindowOpen()) return HWVIDEO_ERROR_NO_HW;
+  state.open = true;
+  return HWVIDEO_DONE;
+}
+
+ScreenSize LargestOverlaySource() {
+  return {kLargestScaleSide, kLargestScaleSide};
+}
+
+uint32_t QueryOverlayCaps(OverlayCaps& caps) {
+  if (!state.open) return HWVIDEO_ERROR_NO_HW;
+  auto* list = static_cast<uint32_t*>(BlockAtShortAddress(caps.sourceFormatList));
+  const bool roomForAll = list != nullptr && caps.sourceFormatCount >= 1;
+  caps.screenColourFormat = FourCc('B', 'G', 'R', '4');
+  caps.scanLineAlignment = web::kScanLineAlignment;
+  caps.sourceFormatCount = 1;
+  if (!roomForAll) return HWVIDEO_ERROR_PARAMETER;
+  list[0] = FOURCC_R565;
+  return HWVIDEO_DONE;
+}
+
+uint32_t ConfigureOverlay(const OverlaySetup& setup) {
+  if (!state.open || state.updating) return HWVIDEO_ERROR;
+  int32_t width = 0, height = 0;
+  if (!web::SetupIsValid(setup, width, height)) {
+    web::DropSource();
+    return HWVIDEO_ERROR_PARAMETER;
+  }
+  const std::size_t bufferBytes = std::size_t{setup.sourcePitch} * height;
+  if (!state.configured || width != state.width || height != state.height ||
+      state.buffer.size() != bufferBytes) {
+    web::DropSource();
+    if (!PlanFrameScale(state.scale, width, height, width, height, web::kCanvasLayout,
+                        ScaleFilter::kNearest) ||
+        !state.buffer.Assign(bufferBytes, 0)) {
+      return HWVIDEO_ERROR_LOW_VRAM;
+    }
+    state.converted.assign(static_cast<std::size_t>(width) * height, 0);
+    state.configured = true;
+    state.width = width;
+    state.height = height;
+  }
+  state.setup = setup;
+  web::AimAtDestination();
+  return HWVIDEO_DONE;
+}
+
+uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
+  buffer = nullptr;
+  if (!state.configured || state.updating) return HWVIDEO_ERROR;
+  buffer = state.buffer.data();
+  state.updating = true;
+  return HWVIDEO_DONE;
+}
+
+uint32_t EndOverlayUpdate() {
+  if (!state.updating) return HWVIDEO_ERROR;
+  state.updating = false;
+  web::ShowConverted(state.buffer.data(), state.setup.sourcePitch);
+  return HWVIDEO_DONE;
+}
+
+// The conversion reads the program's frame where it lies, so no copy is needed.
+uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
+  if (!state.configured || state.updating || pixels == nullptr ||
+      pitch < static_cast<uint32_t>(state.width) * 2) {
+    return HWVIDEO_ERROR;
+  }
+  web::ShowConverted(pixels, pitch);
+  return HWVIDEO_DONE;
+}
+
+void UseNearestScaling(bool nearest) {
+  state.nearest = nearest;
+}
+
+// The canvas keeps the last frame drawn.
+void CloseOverlay() {
+  state = web::OverlayState{};
+}
+
+}  // namespace zolt::platform
