@@ -10,6 +10,7 @@
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
 #include "app/glyph_sets.h"
+#include "app/log_place.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "platform/os.h"
@@ -109,7 +110,9 @@ static void FollowWindowSize() {
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  ParseCommandLine(TakeOptions(arguments));
+  const std::vector<std::string> values = TakeOptions(arguments);
+  UseLogPath();
+  ParseCommandLine(values);
   UseDataFolders();
   LoadUserGlyphs();
   ApplyDisplayOptions(options);
@@ -173,6 +176,7 @@ int RunDrizel(const std::vector<std::string>& arguments) {
   while (RunFrame()) {
   }
   ShutDown();
+  zolt::EndByStopSignal();
   return 0;
 }
 

@@ -103,7 +103,8 @@ const std::vector<OptionRow>& Rows() {
       {"--window-id", nullptr, "ID", kWindowIdForm,
        "draw into the existing X window ID (decimal or 0x hex),\n"
        "as a screensaver does; no Welcome box, no beep, the frame\n"
-       "follows the window's size, SIGTERM ends the run with 0",
+       "follows the window's size; SIGTERM ends the run cleanly,\n"
+       "then the program by that signal",
        [](const std::string& value, Options& found) {
          if (!ReadWindowId(value, found.windowId)) return false;
          SetMode(found, WindowMode::kEmbedded);
@@ -372,10 +373,13 @@ std::string HelpText() {
          "\n"
          "Files: letters4.pcx, Fonts.fnt, Arrow.spr and glyphs/SET.pcx are looked for in\n"
          "the current directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the\n"
-         "installed program. Errors are appended to ZOLT.LOG in the current directory.\n"
+         "installed program. Errors are appended to ZOLT.LOG in the current directory;\n"
+         "in a window of another program (a screensaver's) to drizel/ZOLT.LOG under\n"
+         "$XDG_STATE_HOME (~/.local/state when unset), and to $DRIZEL_LOG when set.\n"
          "\n"
          "Environment:\n"
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
+         "  DRIZEL_LOG            the log file, in every mode\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"

@@ -15,6 +15,7 @@
 #include "display/keys.h"
 #include "platform/message_box.h"
 #include "platform/short_address.h"
+#include "platform/stop_signals.h"
 
 namespace zolt {
 
@@ -96,9 +97,9 @@ uint32_t QueryCapsWithFormatList() {
 
 // Fits the frame into `area` as frameFit says and hands the set-up over.
 void ConfigureOverlayIn(const platform::Rect& area) {
-  const platform::Rect& source = overlaySetup.source;
-  overlaySetup.destination =
-      FitFrame(area, source.right - source.left, source.bottom - source.top, frameFit, frameZoom);
+  const platform::SourceSize source = platform::SourceSizeOf(overlaySetup);
+  overlaySetup.destination = FitFrame(area, static_cast<int32_t>(source.width),
+                                      static_cast<int32_t>(source.height), frameFit, frameZoom);
   platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor || windowScale > 1);
   overlayResult = platform::ConfigureOverlay(overlaySetup);
 }
@@ -256,6 +257,10 @@ void CloseDisplay() {
   platform::DestroyFrameWindow(frameWindow);
   frameWindow = 0;
   clientWindow = 0;
+}
+
+void EndByStopSignal() {
+  platform::EndByStopSignal();
 }
 
 uint32_t WindowProcedure(platform::WindowHandle window, uint32_t message,

@@ -81,6 +81,11 @@ platform::Rect FitFrame(const platform::Rect& area, int32_t width, int32_t heigh
                         int32_t zoom);
 // Releases the overlay and the window.
 void CloseDisplay();
+// When a termination request (SIGTERM) or a hang-up (SIGHUP) closed the window, ends the
+// process by that same signal, as a parent that sent it expects; returns otherwise (an
+// interrupt, the close button, Escape). The last call of a run, after CloseDisplay and
+// everything else that cleans up.
+void EndByStopSignal();
 // The client window's procedure: keeps the overlay on the window as it moves or changes size,
 // paints the colour key, turns a close request into the end of the main loop and hands key
 // messages to the key table.
