@@ -15,9 +15,7 @@ namespace zolt {
 // copy) the frame moves as one block, its last part of a block too; otherwise row by row,
 // each row at its pitch.
 static void CopyFrameToOverlay(const uint16_t* pixels, uint8_t* buffer) {
-  const platform::Rect& source = overlaySetup.source;
-  const int64_t width = int64_t{source.right} - source.left;
-  const int64_t height = int64_t{source.bottom} - source.top;
+  const auto [width, height] = platform::SourceSizeOf(overlaySetup);
   if (width <= 0 || height <= 0) return;
   const int64_t rowBytes = width * 2;
   const int64_t pitch = overlaySetup.sourcePitch;
@@ -33,8 +31,7 @@ static void CopyFrameToOverlay(const uint16_t* pixels, uint8_t* buffer) {
 
 void PresentFrame(const uint16_t* pixels) {
   // An overlay that reads the frame where it is needs no copy of it.
-  const platform::Rect& source = overlaySetup.source;
-  const int64_t rowBytes = (int64_t{source.right} - source.left) * 2;
+  const int64_t rowBytes = platform::SourceSizeOf(overlaySetup).width * 2;
   if (pixels != nullptr && rowBytes > 0 &&
       platform::ShowOverlayFrame(pixels, static_cast<uint32_t>(rowBytes)) ==
           platform::HWVIDEO_DONE) {
