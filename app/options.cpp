@@ -18,7 +18,8 @@ Options options;
 
 namespace {
 
-constexpr char kProgramVersion[] = "2.1";
+// The release's version, from the build (the CMake project's).
+constexpr char kProgramVersion[] = DRIZEL_VERSION;
 
 struct NamedColour {
   const char* name;
