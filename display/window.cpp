@@ -1,5 +1,6 @@
 #include "display/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -99,7 +100,7 @@ void ConfigureOverlayIn(const platform::Rect& area) {
   const platform::SourceSize source = platform::SourceSizeOf(overlaySetup);
   overlaySetup.destination = FitFrame(area, static_cast<int32_t>(source.width),
                                       static_cast<int32_t>(source.height), frameFit, frameZoom);
-  platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor);
+  platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor || windowScale > 1);
   overlayResult = platform::ConfigureOverlay(overlaySetup);
 }
 
@@ -131,6 +132,7 @@ uint64_t hostWindowId = 0;
 bool windowAtFrameSize = false;
 FrameFit frameFit = FrameFit::kStretch;
 int32_t frameZoom = 1;
+int32_t windowScale = 1;
 std::string windowTitle = "HWVIDEO DEMO";
 bool running = false;
 platform::OverlayCaps overlayCaps;
@@ -171,8 +173,14 @@ void OpenDisplay(int32_t width, int32_t height) {
   displayActive = true;
 }
 
+int32_t WindowScaleFor(int32_t screenHeight) {
+  return std::max(screenHeight / kLinesPerWindowScale, 1);
+}
+
 void SetupOverlay(int32_t width, int32_t height) {
   const platform::ScreenSize screen = platform::QueryScreenSize();
+  const bool atFrameSize = hostWindowId == 0 && !fullScreenOverlay && windowAtFrameSize;
+  windowScale = atFrameSize ? WindowScaleFor(screen.height) : 1;
   DescribeSource(width, height);
   if (overlayCaps.screenColourFormat == platform::FOURCC_LUT8) {
     ShowDisplayBox("Sorry, we can not handle LUT8 modes...", "Error!", platform::MB_OK);
@@ -185,7 +193,7 @@ void SetupOverlay(int32_t width, int32_t height) {
   } else if (fullScreenOverlay) {
     ConfigureOverlayIn({0, 0, screen.width - 1, screen.height - 1});
   } else if (windowAtFrameSize) {
-    platform::SetClientSize(frameWindow, width, height);
+    platform::SetClientSize(frameWindow, width * windowScale, height * windowScale);
     AimOverlayAtClient(clientWindow);
   } else {
     platform::SetFrameWindowPosition(frameWindow, kWindowedX, kWindowedY, width + 1, height + 1);

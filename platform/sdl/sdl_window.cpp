@@ -96,7 +96,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // SDL gives a full-screen window the screen's size again now and then, also where it
       // is smaller.
-      MatchFullScreenWindowToItsRealSize(state.window);
+      CoverScreenWithoutWindowManager(state.window);
       QueueForClient(WM_SIZE, 0, PackSize(event.data1, event.data2));
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -264,7 +264,7 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                        sdl::kFirstWidth, sdl::kFirstHeight, flags);
-  if (window != nullptr) sdl::MatchFullScreenWindowToItsRealSize(window);
+  if (window != nullptr) sdl::CoverScreenWithoutWindowManager(window);
   return sdl::AdoptWindow(window, found->second, false);
 }
 
