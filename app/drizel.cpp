@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/data_folders.h"
 #include "app/display_mode.h"
+#include "app/frame_rate_readout.h"
 #include "app/glyph_atlas.h"
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
@@ -13,6 +14,7 @@
 #include "app/log_place.h"
 #include "app/options.h"
 #include "app/rain.h"
+#include "app/rain_style.h"
 #include "platform/os.h"
 #include "zolt.h"
 
@@ -24,6 +26,11 @@ zolt::Image backgroundImage;
 // The sheet of the user's own glyphs, loaded before any window so that a broken file is
 // refused at once; cut into the atlas in its place in the start-up.
 static zolt::Image userSheet;
+
+// The time between frames, for speeds in rows per second and the trails, and the frames
+// counted for the --fps readout.
+static FrameClock frameClock;
+static FrameRateMeter frameRateMeter;
 
 constexpr char kWelcomeText[] =
     "...to Brightpane Drizel Demo alpha 1 !!\r"
@@ -109,7 +116,7 @@ static void FollowWindowSize() {
   zolt::FreeImage(frameImage);
   CreateFrameImages();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
 }
 
 void StartUp(const std::vector<std::string>& arguments) {
@@ -131,7 +138,9 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::ShowPointer(false);
   LoadGlyphs();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
+  frameClock = FrameClock{};
+  frameRateMeter = FrameRateMeter{};
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);
   zolt::platform::SetIdlePriority();
@@ -157,7 +166,14 @@ void HandleKeys() {
 
 bool RunFrame() {
   zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
-  StepRain(frameImage);
+  const bool timed =
+      options.style != RainStyle::kRuns || options.fastestRows > 0.0 || options.showFrameRate;
+  const uint32_t now = timed ? zolt::Ticks() : 0;
+  StepRainStyle(options, frameImage, timed ? frameClock.Tick(now) : 0.0);
+  if (options.showFrameRate) {
+    frameRateMeter.Count(now);
+    DrawFrameRate(frameImage, frameRateMeter.Rate(), options.colour);
+  }
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();
   FollowWindowSize();

@@ -48,7 +48,7 @@ for preset in ci sanitize; do
     done
     step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
-    step "the Debian package and its contents"
+    step "the Debian packages: the split, the sizes, the version and lintian"
     scripts/check-package.sh build/ci
     step "the display on SDL under Xvfb"
     scripts/test-display-e2e.sh build/ci
