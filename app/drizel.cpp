@@ -6,12 +6,15 @@
 #include "app/command_line.h"
 #include "app/data_folders.h"
 #include "app/display_mode.h"
+#include "app/frame_rate_readout.h"
 #include "app/glyph_atlas.h"
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
 #include "app/glyph_sets.h"
+#include "app/log_place.h"
 #include "app/options.h"
 #include "app/rain.h"
+#include "app/rain_style.h"
 #include "platform/os.h"
 #include "zolt.h"
 
@@ -23,6 +26,11 @@ zolt::Image backgroundImage;
 // The sheet of the user's own glyphs, loaded before any window so that a broken file is
 // refused at once; cut into the atlas in its place in the start-up.
 static zolt::Image userSheet;
+
+// The time between frames, for speeds in rows per second and the trails, and the frames
+// counted for the --fps readout.
+static FrameClock frameClock;
+static FrameRateMeter frameRateMeter;
 
 constexpr char kWelcomeText[] =
     "...to Brightpane Drizel Demo alpha 1 !!\r"
@@ -58,7 +66,12 @@ static void LoadUserGlyphs() {
 // The atlas from the user's sheet or the program's own, in the colour asked for.
 static void LoadGlyphs() {
   if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
-  if (options.recolour) RetintImage(userSheet, options.colour);
+  if (options.recolour) {
+    RetintImage(userSheet, options.colour);
+    ShadeInColour(options.colour);
+  } else {
+    ShadeAlike();
+  }
   CutGlyphAtlas(userSheet);
   zolt::FreeImage(userSheet);
 }
@@ -98,13 +111,15 @@ static void FollowWindowSize() {
   zolt::FreeImage(frameImage);
   CreateFrameImages();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
 }
 
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  ParseCommandLine(TakeOptions(arguments));
+  const std::vector<std::string> values = TakeOptions(arguments);
+  UseLogPath();
+  ParseCommandLine(values);
   UseDataFolders();
   LoadUserGlyphs();
   ApplyDisplayOptions(options);
@@ -118,7 +133,9 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::ShowPointer(false);
   LoadGlyphs();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
+  frameClock = FrameClock{};
+  frameRateMeter = FrameRateMeter{};
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);
   zolt::platform::SetIdlePriority();
@@ -143,8 +160,15 @@ void HandleKeys() {
 }
 
 bool RunFrame() {
-  zolt::CopyScreenBuffer(backgroundImage.pixels, frameImage.pixels);
-  StepRain(frameImage);
+  zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
+  const bool timed =
+      options.style != RainStyle::kRuns || options.fastestRows > 0.0 || options.showFrameRate;
+  const uint32_t now = timed ? zolt::Ticks() : 0;
+  StepRainStyle(options, frameImage, timed ? frameClock.Tick(now) : 0.0);
+  if (options.showFrameRate) {
+    frameRateMeter.Count(now);
+    DrawFrameRate(frameImage, frameRateMeter.Rate(), options.colour);
+  }
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();
   FollowWindowSize();
@@ -168,6 +192,7 @@ int RunDrizel(const std::vector<std::string>& arguments) {
   while (RunFrame()) {
   }
   ShutDown();
+  zolt::EndByStopSignal();
   return 0;
 }
 

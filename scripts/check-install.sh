@@ -77,7 +77,7 @@ fi
 
 # 2. The man pages.
 for page in drizel bgf; do
-  if MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" >"$work/$page.txt" \
+  if MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" >"$work/$page.txt" \
     2>"$work/$page.warnings" && [ ! -s "$work/$page.warnings" ] && grep -q '^NAME' "$work/$page.txt"; then
     ok "man -l renders $page.1 ($(wc -l <"$work/$page.txt") lines)"
   else

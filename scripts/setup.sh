@@ -25,6 +25,9 @@ packages=(
   # the install check renders the man pages; the package check reads the program's
   # library dependencies with dpkg-shlibdeps
   man-db dpkg-dev
+  # the package check runs lintian on both packages; the screensaver's settings file is
+  # checked with xmllint and tried in xscreensaver itself
+  lintian libxml2-utils xscreensaver
   # the library peers the blit benchmark measures against
   libpixman-1-dev
   # the web build: the compiler to WebAssembly, googletest's sources for the unit tests under

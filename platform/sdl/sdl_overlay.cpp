@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/overlay.h"
+#include "platform/back_end.h"
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
 #include "platform/sdl/sdl_display_offer.h"
@@ -110,18 +110,6 @@ uint32_t ScreenColourFormat() {
   }
 }
 
-bool SetupIsValid(const OverlaySetup& setup, int& width, int& height) {
-  const int64_t w = int64_t{setup.source.right} - setup.source.left;
-  const int64_t h = int64_t{setup.source.bottom} - setup.source.top;
-  const ScreenSize largest = LargestOverlaySource();
-  if (setup.length != sizeof(OverlaySetup) || setup.sourceFormat != FOURCC_R565) return false;
-  if (w <= 0 || h <= 0 || w > largest.width || h > largest.height) return false;
-  if (setup.sourcePitch < w * 2) return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
-}
-
 // The size the window draws in: the renderer's output or the window surface.
 void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& width, int& height) {
   width = windowWidth;
@@ -140,17 +128,13 @@ SDL_Rect DestinationInWindow(SDL_Window* window) {
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   OutputSize(window, windowWidth, windowHeight, outputWidth, outputHeight);
-  const Rect& d = state.setup.destination;
-  const int64_t left = int64_t{d.left} - x;
-  const int64_t top = int64_t{DesktopHeight()} - 1 - d.top - y;
-  const int64_t width = int64_t{d.right} - d.left + 1;
-  const int64_t height = int64_t{d.top} - d.bottom + 1;
+  const TopDownRect d = TopDown(state.setup.destination, DesktopHeight());
   // Windows on scaled screens draw more pixels than their size in screen units.
   const auto scale = [](int64_t value, int output, int size) {
     return static_cast<int>(value * output / (size > 0 ? size : 1));
   };
-  return {scale(left, outputWidth, windowWidth), scale(top, outputHeight, windowHeight),
-          scale(width, outputWidth, windowWidth), scale(height, outputHeight, windowHeight)};
+  return {scale(d.x - x, outputWidth, windowWidth), scale(d.y - y, outputHeight, windowHeight),
+          scale(d.width, outputWidth, windowWidth), scale(d.height, outputHeight, windowHeight)};
 }
 
 // Moves the rows written at the declared pitch into the texture at the pitch it has.
@@ -255,7 +239,10 @@ void RedrawTexture(SDL_Window* window) {
 }  // namespace
 
 void PaintOverlayBackground(uint32_t rgb) {
-  state.background = rgb;
+  // The colour key marks where the overlay shows, and this overlay covers the whole window:
+  // beside the frame (the bars of a frame that keeps its shape) it shows black, as the screen
+  // behind an overlay that has nothing to show there.
+  state.background = rgb == state.setup.colourKey ? 0 : rgb;
   RedrawOverlay();
 }
 
@@ -315,13 +302,15 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
   return HWVIDEO_DONE;
 }
 
-uint32_t ConfigureOverlay(const OverlaySetup& setup) {
+uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
+                                         std::optional<SourceSize> source) {
   if (!state.open || state.updating) return HWVIDEO_ERROR;
-  int width = 0, height = 0;
-  if (!sdl::SetupIsValid(setup, width, height)) {
+  if (!source) {
     sdl::DropSource();
     return HWVIDEO_ERROR_PARAMETER;
   }
+  const auto width = static_cast<int>(source->width);
+  const auto height = static_cast<int>(source->height);
   // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
   // frame at all.
   int surfaceWidth = 0, surfaceHeight = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/drizel.h"
 #include "app/glyph_atlas.h"
 #include "app/options.h"
+#include "app/rain.h"
 #include "platform/headless/script.h"
 #include "support/assets_dir.h"
 #include "support/hostile_files.h"
@@ -195,6 +197,30 @@ TEST_F(DrizelTest, AZoomedFrameFollowsTheWindowAndIsLaidOutAgainAfterAResize) {
   EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 400u * 300 * 2);
   ShutDown();
   EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, AFrameOfAnySizeIsClearedAndShownWhole) {
+  // 400 x 300 and 490 x 266 end 128 and 72 bytes into a 256-byte block.
+  StartUp({"--zoom", "2", "--no-welcome", "640", "480", "0"});
+  for (const zolt::platform::Rect& window :
+       {zolt::platform::Rect{0, 0, 799, 599}, zolt::platform::Rect{0, 0, 979, 531}}) {
+    zolt::headless::QueueWindowSized(window);
+    RunFrame();
+    SCOPED_TRACE(testing::Message() << frameWidth << " x " << frameHeight);
+    ASSERT_EQ(frameWidth * 2, window.right + 1);
+    // Glyph pixels everywhere, then a frame without a glyph: every pixel is background.
+    zolt::FillImage(frameImage, 0xFFFF);
+    const std::vector<RainColumn> rain = columns;
+    columns.clear();
+    RunFrame();
+    columns = rain;
+    const std::vector<uint8_t>& shown = zolt::headless::LastPresentedFrame();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(frameWidth) * frameHeight * 2);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0), static_cast<std::ptrdiff_t>(shown.size()));
+    EXPECT_EQ(std::count(frameImage.pixels, frameImage.pixels + frameWidth * frameHeight, 0),
+              frameWidth * frameHeight);
+  }
+  ShutDown();
 }
 
 TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {

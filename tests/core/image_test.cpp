@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -182,6 +183,11 @@ TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
         ASSERT_EQ(destination[i], i < copiedWords ? source[i] : 0xBEEF)
             << c.width << " x " << c.height << " word " << i << " path " << CpuPathName(path);
       }
+      // The whole copy takes the remainder too, and nothing past the screen's bytes.
+      std::vector<uint16_t> whole(words + 1, 0xBEEF);
+      CopyWholeScreenBuffer(source.data(), whole.data());
+      EXPECT_TRUE(std::equal(source.begin(), source.end(), whole.begin())) << c.width;
+      EXPECT_EQ(whole[words], 0xBEEF);
     }
   }
 }

@@ -328,6 +328,36 @@ TEST_F(DisplayModeTest, AWindowAtFrameSizeIsSizedWhereItIsAndShowsTheFrameOverIt
   EXPECT_FALSE(headless::NearestScaling());
 }
 
+TEST_F(DisplayModeTest, OnADenseScreenAWindowAtFrameSizeRepeatsEveryPixel) {
+  struct Case {
+    int32_t screenHeight, scale;
+  };
+  for (const Case& c : {Case{768, 1}, Case{1080, 1}, Case{1440, 1}, Case{2159, 1}, Case{2160, 2},
+                        Case{3240, 3}, Case{4320, 4}}) {
+    SCOPED_TRACE(c.screenHeight);
+    EXPECT_EQ(WindowScaleFor(c.screenHeight), c.scale);
+  }
+  headless::SetScreenSize(3840, 2160);
+  windowAtFrameSize = true;
+  OpenDisplay(640, 480);
+  EXPECT_EQ(windowScale, 2);
+  EXPECT_EQ(ClientAreaSize().width, 1280);
+  EXPECT_EQ(ClientAreaSize().height, 960);
+  const Rect& shown = headless::SetupRequests().back().destination;
+  EXPECT_EQ(shown.right - shown.left + 1, 1280);
+  EXPECT_EQ(shown.top - shown.bottom + 1, 960);
+  EXPECT_TRUE(headless::NearestScaling());
+  // A frame of a new size keeps the pixels repeated.
+  ResizeFrame(320, 240);
+  EXPECT_TRUE(headless::NearestScaling());
+  CloseDisplay();
+  // Full screen is not a window at the frame's size, on any screen.
+  fullScreenOverlay = true;
+  OpenDisplay(640, 480);
+  EXPECT_EQ(windowScale, 1);
+  EXPECT_FALSE(headless::NearestScaling());
+}
+
 TEST_F(DisplayModeTest, AHostWindowIsAttachedAndAWholeFactorScalesByRepeatingPixels) {
   hostWindowId = 0x1c00007;
   frameFit = FrameFit::kWholeFactor;
