@@ -5,7 +5,8 @@
 # at a whole ratio are scaled by the X server to the very pixels of the program's own scaler
 # (display_e2e's test at 2, 3 and 4 times, through the server and through the surface named);
 # --root on a 3840 x 2160 screen at 4 times shows exact 4 x 4 blocks, scaled by the server
-# (the 33 MB window surface is never written).
+# (the 33 MB window surface is never written); a host window destroyed under the server's
+# scaling ends the run with 0 and no message.
 #
 #   scripts/test-present-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel and
 #                                                display_e2e there)
@@ -37,11 +38,11 @@ start() {
   sleep 1
 }
 
-# Ends the rain and checks that it ended with 0.
+# Ends the rain and checks that it ended by the signal.
 stop() {
   kill -TERM "$pid" 2>/dev/null
   wait_for_exit "$pid"
-  [ "$exit_code" = 0 ] || fail "$1: exit code $exit_code after SIGTERM"
+  [ "$exit_code" = 143 ] || fail "$1: exit code $exit_code after SIGTERM"
 }
 
 # The GL libraries that process $1 has mapped, one a line.
@@ -95,6 +96,23 @@ shared=$(awk '/^RssShmem:/ {print $2}' "/proc/$pid/status")
 [ "${shared:-0}" -lt 8192 ] && ok "--root --zoom 4: $shared kB of shared memory (the server scales)" ||
   fail "--root --zoom 4: $shared kB of shared memory, the screen's size: the program scaled"
 stop "--root --zoom 4"
+
+# 4. The window of another program destroyed while the server scales frames into it.
+xmessage -title host -geometry 2000x1500+60+60 host &
+host=$!
+top=$(poll_until_found sh -c "xwininfo -root -tree | awk '\$2 == \"\\\"host\\\":\" {print \$1; exit}'")
+start --window-id "$top" --zoom 2
+shared=$(awk '/^RssShmem:/ {print $2}' "/proc/$pid/status")
+[ "${shared:-0}" -lt 6144 ] && ok "--window-id --zoom 2: the server scales ($shared kB shared)" ||
+  fail "--window-id --zoom 2: $shared kB of shared memory, the window's size: the program scaled"
+kill "$host"
+wait "$host" 2>/dev/null
+wait_for_exit "$pid"
+if [ "$exit_code" = 0 ] && [ ! -s "$work/err" ]; then
+  ok "a host window destroyed under the server's scaling ends the run with 0 and no message"
+else
+  fail "a host window destroyed under the server's scaling: exit code $exit_code, $(head -c 300 "$work/err")"
+fi
 x_server_stop
 
 if [ "$failures" = 0 ]; then
