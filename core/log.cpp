@@ -13,6 +13,25 @@ namespace zolt {
 const std::string logFileName = "ZOLT.LOG";
 const std::string displayLogFileName = "ZOLT_BP.LOG";
 
+static std::string& LogPathInUse() {
+  static std::string path = logFileName;
+  return path;
+}
+
+// Makes the folders of the path that are missing, each readable by the user alone (a log can
+// tell what a user ran). One that cannot be made is left to the open that follows, which
+// then fails as for any log that cannot be created.
+static void MakeMissingFolders(const std::string& fileName) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(fileName).parent_path();
+  std::error_code error;
+  if (folder.empty() || fs::exists(folder, error)) return;
+  MakeMissingFolders(folder.string());
+  if (fs::create_directory(folder, error)) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+  }
+}
+
 // The entry as lines for a terminal: its bare CRs become line ends.
 static std::string AsTerminalLines(std::string entry) {
   std::replace(entry.begin(), entry.end(), '\r', '\n');
@@ -32,6 +51,7 @@ static std::string AsTerminalLines(std::string entry) {
 // when the call returns. A file that exists is appended to; otherwise it is created empty first.
 // Only a regular file is opened: a FIFO would block and a device would swallow the entry.
 static void AppendEntry(const std::string& fileName, const std::string& entry) {
+  MakeMissingFolders(fileName);
   const bool exists = FileExists(fileName);
   std::FILE* file = nullptr;
   if (!exists || IsRegularFile(fileName)) file = std::fopen(fileName.c_str(), exists ? "ab" : "wb");
@@ -62,8 +82,16 @@ bool IsRegularFile(const std::string& fileName) {
   return std::filesystem::is_regular_file(fileName, error) && !error;
 }
 
+void SetLogPath(const std::string& path) {
+  LogPathInUse() = path;
+}
+
+const std::string& LogPath() {
+  return LogPathInUse();
+}
+
 void LogError(const std::string& title, const std::string& text) {
-  AppendEntry(logFileName, "Error " + CutText(title) + " " + CutText(text));
+  AppendEntry(LogPathInUse(), "Error " + CutText(title) + " " + CutText(text));
 }
 
 void LogDisplayValue(const std::string& text, int32_t value) {

@@ -9,7 +9,13 @@ namespace zolt {
 extern const std::string logFileName;         // "ZOLT.LOG"
 extern const std::string displayLogFileName;  // "ZOLT_BP.LOG"
 
-// Appends "Error " + title + " " + text + CR LF to "ZOLT.LOG" (title and text cut to 255),
+// Where LogError appends its entries: logFileName in the current directory unless another
+// path was set. A folder of the path that does not exist yet is made, for the user alone,
+// when the first entry needs it.
+void SetLogPath(const std::string& path);
+const std::string& LogPath();
+
+// Appends "Error " + title + " " + text + CR LF to the log (title and text cut to 255),
 // opening and closing the file for this one entry. Ends the run with 103 when the file cannot
 // be opened or created (a name that is not a regular file counts as one that cannot be
 // opened) and with 101 when the entry cannot be written completely; either way the entry goes

@@ -164,8 +164,9 @@ fi
 wait_for_end
 [ "$code" = 0 ] || fail "click outside the box: exit code $code"
 
-# 6. A termination request while the Welcome box is up ends the run with 0 and takes the
-#    box away; a hang-up during the rain ends it with 0 too.
+# 6. A termination request while the Welcome box is up ends the run by SIGTERM (a shell's 143)
+#    and takes the box away; a hang-up during the rain ends it by SIGHUP (129), an interrupt
+#    with 0.
 dir=$(folder term-box letters4.pcx Fonts.fnt Arrow.spr)
 (cd "$dir" && exec "$program") >"$dir/out" 2>"$dir/err" &
 pid=$!
@@ -174,8 +175,8 @@ if wait_for_box Welcome >/dev/null; then
   kill -TERM "$pid"
   wait_for_end
   sleep 0.3
-  if [ "$code" = 0 ] && ! xwininfo -root -tree | grep -qF '"Welcome": '; then
-    ok "SIGTERM during the Welcome box ends the run with 0 and the box goes"
+  if [ "$code" = 143 ] && ! xwininfo -root -tree | grep -qF '"Welcome": '; then
+    ok "SIGTERM during the Welcome box ends the run by SIGTERM and the box goes"
   else
     fail "SIGTERM during the Welcome box: exit code $code"
   fi
@@ -186,7 +187,13 @@ dir=$(folder hup-rain letters4.pcx Fonts.fnt Arrow.spr)
 if start "$dir"; then
   kill -HUP "$pid"
   wait_for_end
-  [ "$code" = 0 ] && ok "SIGHUP during the rain ends the run with 0" || fail "SIGHUP: exit code $code"
+  [ "$code" = 129 ] && ok "SIGHUP during the rain ends the run by SIGHUP" || fail "SIGHUP: exit code $code"
+fi
+dir=$(folder int-rain letters4.pcx Fonts.fnt Arrow.spr)
+if start "$dir"; then
+  kill -INT "$pid"
+  wait_for_end
+  [ "$code" = 0 ] && ok "SIGINT during the rain ends the run with 0" || fail "SIGINT: exit code $code"
 fi
 
 # 7. Without the pointer file the run ends with 103 before any window, after its log entry.

@@ -3,8 +3,8 @@
 # Xvfb server of its own with the openbox window manager, checked on screenshots by numbers:
 # --window gives a window smaller than the screen with green glyphs and F11 makes it full
 # screen; --window-id draws into a window of another program (xmessage), follows its size,
-# and SIGTERM ends the run with 0, while an id of no window ends it with 1; the host window
-# destroyed ends the run with 0 and no message, grown to 32767 x 32767 with 1; --root draws on
+# and SIGTERM ends the run by that signal, while an id of no window ends it with 1; the host
+# window destroyed ends the run with 0 and no message, grown to 32767 x 32767 with 1; --root draws on
 # the root window; --colour red gives red glyphs; --zoom 2 shows every frame pixel as a sharp
 # 2 x 2 block; --aspect keep gives black bars; the pointer is hidden over the full-screen rain
 # and a saver window, stays over a plain window and shows again after the run.
@@ -135,7 +135,7 @@ else
   fail "--window: no window"
 fi
 stop
-[ "$code" = 0 ] && ok "SIGTERM ends a windowed run with 0" || fail "SIGTERM: exit code $code"
+[ "$code" = 143 ] && ok "SIGTERM ends a windowed run by SIGTERM" || fail "SIGTERM: exit code $code"
 xdotool mousemove 5 5
 sleep 0.3
 shown=$(pointer_pixels)
@@ -179,7 +179,7 @@ if [ -n "$area" ]; then
     fail "the rain does not follow the window from $w x $h to $w2 x $h2 ($colours)"
   fi
   stop TERM
-  [ "$code" = 0 ] && ok "SIGTERM ends the run in that window with 0" || fail "--window-id: exit code $code"
+  [ "$code" = 143 ] && ok "SIGTERM ends the run in that window by SIGTERM" || fail "--window-id: exit code $code"
   [ -s "$work/err" ] && fail "--window-id wrote: $(cat "$work/err")"
 else
   fail "no xmessage window to draw into"
@@ -244,7 +244,7 @@ if colours=$(shows_glyphs_in "$work/root.png" G); then ok "--root draws green gl
   fail "--root shows no green glyphs ($colours)"
 fi
 stop TERM
-[ "$code" = 0 ] && ok "SIGTERM ends the root window's run with 0" || fail "--root: exit code $code"
+[ "$code" = 143 ] && ok "SIGTERM ends the root window's run by SIGTERM" || fail "--root: exit code $code"
 
 # 4. --colour red turns the glyphs red.
 start --no-welcome --colour red

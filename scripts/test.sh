@@ -5,7 +5,8 @@
 # at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the installation (and a program built on the installed library), the Debian package, and
 # the display and the rain program end to end in an X server of their own; every runnable
-# command of the README in a scratch clone; and the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
+# command of the README in a scratch clone; and the fuzz targets (their corpora replayed,
+# then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -47,7 +48,7 @@ for preset in ci sanitize; do
     done
     step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
-    step "the Debian package and its contents"
+    step "the Debian packages: the split, the sizes, the version and lintian"
     scripts/check-package.sh build/ci
     step "the display on SDL under Xvfb"
     scripts/test-display-e2e.sh build/ci
