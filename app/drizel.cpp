@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/data_folders.h"
 #include "app/display_mode.h"
+#include "app/frame_rate_readout.h"
 #include "app/glyph_atlas.h"
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
@@ -13,6 +14,7 @@
 #include "app/log_place.h"
 #include "app/options.h"
 #include "app/rain.h"
+#include "app/rain_style.h"
 #include "platform/os.h"
 #include "zolt.h"
 
@@ -24,6 +26,11 @@ zolt::Image backgroundImage;
 // The sheet of the user's own glyphs, loaded before any window so that a broken file is
 // refused at once; cut into the atlas in its place in the start-up.
 static zolt::Image userSheet;
+
+// The time between frames, for speeds in rows per second and the trails, and the frames
+// counted for the --fps readout.
+static FrameClock frameClock;
+static FrameRateMeter frameRateMeter;
 
 constexpr char kWelcomeText[] =
     "...to Brightpane Drizel Demo alpha 1 !!\r"
@@ -69,11 +76,16 @@ static void LoadGlyphs() {
   zolt::FreeImage(userSheet);
 }
 
-// Gives the frame the size that fits the window, when that is not its size already.
-static void FitFrameToWindow(const FrameSize& size) {
-  if (size == FrameSize{frameWidth, frameHeight}) return;
+// Gives the frame the size that fits the window at the zoom in force, when those are not the
+// frame's already; false when they are.
+static bool FitFrameToWindow() {
+  const int32_t zoom = ZoomInForce();
+  const FrameSize size = FrameSizeForWindow(zoom);
+  if (size == FrameSize{frameWidth, frameHeight} && zoom == zolt::frameZoom) return false;
+  zolt::frameZoom = zoom;
   SetFrameSize(size.width, size.height);
   zolt::ResizeFrame(frameWidth, frameHeight);
+  return true;
 }
 
 // A frame of fixed size holds twenty rows of at most 60 columns whatever its size; a frame
@@ -97,14 +109,14 @@ static void CreateFrameImages() {
 // released only after that.
 static void FollowWindowSize() {
   if (!FrameFollowsWindow()) return;
-  const FrameSize size = FrameSizeForWindow();
-  if (size == FrameSize{frameWidth, frameHeight}) return;
-  FitFrameToWindow(size);
+  const FrameSize before{frameWidth, frameHeight};
+  // A new zoom alone keeps the frame and its rain.
+  if (!FitFrameToWindow() || before == FrameSize{frameWidth, frameHeight}) return;
   zolt::FreeImage(backgroundImage);
   zolt::FreeImage(frameImage);
   CreateFrameImages();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
 }
 
 void StartUp(const std::vector<std::string>& arguments) {
@@ -118,7 +130,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
-  if (FrameFollowsWindow()) FitFrameToWindow(FrameSizeForWindow());
+  if (FrameFollowsWindow()) FitFrameToWindow();
   if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
   CreateFrameImages();
@@ -126,7 +138,9 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::ShowPointer(false);
   LoadGlyphs();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
+  frameClock = FrameClock{};
+  frameRateMeter = FrameRateMeter{};
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);
   zolt::platform::SetIdlePriority();
@@ -152,7 +166,14 @@ void HandleKeys() {
 
 bool RunFrame() {
   zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
-  StepRain(frameImage);
+  const bool timed =
+      options.style != RainStyle::kRuns || options.fastestRows > 0.0 || options.showFrameRate;
+  const uint32_t now = timed ? zolt::Ticks() : 0;
+  StepRainStyle(options, frameImage, timed ? frameClock.Tick(now) : 0.0);
+  if (options.showFrameRate) {
+    frameRateMeter.Count(now);
+    DrawFrameRate(frameImage, frameRateMeter.Rate(), options.colour);
+  }
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();
   FollowWindowSize();

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/drizel.h"
 #include "app/glyph_sets.h"
+#include "app/trails.h"
 #include "core/end_run.h"
 #include "core/version.h"
 
@@ -48,6 +49,10 @@ bool ReadWhole(const std::string& text, int base, uint64_t& value) {
 }
 
 bool ReadZoom(const std::string& text, int32_t& zoom) {
+  if (text == "auto") {
+    zoom = kAutoZoom;
+    return true;
+  }
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
   zoom = static_cast<int32_t>(value);
@@ -63,6 +68,46 @@ bool ReadAspect(const std::string& text, Aspect& aspect) {
     return false;
   }
   return true;
+}
+
+bool ReadStyle(const std::string& text, RainStyle& style) {
+  if (text == "runs") {
+    style = RainStyle::kRuns;
+  } else if (text == "trails") {
+    style = RainStyle::kTrails;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& result) {
+  uint64_t value = 0;
+  if (!ReadWhole(text, 10, value) || value < static_cast<uint64_t>(least) ||
+      value > static_cast<uint64_t>(most)) {
+    return false;
+  }
+  result = static_cast<int32_t>(value);
+  return true;
+}
+
+// A decimal number of digits with at most one '.', no sign and no exponent.
+bool ReadDecimal(const std::string& text, double& value) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+      text.find('.') != text.rfind('.') || text == ".") {
+    return false;
+  }
+  const char* last = text.data() + text.size();
+  const auto [end, fault] = std::from_chars(text.data(), last, value);
+  return fault == std::errc() && end == last;
+}
+
+// The number as the help text shows it: "0.1", "100".
+std::string Number(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 void SetMode(Options& found, WindowMode mode) {
@@ -122,11 +167,13 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
-      {"--zoom", nullptr, "N", "a whole number " + Range(kMinZoom, kMaxZoom),
+      {"--zoom", nullptr, "N|auto", "a whole number " + Range(kMinZoom, kMaxZoom) + " or auto",
        "frame = window or screen size / N (N " + Range(kMinZoom, kMaxZoom) +
            "), shown\n"
            "N times enlarged with crisp square pixels; the positional\n"
-           "XSIZE YSIZE then give only the window's size",
+           "XSIZE YSIZE then give only the window's size; auto: N is\n"
+           "the height / 540, rounded (the default of --window-id,\n"
+           "--root and XSCREENSAVER_WINDOW)",
        [](const std::string& value, Options& found) { return ReadZoom(value, found.zoom); },
        OptionRequest::kRun},
       {"--aspect", nullptr, "keep", "keep or stretch",
@@ -152,6 +199,35 @@ const std::vector<OptionRow>& Rows() {
        [](const std::string& value, Options& found) {
          found.glyphFile = value;
          return !value.empty();
+       },
+       OptionRequest::kRun},
+      {"--style", nullptr, "STYLE", "runs or trails",
+       "runs (the default: every cell lit, runs that brighten\n"
+       "upwards) or trails (streams with a bright head and a tail\n"
+       "that fades to black, black gaps between them)",
+       [](const std::string& value, Options& found) { return ReadStyle(value, found.style); },
+       OptionRequest::kRun},
+      {"--density", nullptr, "PERCENT", "a whole number " + Range(kMinDensity, kMaxDensity),
+       "the share of the cells in streams with trails (default\n" +
+           std::to_string(kDefaultTrailsDensity) +
+           "), of the columns shown with runs (default all)",
+       [](const std::string& value, Options& found) {
+         return ReadWholeIn(value, kMinDensity, kMaxDensity, found.density);
+       },
+       OptionRequest::kRun},
+      {"--speed", nullptr, "SLOW:FAST",
+       "SLOW:FAST, rows per second from " + Number(kMinRowSpeed) + " to " + Number(kMaxRowSpeed) +
+           ", SLOW at most FAST",
+       "column speeds in rows per second (as 4:12), the same at\n"
+       "any frame rate, in place of MIN's pixels per frame",
+       [](const std::string& value, Options& found) {
+         return ReadRowSpeeds(value, found.slowestRows, found.fastestRows);
+       },
+       OptionRequest::kRun},
+      {"--fps", nullptr, nullptr, "", "show the frames per second of the last second, top left",
+       [](const std::string&, Options& found) {
+         found.showFrameRate = true;
+         return true;
        },
        OptionRequest::kRun},
       {"--help", "-h", nullptr, "", "this help", nullptr, OptionRequest::kHelp},
@@ -226,6 +302,19 @@ bool ReadColour(const std::string& text, uint32_t& rgb) {
     return false;
   }
   rgb = static_cast<uint32_t>(value);
+  return true;
+}
+
+bool ReadRowSpeeds(const std::string& text, double& slowest, double& fastest) {
+  const std::size_t colon = text.find(':');
+  double slow = 0.0, fast = 0.0;
+  if (colon == std::string::npos || !ReadDecimal(text.substr(0, colon), slow) ||
+      !ReadDecimal(text.substr(colon + 1), fast) || slow < kMinRowSpeed || fast > kMaxRowSpeed ||
+      slow > fast) {
+    return false;
+  }
+  slowest = slow;
+  fastest = fast;
   return true;
 }
 

@@ -25,6 +25,8 @@ struct RainColumn {
   std::vector<RainCell> cells;  // cells[i + 1] is cell i, for i from -1 to the layout's last
   double speed = 0.0;           // pixels per frame, constant for the column's life
   double offset = 0.0;          // pixels slid since the last shift
+  double rowsPerSecond = 0.0;   // with a speed in rows per second: it, in place of `speed`
+  bool shown = true;            // false: the column moves on but is not drawn
 
   RainCell& Cell(int index) { return cells[index - kFirstCell]; }
   const RainCell& Cell(int index) const { return cells[index - kFirstCell]; }
@@ -55,5 +57,11 @@ int16_t ColumnX(int c);
 void InitRain();
 // Moves every column on by one frame and draws its cells into the frame.
 void StepRain(const zolt::Image& frame);
+// The same for columns with a speed in rows per second: each slides on by its rows per
+// second times `seconds`, with a shift for every whole row, and is then drawn.
+void StepRainFor(const zolt::Image& frame, double seconds);
+// Moves every cell of the column down one place; the lowest is lost and the top one (cell -1)
+// keeps what it held, for the caller to give it a new cell.
+void ShiftCells(RainColumn& column);
 
 }  // namespace drizel
