@@ -123,7 +123,10 @@ TEST_F(SaverSettingsTest, NamesTheProgramAndDrawsOnTheRootWindow) {
 
 TEST_F(SaverSettingsTest, EverySettingMakesACommandTheProgramTakes) {
   const std::vector<std::string> pieces = Pieces(text_);
-  EXPECT_GE(pieces.size(), 4u) << "the frame rate, the zoom, the colour, the glyph set";
+  for (const char* option : {"640 480 %", "--zoom", "--colour", "--glyphs", "--style", "--density",
+                             "--speed", "--fps"}) {
+    EXPECT_NE(text_.find(option), std::string::npos) << "no setting for " << option;
+  }
   Arguments all = base_;
   for (const std::string& piece : pieces) {
     Arguments command = base_;
@@ -132,7 +135,7 @@ TEST_F(SaverSettingsTest, EverySettingMakesACommandTheProgramTakes) {
   }
   // One of each kind at once, as a user's choices come together: the last option, and the
   // number at its default.
-  for (const auto& select : {"zoom", "colour", "glyphs"}) {
+  for (const auto& select : {"zoom", "style", "speed", "colour", "glyphs"}) {
     const std::regex block(std::string("<select id=\"") + select + R"("[\s\S]*?</select>)");
     std::smatch found;
     ASSERT_TRUE(std::regex_search(text_, found, block)) << select;
