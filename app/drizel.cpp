@@ -76,11 +76,16 @@ static void LoadGlyphs() {
   zolt::FreeImage(userSheet);
 }
 
-// Gives the frame the size that fits the window, when that is not its size already.
-static void FitFrameToWindow(const FrameSize& size) {
-  if (size == FrameSize{frameWidth, frameHeight}) return;
+// Gives the frame the size that fits the window at the zoom in force, when those are not the
+// frame's already; false when they are.
+static bool FitFrameToWindow() {
+  const int32_t zoom = ZoomInForce();
+  const FrameSize size = FrameSizeForWindow(zoom);
+  if (size == FrameSize{frameWidth, frameHeight} && zoom == zolt::frameZoom) return false;
+  zolt::frameZoom = zoom;
   SetFrameSize(size.width, size.height);
   zolt::ResizeFrame(frameWidth, frameHeight);
+  return true;
 }
 
 // A frame of fixed size holds twenty rows of at most 60 columns whatever its size; a frame
@@ -104,9 +109,9 @@ static void CreateFrameImages() {
 // released only after that.
 static void FollowWindowSize() {
   if (!FrameFollowsWindow()) return;
-  const FrameSize size = FrameSizeForWindow();
-  if (size == FrameSize{frameWidth, frameHeight}) return;
-  FitFrameToWindow(size);
+  const FrameSize before{frameWidth, frameHeight};
+  // A new zoom alone keeps the frame and its rain.
+  if (!FitFrameToWindow() || before == FrameSize{frameWidth, frameHeight}) return;
   zolt::FreeImage(backgroundImage);
   zolt::FreeImage(frameImage);
   CreateFrameImages();
@@ -125,7 +130,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
-  if (FrameFollowsWindow()) FitFrameToWindow(FrameSizeForWindow());
+  if (FrameFollowsWindow()) FitFrameToWindow();
   if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
   CreateFrameImages();

@@ -49,6 +49,10 @@ bool ReadWhole(const std::string& text, int base, uint64_t& value) {
 }
 
 bool ReadZoom(const std::string& text, int32_t& zoom) {
+  if (text == "auto") {
+    zoom = kAutoZoom;
+    return true;
+  }
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
   zoom = static_cast<int32_t>(value);
@@ -163,11 +167,13 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
-      {"--zoom", nullptr, "N", "a whole number " + Range(kMinZoom, kMaxZoom),
+      {"--zoom", nullptr, "N|auto", "a whole number " + Range(kMinZoom, kMaxZoom) + " or auto",
        "frame = window or screen size / N (N " + Range(kMinZoom, kMaxZoom) +
            "), shown\n"
            "N times enlarged with crisp square pixels; the positional\n"
-           "XSIZE YSIZE then give only the window's size",
+           "XSIZE YSIZE then give only the window's size; auto: N is\n"
+           "the height / 540, rounded (the default of --window-id,\n"
+           "--root and XSCREENSAVER_WINDOW)",
        [](const std::string& value, Options& found) { return ReadZoom(value, found.zoom); },
        OptionRequest::kRun},
       {"--aspect", nullptr, "keep", "keep or stretch",

@@ -39,6 +39,8 @@ constexpr double kMaxRowSpeed = 100.0;
 
 constexpr int32_t kMinZoom = 1;
 constexpr int32_t kMaxZoom = 8;
+// The zoom that --zoom auto asks for, whose N follows the height.
+constexpr int32_t kAutoZoom = -1;
 // The glyph colour, 0xRRGGBB, of the sheet as it is drawn; no re-tint is made for it.
 constexpr uint32_t kSheetGreen = 0x00FF00;
 
@@ -47,7 +49,9 @@ struct Options {
   bool modeGiven = false;  // a mode option was on the command line
   uint32_t windowId = 0;   // for kEmbedded
   bool welcome = true;
-  int32_t zoom = 0;  // 0: the frame keeps the size of the positional values
+  // 0: the frame keeps the size of the positional values (or, in a saver window, kAutoZoom);
+  // kAutoZoom: worked out from the height of the screen or the window drawn in.
+  int32_t zoom = 0;
   Aspect aspect = Aspect::kStretch;
   uint32_t colour = kSheetGreen;
   bool recolour = false;  // a colour other than the sheet's own was asked for

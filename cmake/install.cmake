@@ -110,7 +110,7 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "xscreensaver")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libzolt-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev, libx11-dev")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsdl2-dev, libx11-dev, libxext-dev, libxrender-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "cmake, g++")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "small 16-bit graphics library (development files)
 zolt draws into 16-bit RGB565 images: counted memory, a log and message

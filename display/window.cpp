@@ -219,6 +219,15 @@ void ResizeFrame(int32_t width, int32_t height) {
   }
 }
 
+std::span<const uint32_t> OverlaySourceFormats() {
+  // The list is ours only while the record still names it.
+  const uint32_t* list = sourceFormats.data();
+  if (list == nullptr || platform::BlockAtShortAddress(overlayCaps.sourceFormatList) != list) {
+    return {};
+  }
+  return {list, std::min<std::size_t>(overlayCaps.sourceFormatCount, sourceFormats.size())};
+}
+
 platform::ScreenSize ClientAreaSize() {
   if (clientWindow == 0) return {};
   const platform::Rect client = platform::ClientRectOnDesktop(clientWindow);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/exit_codes.h"
@@ -47,6 +48,11 @@ extern bool running;
 // The overlay's capabilities and the set-up that shows the frames.
 extern platform::OverlayCaps overlayCaps;
 extern platform::OverlaySetup overlaySetup;
+// The source formats (FOURCCs) in the list that overlayCaps.sourceFormatList names, at most
+// sourceFormatCount of them: OpenDisplay asks for the list when the first answer without one
+// fails. Empty when the record names no list (the first answer succeeded, or no memory for
+// one could be had).
+std::span<const uint32_t> OverlaySourceFormats();
 // The windows OpenDisplay created, 0 before.
 extern platform::WindowHandle frameWindow;
 extern platform::WindowHandle clientWindow;

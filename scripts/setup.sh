@@ -13,6 +13,7 @@ answer_help "$0" "$@"
 packages=(
   # build
   cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libxrender-dev libxext-dev
   clang-14 libclang-rt-14-dev clang-format-14
   # end-to-end tests of the program in a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick xfonts-base openbox wmctrl

@@ -9,6 +9,7 @@
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
 #include "platform/sdl/sdl_display_offer.h"
+#include "platform/sdl/sdl_server_scale.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/short_address.h"
@@ -34,7 +35,8 @@ struct OverlayState {
   OverlaySetup setup;
   bool hasFrame = false;
   ScaleFilter filter = ScaleFilter::kLinear;  // what ZOLT_SCALE asks for
-  bool nearest = false;                       // the program asks for repeated pixels
+  bool serverScaling = false;  // the X server scales whole ratios of the surface path's frames
+  bool nearest = false;        // the program asks for repeated pixels
   uint32_t background = 0;
   // During an update: the locked texture and, when its pitch is not the declared one, the
   // buffer laid out with the declared pitch that the program writes instead. The surface
@@ -172,9 +174,9 @@ bool OpenTexturePath(SDL_Window* window, bool onlyIfHardware) {
 }
 
 bool OpenPath(SDL_Window* window) {
+  const std::optional<PresentPath> named = RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
   // A window of another program has no GL set-up of ours: the surface is the way into it.
-  const std::optional<PresentPath> requested =
-      FrameIsForeign() ? PresentPath::kSurface : RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
+  const std::optional<PresentPath> requested = FrameIsForeign() ? PresentPath::kSurface : named;
   // The filter reaches the texture or the surface at each set-up (ApplyFilter).
   state.filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
   // Before any renderer: SDL decides once, on the first use of a window surface (the software
@@ -192,10 +194,35 @@ bool OpenPath(SDL_Window* window) {
   }
   if (OpenSurfacePath(window)) {
     state.path = PresentPath::kSurface;
+    // The surface named is the program's own scaling, always.
+    state.serverScaling = named != PresentPath::kSurface && OpenServerScaling(window);
     return true;
   }
   // A surface that the scaler cannot write: the texture, even where it draws in software.
   return OpenTexturePath(window, false);
+}
+
+// Shows the surface path's frame (or the last one again, or the background alone when the
+// server holds none of this size) through the X server, where it scales this frame to this
+// destination; false where the window surface has to show it.
+bool ShowThroughServer(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& destination) {
+  if (!state.serverScaling || FilterInForce() != ScaleFilter::kNearest || !state.configured) {
+    return false;
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (!ServerScales(state.width, state.height, destination, width, height)) return false;
+  if (pixels != nullptr) {
+    if (!ShowScaledByServer(pixels, state.width, state.height, state.shownPitch, destination, width,
+                            height, state.background)) {
+      return false;
+    }
+  } else {
+    ShowServerFrameAgain(state.width, state.height, destination, width, height, state.background);
+  }
+  // The window no longer shows what the surface holds.
+  ForgetSurfaceFrame();
+  return true;
 }
 
 void RedrawTexture(SDL_Window* window) {
@@ -228,6 +255,7 @@ void RedrawOverlay() {
   }
   const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
   const SDL_Rect destination = DestinationInWindow(window);
+  if (ShowThroughServer(window, pixels, destination)) return;
   if (pixels == nullptr && state.configured && state.hasFrame &&
       ShowSurfaceAgain(window, destination)) {
     return;
@@ -369,6 +397,7 @@ void CloseOverlay() {
   if (state.updating && state.texture != nullptr) SDL_UnlockTexture(state.texture);
   sdl::DropSource();
   if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+  sdl::CloseServerScaling();
   sdl::CloseSurfacePath();
   state = sdl::OverlayState{};
 }

@@ -241,6 +241,69 @@ TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {
   }
 }
 
+TEST_F(DrizelTest, ASaverWindowZoomsByItsHeightUnlessAZoomIsGiven) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int32_t screenWidth, screenHeight, zoom;
+  };
+  const Case cases[] = {
+      {{"--root"}, 1920, 1080, 2},
+      {{"--root"}, 3840, 2160, 4},
+      {{"--window-id", "0x1c00007"}, 2560, 1440, 3},
+      {{"--root", "--zoom", "1"}, 1920, 1080, 1},
+      {{"--zoom", "auto", "--no-welcome"}, 3840, 2160, 4},
+  };
+  for (const Case& c : cases) {
+    zolt::headless::ResetScript();
+    options = Options{};
+    zolt::headless::SetScreenSize(c.screenWidth, c.screenHeight);
+    StartUp(c.arguments);
+    SCOPED_TRACE(c.arguments[0] + " at " + std::to_string(c.screenHeight));
+    EXPECT_EQ(zolt::frameZoom, c.zoom);
+    EXPECT_EQ(frameWidth, c.screenWidth / c.zoom);
+    EXPECT_EQ(frameHeight, c.screenHeight / c.zoom);
+    EXPECT_TRUE(zolt::headless::NearestScaling());
+    // Rows at the glyphs' own pitch, as many columns as the frame holds.
+    EXPECT_EQ(rainLayout.rowHeight, 24.0);
+    EXPECT_EQ(rainLayout.columnCount, frameWidth / 21);
+    ShutDown();
+  }
+}
+
+TEST_F(DrizelTest, ASaverWindowThatChangesItsSizeGetsTheZoomOfItsNewHeight) {
+  zolt::headless::SetScreenSize(1920, 1080);
+  StartUp({"--window-id", "0x1c00007"});
+  EXPECT_EQ(zolt::frameZoom, 2);
+  // The settings' preview: 320 x 200 at zoom 1, 15 columns, 8 whole rows and one cut.
+  zolt::headless::QueueWindowSized({0, 0, 319, 199});
+  RunFrame();
+  EXPECT_EQ(zolt::frameZoom, 1);
+  EXPECT_EQ(frameWidth, 320);
+  EXPECT_EQ(frameHeight, 200);
+  EXPECT_EQ(columns.size(), 15u);
+  EXPECT_EQ(rainLayout.lastCell, 9);
+  zolt::headless::QueueWindowSized({0, 0, 1919, 1079});
+  RunFrame();
+  EXPECT_EQ(zolt::frameZoom, 2);
+  EXPECT_EQ(frameWidth, 960);
+  EXPECT_EQ(frameHeight, 540);
+  EXPECT_EQ(columns.size(), 45u);
+  RunFrame();
+  EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 960u * 540 * 2);
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, WithoutOptionsTheFrameIsTheDocumentedOneOnAnyScreen) {
+  zolt::headless::SetScreenSize(3840, 2160);
+  StartUp({"--no-welcome"});
+  EXPECT_EQ(frameWidth, 640);
+  EXPECT_EQ(frameHeight, 480);
+  EXPECT_EQ(rainLayout, TwentyRowLayout(640, 480, 30));
+  EXPECT_FALSE(zolt::headless::NearestScaling());
+  ShutDown();
+}
+
 // Counts the lit pixels of the last frame shown whose red channel outweighs green, and the
 // others.
 std::pair<int, int> RedAndOtherPixels() {

@@ -32,6 +32,8 @@ TEST(ReadOptions, TakesOptionsOffAndKeepsThePositionalValuesInOrder) {
   EXPECT_EQ(positional, (Arguments{"800", "600", "25"}));
   EXPECT_EQ(found.mode, WindowMode::kWindow);
   EXPECT_EQ(found.zoom, 2);
+  ASSERT_EQ(Read({"--zoom=auto"}, found, positional, error), OptionRequest::kRun);
+  EXPECT_EQ(found.zoom, kAutoZoom);
 
   ASSERT_EQ(Read({"-5", "-", "-$10", "--", "--window", "-x"}, found, positional, error),
             OptionRequest::kRun);
@@ -96,6 +98,7 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
       {{"--zoom", "0"}, "bad value \"0\" for --zoom"},
       {{"--zoom", "9"}, "bad value \"9\" for --zoom"},
       {{"--zoom", "2x"}, "bad value \"2x\" for --zoom"},
+      {{"--zoom", "Auto"}, "bad value \"Auto\" for --zoom"},
       {{"--zoom=-2"}, "bad value \"-2\" for --zoom"},
       {{"--window-id", "0"}, "bad value \"0\" for --window-id"},
       {{"--window-id", "0x"}, "bad value \"0x\" for --window-id"},

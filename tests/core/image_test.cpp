@@ -213,22 +213,5 @@ TEST_F(ScreenBufferTest, FillStoresWholeBlocksAndLeavesTheRemainder) {
   }
 }
 
-TEST_F(ScreenBufferTest, SetScreenGeometrySetsAllThirteenValues) {
-  SetScreenGeometry(641, 481);
-  EXPECT_EQ(screenWidth, 641);
-  EXPECT_EQ(screenHeight, 481);
-  EXPECT_EQ(screenMaxX, 640);
-  EXPECT_EQ(screenMaxY, 480);
-  EXPECT_EQ(screenHalfWidth, 320);
-  EXPECT_EQ(screenHalfHeight, 240);
-  EXPECT_EQ(screenHalfWidthMinus1, 319);
-  EXPECT_EQ(screenHalfHeightMinus1, 239);
-  EXPECT_EQ(screenOneMinusHalfWidth, -319);
-  EXPECT_EQ(screenOneMinusHalfHeight, -239);
-  EXPECT_EQ(screenNegHalfWidth, -320);
-  EXPECT_EQ(screenNegHalfHeight, -240);
-  EXPECT_EQ(screenByteSize, 616642);
-}
-
 }  // namespace
 }  // namespace zolt

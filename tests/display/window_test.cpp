@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/image.h"
 #include "display/present.h"
 #include "display/window.h"
 #include "display_fixture.h"
 #include "platform/message_box.h"
-#include "platform/short_address.h"
 
 namespace zolt {
 namespace {
@@ -53,11 +54,10 @@ TEST_F(OpenDisplayTest, CapsAreAskedAgainWithAListWhenTheFirstCallFails) {
             test::LittleEndianWords({52, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   const platform::OverlayCaps& second = headless::CapsRequests()[1];
   EXPECT_EQ(second.sourceFormatCount, 2u);
-  ASSERT_NE(second.sourceFormatList, 0u);
-  const auto* list = static_cast<uint32_t*>(platform::BlockAtShortAddress(second.sourceFormatList));
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list[0], platform::FourCc('Y', 'U', 'Y', '2'));
-  EXPECT_EQ(list[1], platform::FOURCC_R565);
+  EXPECT_NE(second.sourceFormatList, 0u);
+  const std::span<const uint32_t> formats = OverlaySourceFormats();
+  EXPECT_EQ(std::vector<uint32_t>(formats.begin(), formats.end()),
+            (std::vector<uint32_t>{platform::FourCc('Y', 'U', 'Y', '2'), platform::FOURCC_R565}));
   EXPECT_TRUE(headless::ShownBoxes().empty());
 }
 
@@ -66,6 +66,7 @@ TEST_F(OpenDisplayTest, CapsSucceedingAtOnceAreAskedOnceWithoutAList) {
   OpenDisplay(640, 480);
   ASSERT_EQ(headless::CapsRequests().size(), 1u);
   EXPECT_EQ(overlayCaps.sourceFormatList, 0u);
+  EXPECT_TRUE(OverlaySourceFormats().empty());
   EXPECT_TRUE(headless::ShownBoxes().empty());
 }
 
@@ -79,6 +80,12 @@ TEST_F(OpenDisplayTest, EachOverlayFailureShowsItsBoxAndTheRestGoesOn) {
   const Case cases[] = {
       {[] { headless::QueueOverlayResult(OverlayCall::kInit, 9); }, "HWVIDEO Error",
        "HWVIDEO_ERROR_USED", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 2); }, "HWVIDEO Error",
+       "HWVIDEO_ERROR", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 4); }, "HWVIDEO Error",
+       "HWVIDEO_ERROR_BACKGROUND", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 6); }, "HWVIDEO Error",
+       "HWVIDEO_ERROR_NO_HW", 0x4030},
       {[] { headless::QueueOverlayResult(OverlayCall::kInit, 3); }, "HWVIDEO Error",
        "unknown error!", 0x4030},
       {[] {
@@ -92,6 +99,8 @@ TEST_F(OpenDisplayTest, EachOverlayFailureShowsItsBoxAndTheRestGoesOn) {
        0x4030},
       {[] { headless::QueueOverlayResult(OverlayCall::kSetup, 8); }, "Basic BP",
        "HWVIDEO_ERROR_LOW_VRAM", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kSetup, 7); }, "Basic BP",
+       "HWVIDEO_ERROR_PARAMETER", 0x4030},
   };
   for (const Case& c : cases) {
     ResetDisplay();
@@ -259,16 +268,6 @@ TEST_F(WindowProcedureTest, PaintAndOtherMessagesGoToTheDefaultProcedure) {
   EXPECT_EQ(headless::DefaultProcessedMessages(),
             (std::vector<uint32_t>{platform::WM_PAINT, 0x0002, 0x1234}));
   EXPECT_TRUE(running);
-}
-
-TEST(HwvideoErrorName, NamesEveryKnownCode) {
-  const std::pair<uint32_t, const char*> names[] = {
-      {0, "HWVIDEO_DONE"},        {2, "HWVIDEO_ERROR"},           {4, "HWVIDEO_ERROR_BACKGROUND"},
-      {6, "HWVIDEO_ERROR_NO_HW"}, {7, "HWVIDEO_ERROR_PARAMETER"}, {8, "HWVIDEO_ERROR_LOW_VRAM"},
-      {9, "HWVIDEO_ERROR_USED"},  {1, "unknown error!"},          {3, "unknown error!"},
-      {5, "unknown error!"},      {10, "unknown error!"},         {0xFFFFFFFF, "unknown error!"},
-  };
-  for (const auto& [code, name] : names) EXPECT_EQ(HwvideoErrorName(code), name) << code;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/frame_scaler.h"
+#include "platform/sdl/sdl_server_scale.h"
 #include "zolt.h"
 
 namespace zolt {
@@ -314,6 +316,68 @@ TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const double toneSeconds = double(last - first + 1) / 48000;
   EXPECT_NEAR(toneSeconds, 0.020, 0.002);
   EXPECT_NEAR(crossings / 2.0 / toneSeconds, 1440, 60);
+}
+
+// A frame in every colour of a 16-bit pixel, in no order, so that any pixel out of place shows.
+std::vector<uint16_t> ScatteredFrame(int32_t width, int32_t height) {
+  std::vector<uint16_t> frame(std::size_t(width) * height);
+  uint32_t value = 12345;
+  for (uint16_t& pixel : frame) {
+    value = value * 1103515245u + 12345u;
+    pixel = static_cast<uint16_t>(value >> 16);
+  }
+  return frame;
+}
+
+// Whole ratios with repeated pixels (as --zoom shows frames): on the window surface the X
+// server scales them itself unless the surface is named, and either way the screen shows the
+// very pixels that the program's own scaler writes, at 2, 3 and 4 times.
+TEST(DisplayE2E, WholeRatiosShowTheScalersOwnPixels) {
+  const char* present = std::getenv("ZOLT_PRESENT");
+  const std::string named = present != nullptr ? present : "";
+  if (named == "texture") GTEST_SKIP() << "the renderer's scaling is its own";
+  if (windowed) GTEST_SKIP() << "shown full screen";
+  const platform::ScreenSize screen = platform::QueryScreenSize();
+  frameFit = FrameFit::kWholeFactor;
+  for (const int32_t zoom : {2, 3, 4}) {
+    frameZoom = zoom;
+    const int32_t width = screen.width / zoom, height = screen.height / zoom;
+    SetScreenGeometry(width, height);
+    SetupOverlay(width, height);
+    ASSERT_EQ(overlayResult, platform::HWVIDEO_DONE);
+    const std::vector<uint16_t> frame = ScatteredFrame(width, height);
+    const uint64_t before = platform::sdl::ServerScaledFrames();
+    PresentFrame(frame.data());
+    PumpFor(0.3);
+    EXPECT_EQ(platform::sdl::ServerScaledFrames() > before, named != "surface") << zoom;
+    const Screenshot shot;
+    ASSERT_TRUE(shot.valid());
+    platform::FrameScale scale;
+    const platform::PixelLayout rgb;  // 8-bit channels, as the screenshot has them
+    ASSERT_TRUE(platform::PlanFrameScale(scale, width, height, width * zoom, height * zoom, rgb,
+                                         platform::ScaleFilter::kNearest));
+    std::vector<uint32_t> expected(std::size_t(width) * zoom * height * zoom);
+    platform::ScaleFrame(scale, frame.data(), width * 2, expected.data(), width * zoom * 4);
+    const ScreenArea area = OverlayArea();
+    ASSERT_EQ(area.width, width * zoom);
+    ASSERT_EQ(area.height, height * zoom);
+    int64_t wrong = 0;
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const uint32_t want = expected[std::size_t(y) * area.width + x];
+        const Colour seen = shot.At(area.left + x, area.top + y);
+        const bool same = seen.r == int(want >> 16 & 0xFF) && seen.g == int(want >> 8 & 0xFF) &&
+                          seen.b == int(want & 0xFF);
+        wrong += same ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels unlike the scaler's at " << zoom << " times";
+  }
+  frameFit = FrameFit::kStretch;
+  frameZoom = 1;
+  SetScreenGeometry(kFrameWidth, kFrameHeight);
+  SetupOverlay(kFrameWidth, kFrameHeight);
+  PumpFor(0.3);
 }
 
 TEST(DisplayE2E, CloseRequestClearsRunning) {
