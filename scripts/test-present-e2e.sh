@@ -31,11 +31,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 start() {
   (cd "$work" && exec "$program" --no-welcome "$@") >"$work/out" 2>"$work/err" &
   pid=$!
-  for _ in $(seq 50); do
-    [ -n "$(xdotool search --name '^Brightpane Drizel$' 2>/dev/null)" ] && break
-    sleep 0.1
-  done
-  sleep 1
+  wait_for_window 'Brightpane Drizel' >/dev/null && wait_for_glyphs "$work/started.png" G >/dev/null
 }
 
 # Ends the rain and checks that it ended by the signal.
