@@ -354,6 +354,23 @@ TEST_F(DrizelDeathTest, ABrokenGlyphFileIsRefusedBeforeAnyWindow) {
               "^drizel: broken.txt:3: a row must be 7 characters of '#' and '.'\n$");
 }
 
+// A pointer sprite whose trailer asks for more than the frames need is named, with that size,
+// when the frames then find no memory: it is the file to look at.
+TEST_F(DrizelDeathTest, FramesWithoutMemoryNameAPointerSpriteThatAskedForMore) {
+  zolt::test::WriteWholeFile("Arrow.spr", std::string("\xE8\x03\xE8\x03", 4));  // 1000 x 1000
+  EXPECT_EXIT(
+      {
+        // The frames' blocks, 640 x 480 pixels each, are not to be had.
+        zolt::SetReallocateFunction([](void* block, std::size_t size) {
+          return size == 640 * 480 * 2 ? nullptr : std::realloc(block, size);
+        });
+        StartUp({"--no-welcome"});
+      },
+      ::testing::ExitedWithCode(kNoFrameMemoryExitCode),
+      "^drizel: not enough memory for two frames of 640 x 480 pixels; Arrow\\.spr asked for "
+      "1000 x 1000 pixels \\(2000000 bytes\\)\n$");
+}
+
 TEST_F(DrizelDeathTest, AnUnknownOptionEndsTheRunBeforeAnyWindow) {
   EXPECT_EXIT(RunDrizel({"--nonsense", "800", "600"}), ::testing::ExitedWithCode(kUsageExitCode),
               "unknown option \"--nonsense\"");
