@@ -352,6 +352,16 @@ TEST_F(DrizelDeathTest, ABrokenGlyphFileIsRefusedBeforeAnyWindow) {
   zolt::test::WriteWholeFile("broken.txt", "@ 0\n#######\n###\n");
   EXPECT_EXIT(StartUp({"--glyphs", "broken.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
               "^drizel: broken.txt:3: a row must be 7 characters of '#' and '.'\n$");
+  // A sheet that is only its header: the line says why.
+  const std::string sheet = zolt::test::ReadWholeFile("letters4.pcx");
+  zolt::test::WriteWholeFile("header.pcx", sheet.substr(0, 128));
+  EXPECT_EXIT(
+      {
+        StartUp({"--glyphs", "header.pcx"});
+      },
+      ::testing::ExitedWithCode(kUsageExitCode),
+      "^drizel: header.pcx: cut short: its data holds 0 of the 240 rows of the 200 x 240 pixels "
+      "its header declares\n$");
 }
 
 // A pointer sprite whose trailer asks for more than the frames need is named, with that size,
