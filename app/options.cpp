@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -110,9 +111,39 @@ std::string Number(double value) {
   return text;
 }
 
+uint32_t ModeBit(WindowMode mode) {
+  return 1u << static_cast<uint32_t>(mode);
+}
+
 void SetMode(Options& found, WindowMode mode) {
   found.mode = mode;
   found.modeGiven = true;
+  found.modesGiven |= ModeBit(mode);
+}
+
+// "0x" and the id in hexadecimal, as X tools show window ids.
+std::string HexWindowId(uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(id));
+  return text;
+}
+
+// The options that ask for two places to draw in at once, which cannot both be had: a window
+// of the program's own and another program's window or the root window, or two different
+// windows of another program. "" when there are none.
+std::string ContradictionIn(const Options& found) {
+  const bool window = (found.modesGiven & ModeBit(WindowMode::kWindow)) != 0;
+  if (window && (found.modesGiven & ModeBit(WindowMode::kRoot)) != 0) {
+    return "--window and --root contradict each other";
+  }
+  if (window && (found.modesGiven & ModeBit(WindowMode::kEmbedded)) != 0) {
+    return "--window and --window-id contradict each other";
+  }
+  if (found.otherWindowId != 0) {
+    return "--window-id " + HexWindowId(found.windowId) + " and --window-id " +
+           HexWindowId(found.otherWindowId) + " contradict each other";
+  }
+  return "";
 }
 
 // What a mode option sets.
@@ -152,7 +183,11 @@ const std::vector<OptionRow>& Rows() {
        "follows the window's size; SIGTERM ends the run cleanly,\n"
        "then the program by that signal",
        [](const std::string& value, Options& found) {
-         if (!ReadWindowId(value, found.windowId)) return false;
+         uint32_t id = 0;
+         if (!ReadWindowId(value, id)) return false;
+         const bool given = (found.modesGiven & ModeBit(WindowMode::kEmbedded)) != 0;
+         if (given && id != found.windowId && found.otherWindowId == 0) found.otherWindowId = id;
+         if (!given) found.windowId = id;
          SetMode(found, WindowMode::kEmbedded);
          return true;
        },
@@ -368,13 +403,18 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
       return OptionRequest::kRefused;
     }
   }
+  if (request == OptionRequest::kRun) {
+    error = ContradictionIn(found);
+    if (!error.empty()) return OptionRequest::kRefused;
+  }
   return request;
 }
 
 OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error) {
   // The root window that the screensaver shows its programs in is the window it names.
   const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
-  if (saverWindow == nullptr || !useIt) return OptionRequest::kRun;
+  // An exported but empty variable names no window: it counts as unset.
+  if (saverWindow == nullptr || saverWindow[0] == '\0' || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {
     error = BadValue("XSCREENSAVER_WINDOW", saverWindow, kWindowIdForm);
     return OptionRequest::kRefused;

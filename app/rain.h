@@ -14,7 +14,7 @@ namespace drizel {
 struct RainCell {
   int16_t glyphColumn;  // first index into glyphs
   int16_t glyphRow;     // second index into glyphs
-  int8_t shade;         // tint for all three channels: 35 darkest, -10 brightest
+  int8_t shade;         // 35 darkest, -10 brightest; drawn with TintOfShade
 };
 
 constexpr int kFirstCell = -1;  // just above the frame's top edge

@@ -19,7 +19,7 @@ namespace zolt {
 // The log entry names the file as it was asked for; the line on standard error also says
 // where it was looked for.
 [[noreturn]] static void EndRunOnFailedOpen(const std::string& fileName) {
-  LogError(ioErrorTitle, CutText(readAccessText + "\r\rFile : " + fileName));
+  LogErrorBeforeEnd(ioErrorTitle, CutText(readAccessText + "\r\rFile : " + fileName));
   EndRunWithIoError(kFileNotOpen, fileName, DescribeSearch(fileName));
 }
 

@@ -34,6 +34,10 @@ lit_enough() {
   awk -v l="$(convert "$1" -grayscale Brightness -threshold 10% -format '%[fx:mean]' info:)" \
     'BEGIN { exit !(l > 0.05) }'
 }
+# A screenshot of the area $2 (or the whole screen) into $1 that shows rain.
+screenshot_lit() {
+  screenshot "$1" "$2" && lit_enough "$1"
+}
 
 # Starts the program with the arguments and waits until a screenshot of the area $1
 # (WIDTHxHEIGHT+X+Y, or "" for the whole screen) into $work/shot.png shows its rain; in a
@@ -47,16 +51,7 @@ start_in() {
     *" --root "* | *" --window-id "*) ;;
     *) wait_for_window "Brightpane Drizel" >/dev/null || return 1 ;;
   esac
-  for _ in $(seq 100); do
-    if [ -n "$area" ]; then
-      import -window root -crop "$area" +repage "$work/shot.png" 2>/dev/null
-    else
-      import -window root "$work/shot.png" 2>/dev/null
-    fi
-    lit_enough "$work/shot.png" && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_until 10 screenshot_lit "$work/shot.png" "$area"
 }
 
 stop() {
@@ -97,6 +92,12 @@ geometry_of() {
     /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h, x, y}'
 }
 
+# True when the window $1 is $2 x $3; sets w, h, x and y to its geometry.
+window_is_sized() {
+  read -r w h x y <<<"$(geometry_of "$1")"
+  [ "$w x $h" = "$2 x $3" ]
+}
+
 # The largest difference between the channels of any pixel of the picture $1, 0 to 255.
 channel_spread() {
   convert "$1" -depth 8 rgb:- | python3 -c '
@@ -131,19 +132,9 @@ print(hex(window), flush=True)
 time.sleep(600)
 PYTHON
 host=$!
-for _ in $(seq 50); do
-  [ -s "$work/host-id" ] && break
-  sleep 0.1
-done
+wait_until 5 test -s "$work/host-id"
 preview=$(cat "$work/host-id")
-viewable() {
-  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-for _ in $(seq 50); do
-  [ -n "$preview" ] && viewable "$preview" && break
-  sleep 0.1
-done
-if [ -n "$preview" ] && viewable "$preview"; then
+if [ -n "$preview" ] && wait_until 5 window_viewable "$preview"; then
   read -r w h x y <<<"$(geometry_of "$preview")"
   if start_in "${w}x${h}+${x}+${y}" --window-id "$preview"; then
     if [ "$w" = 320 ] && [ "$h" = 200 ]; then
@@ -176,8 +167,8 @@ stop
 aspect_bars_black() {
   local width=$1 height=$2 bar=$3 depth=$4
   if start_in "" --no-welcome --aspect keep 640 480 0; then
-    import -window root -crop "$((bar - 4))x${height}+0+0" +repage "$work/left.png"
-    import -window root -crop "$((bar - 4))x${height}+$((width - bar + 4))+0" +repage "$work/right.png"
+    screenshot "$work/left.png" "$((bar - 4))x${height}+0+0"
+    screenshot "$work/right.png" "$((bar - 4))x${height}+$((width - bar + 4))+0"
     local colours
     colours=$(convert "$work/left.png" "$work/right.png" +append -depth 8 -unique-colors txt:- |
       awk 'NR > 1 {print $3}' | sort -u | tr '\n' ' ')
@@ -219,11 +210,7 @@ stop
 "$program" --window --no-welcome >"$work/out" 2>"$work/err" &
 pid=$!
 if rain=$(wait_for_window "Brightpane Drizel"); then
-  for _ in $(seq 50); do
-    read -r w h x y <<<"$(geometry_of "$rain")"
-    [ "$w x $h" = "1280 x 960" ] && break
-    sleep 0.1
-  done
+  wait_until 5 window_is_sized "$rain" 1280 960
   [ "$w" = 1280 ] && [ "$h" = 960 ] && ok "--window at 4K is 1280 x 960" ||
     fail "--window at 4K is $w x $h"
 else
@@ -240,7 +227,7 @@ if start_in "" --no-welcome; then
   read -r w h x y <<<"$(geometry_of "$rain")"
   corners=0
   for corner in +0+0 +3440+0 +0+1760 +3440+1760; do
-    import -window root -crop "400x400$corner" +repage "$work/corner.png"
+    screenshot "$work/corner.png" "400x400$corner"
     lit_enough "$work/corner.png" && corners=$((corners + 1))
   done
   if [ "$w x $h at $x,$y" = "3840 x 2160 at 0,0" ] && [ "$corners" = 4 ]; then

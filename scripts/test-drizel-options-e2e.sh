@@ -45,18 +45,13 @@ changed_or_ended() {
 }
 
 # Starts the program with the arguments after $1 and waits until it has taken the window $1
-# of another program, whose own child windows may cover all that it draws: until someone
-# (the program; xmessage does not) asks for the window's exposures, or the program has ended.
+# of another program, whose own child windows may cover all that it draws.
 start_in_host() {
   local host_window=$1
   shift
   "$program" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
-  wait_until 10 taken_or_ended "$host_window"
-}
-taken_or_ended() {
-  process_ended "$pid" ||
-    xwininfo -events -id "$1" | sed -n '/Someone wants/,/propagate/p' | grep -qw Exposure
+  wait_for_window_taken "$pid" "$host_window"
 }
 
 # Ends the program with SIGTERM, or with the signal in $1, and sets code to its exit code.

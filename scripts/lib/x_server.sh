@@ -164,6 +164,18 @@ wait_for_exit() {
   wait "$pid" || exit_code=$?
 }
 
+# Waits up to $3 seconds (10 when not given) until the process $1 has taken the window $2 of
+# another program to draw in, or has ended. The program asks for the window's exposures when
+# it takes it, which xmessage's own top window does not; the screen need not show the rain,
+# as the other program's child windows may cover all of it.
+wait_for_window_taken() {
+  wait_until "${3:-10}" taken_or_ended "$1" "$2"
+}
+taken_or_ended() {
+  process_ended "$1" ||
+    xwininfo -events -id "$2" 2>/dev/null | sed -n '/Someone wants/,/propagate/p' | grep -qw Exposure
+}
+
 # Screenshot of the whole screen, or of the area WIDTHxHEIGHT+X+Y ($2), into the file $1.
 screenshot() {
   if [ -n "${2:-}" ]; then

@@ -166,6 +166,31 @@ TEST_F(LoadGlyphFileTest, BrokenSheetsAreRefusedWithTheirReason) {
   EXPECT_EQ(zolt::allocatedMemory, 0);
 }
 
+// Sources as editors write them: a UTF-8 byte-order mark before the first line, a tab before
+// the note or the number. A PCX file is taken as a sheet by its start, whatever its name, and
+// a file named .pcx by its name, so neither is read as a text source.
+TEST_F(LoadGlyphFileTest, SourcesFromEditorsAndSheetsByTheirStart) {
+  zolt::Image sheet;
+  std::string error;
+  for (const std::string& text :
+       {"\xEF\xBB\xBF@ 7 a dot\n" + kRows, "@ 7\ta dot\n" + kRows, "@\t7\n" + kRows,
+        "\xEF\xBB\xBF; made elsewhere\r\n@ 7\r\n" + kRows}) {
+    zolt::test::WriteWholeFile("mine.txt", text);
+    ASSERT_TRUE(LoadGlyphFile("mine.txt", sheet, error)) << error;
+    EXPECT_EQ(sheet.width, kSheetWidth);
+    zolt::FreeImage(sheet);
+  }
+  std::string flat = SheetBytes(200, 240);
+  flat[zolt::pcx::kEncodingOffset] = 0;
+  zolt::test::WriteWholeFile("flat.dat", flat);
+  EXPECT_FALSE(LoadGlyphFile("flat.dat", sheet, error));
+  EXPECT_EQ(error, "flat.dat: an uncompressed PCX; a sheet must be run-length encoded");
+  zolt::test::WriteWholeFile("sheet.PCX", "@ 0\n" + kRows + kRows);
+  EXPECT_FALSE(LoadGlyphFile("sheet.PCX", sheet, error));
+  EXPECT_EQ(error, "sheet.PCX: not a PCX file");
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
 // A file the program is given loads under its whole name, however long: nothing of it is cut
 // to the 255 characters of the library's own names.
 TEST_F(LoadGlyphFileTest, ASheetOnALongPathLoadsThatFile) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,31 +131,49 @@ ScreenArea OverlayArea() {
   return {d.left, screenHeight - 1 - d.top, d.right - d.left + 1, d.top - d.bottom + 1};
 }
 
-// The quadrants of the presented frame appear scaled over the whole area.
+// The quadrants of the presented frame appear scaled over the whole area: the frame is
+// presented until a screenshot shows them, for up to 5 s, and the last screenshot is judged.
 void ExpectQuadrantsOver(const ScreenArea& area, int32_t width = kFrameWidth,
                          int32_t height = kFrameHeight) {
   const std::vector<uint16_t> frame = QuadrantFrame(width, height);
-  PresentFrame(frame.data());
-  PumpFor(0.3);
-  PresentFrame(frame.data());
-  const Screenshot shot;
-  ASSERT_TRUE(shot.valid());
-  auto at = [&](double fx, double fy) {
-    return shot.At(area.left + int(fx * area.width), area.top + int(fy * area.height));
+  struct Point {
+    double fx, fy;
+    Colour wanted;
   };
-  EXPECT_TRUE(Near(at(0.25, 0.25), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.75, 0.25), {0, 255, 0}));
-  EXPECT_TRUE(Near(at(0.25, 0.75), {0, 0, 255}));
-  EXPECT_TRUE(Near(at(0.75, 0.75), {255, 255, 255}));
-  // Just inside each corner of the area, and on both sides of the scaled centre lines.
-  EXPECT_TRUE(Near(at(0.01, 0.01), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.99, 0.99), {255, 255, 255}));
-  EXPECT_TRUE(Near(at(0.48, 0.48), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.52, 0.52), {255, 255, 255}));
+  const Point points[] = {
+      {0.25, 0.25, {255, 0, 0}},
+      {0.75, 0.25, {0, 255, 0}},
+      {0.25, 0.75, {0, 0, 255}},
+      {0.75, 0.75, {255, 255, 255}},
+      // Just inside each corner of the area, and on both sides of the scaled centre lines.
+      {0.01, 0.01, {255, 0, 0}},
+      {0.99, 0.99, {255, 255, 255}},
+      {0.48, 0.48, {255, 0, 0}},
+      {0.52, 0.52, {255, 255, 255}},
+  };
+  auto at = [&](const Screenshot& shot, const Point& point) {
+    return shot.At(area.left + int(point.fx * area.width), area.top + int(point.fy * area.height));
+  };
+  auto shown = [&](const Screenshot& shot) {
+    if (!shot.valid()) return false;
+    for (const Point& point : points) {
+      if (!Near(at(shot, point), point.wanted)) return false;
+    }
+    return true;
+  };
+  std::unique_ptr<Screenshot> shot;
+  PumpUntil([&] {
+    PresentFrame(frame.data());
+    shot = std::make_unique<Screenshot>();
+    return shown(*shot);
+  });
+  ASSERT_TRUE(shot->valid());
+  for (const Point& point : points) {
+    EXPECT_TRUE(Near(at(*shot, point), point.wanted)) << point.fx << ", " << point.fy;
+  }
 }
 
 TEST(DisplayE2E, WindowAppearsWithItsTitle) {
-  PumpFor(0.5);
   PumpUntil([] {
     windowId = Shell("xdotool search --name '^" + kTitle + "$' 2>/dev/null | head -n 1");
     while (!windowId.empty() && windowId.back() == '\n') windowId.pop_back();
@@ -191,7 +210,6 @@ TEST(DisplayE2E, ADeclaredPitchOtherThanTheTexturesIsHonoured) {
   SetupOverlay(500, 400);
   ASSERT_EQ(overlayResult, platform::HWVIDEO_DONE);
   ASSERT_EQ(overlaySetup.sourcePitch, 1008u);
-  PumpFor(0.5);
   ExpectQuadrantsOver(OverlayArea(), 500, 400);
 
   overlayCaps.scanLineAlignment = 3;
