@@ -9,19 +9,20 @@ namespace drizel {
 
 namespace {
 
-// The zoom in force: the one asked for, or 1 for a saver window without one.
-int32_t ZoomInForce() {
-  return options.zoom > 0 ? options.zoom : 1;
-}
-
 zolt::FrameFit FitFor(const Options& chosen) {
-  if (chosen.zoom > 0 || chosen.mode == WindowMode::kEmbedded || chosen.mode == WindowMode::kRoot) {
+  if (chosen.zoom != 0 || chosen.mode == WindowMode::kEmbedded ||
+      chosen.mode == WindowMode::kRoot) {
     return zolt::FrameFit::kWholeFactor;
   }
   return chosen.aspect == Aspect::kKeep ? zolt::FrameFit::kKeepAspect : zolt::FrameFit::kStretch;
 }
 
 }  // namespace
+
+int32_t AutoZoomFor(int32_t height) {
+  const int64_t nearest = (int64_t{height} + kLinesPerAutoZoom / 2) / kLinesPerAutoZoom;
+  return static_cast<int32_t>(std::clamp<int64_t>(nearest, kMinZoom, kMaxZoom));
+}
 
 FrameSize ZoomedFrameSize(int32_t areaWidth, int32_t areaHeight, int32_t zoom) {
   const int32_t divisor = std::max(zoom, 1);
@@ -43,6 +44,7 @@ void ApplyDisplayOptions(const Options& chosen) {
       break;
   }
   zolt::frameFit = FitFor(chosen);
+  // An automatic zoom is known once the window is there (ZoomInForce).
   zolt::frameZoom = chosen.zoom > 0 ? chosen.zoom : 1;
 }
 
@@ -51,12 +53,20 @@ bool InSaverWindow() {
 }
 
 bool FrameFollowsWindow() {
-  return options.zoom > 0 || InSaverWindow();
+  return options.zoom != 0 || InSaverWindow();
 }
 
-FrameSize FrameSizeForWindow() {
+int32_t ZoomInForce() {
+  if (options.zoom > 0) return options.zoom;
+  if (options.zoom != kAutoZoom && !InSaverWindow()) return 1;
+  const int32_t height =
+      InSaverWindow() ? zolt::ClientAreaSize().height : zolt::platform::QueryScreenSize().height;
+  return AutoZoomFor(height);
+}
+
+FrameSize FrameSizeForWindow(int32_t zoom) {
   const zolt::platform::ScreenSize area = zolt::ClientAreaSize();
-  return ZoomedFrameSize(area.width, area.height, ZoomInForce());
+  return ZoomedFrameSize(area.width, area.height, zoom);
 }
 
 }  // namespace drizel

@@ -18,6 +18,11 @@ struct FrameSize {
 // down, but never narrower than one column nor lower than one row of pixels.
 FrameSize ZoomedFrameSize(int32_t areaWidth, int32_t areaHeight, int32_t zoom);
 
+// The N of --zoom auto for a screen or window `height` pixels high: the whole number nearest
+// to height / kLinesPerAutoZoom (halves up), from kMinZoom to kMaxZoom.
+constexpr int32_t kLinesPerAutoZoom = 540;
+int32_t AutoZoomFor(int32_t height);
+
 // Sets the display's settings (full screen or a window, a window of another program, how the
 // frame fills it) for `chosen`. Before OpenDisplay.
 void ApplyDisplayOptions(const Options& chosen);
@@ -25,7 +30,10 @@ void ApplyDisplayOptions(const Options& chosen);
 bool InSaverWindow();
 // True when the frame's size follows the window's: with a zoom, or in a saver window.
 bool FrameFollowsWindow();
-// The frame size that fits the window now, with the zoom in force.
-FrameSize FrameSizeForWindow();
+// The zoom in force now: the one asked for; for --zoom auto, and in a saver window without a
+// zoom, AutoZoomFor the height of the window drawn in (a saver window's) or of the screen.
+int32_t ZoomInForce();
+// The frame size that fits the window now at `zoom`.
+FrameSize FrameSizeForWindow(int32_t zoom);
 
 }  // namespace drizel

@@ -6,12 +6,15 @@
 #include "app/command_line.h"
 #include "app/data_folders.h"
 #include "app/display_mode.h"
+#include "app/frame_rate_readout.h"
 #include "app/glyph_atlas.h"
 #include "app/glyph_colour.h"
 #include "app/glyph_file.h"
 #include "app/glyph_sets.h"
+#include "app/log_place.h"
 #include "app/options.h"
 #include "app/rain.h"
+#include "app/rain_style.h"
 #include "platform/os.h"
 #include "zolt.h"
 
@@ -24,6 +27,11 @@ zolt::Image backgroundImage;
 // refused at once; cut into the atlas in its place in the start-up.
 static zolt::Image userSheet;
 
+// The time between frames, for speeds in rows per second and the trails, and the frames
+// counted for the --fps readout.
+static FrameClock frameClock;
+static FrameRateMeter frameRateMeter;
+
 constexpr char kWelcomeText[] =
     "...to Brightpane Drizel Demo alpha 1 !!\r"
     "Usage DRIZELFS [xdim] [ydim] [speed]\r"
@@ -35,11 +43,23 @@ constexpr uint32_t kBeepMilliseconds = 20;
 
 // The loop would copy into a frame without memory every turn; end the run instead, after the
 // memory error that the allocation has logged.
+// When the pointer's sprite file asked for more memory than the two frames need (its trailer
+// names the size, and a short file is made up with black), the line names it and that size:
+// it, not the frames, is what a user has to look at.
+static std::string PointerSpriteTakingTheMemory() {
+  const zolt::Image& pointer = zolt::PointerSprite;
+  const int64_t frameBytes = int64_t{frameWidth} * frameHeight * 2 * 2;
+  if (pointer.pixels == nullptr || pointer.byteSize <= frameBytes) return "";
+  return "; " + pointer.name + " asked for " + std::to_string(pointer.width) + " x " +
+         std::to_string(pointer.height) + " pixels (" + std::to_string(pointer.byteSize) +
+         " bytes)";
+}
+
 static void EndRunWithoutFrameMemory() {
   if (frameImage.pixels != nullptr && backgroundImage.pixels != nullptr) return;
-  zolt::EndRun(kNoFrameMemoryExitCode, "drizel: not enough memory for two frames of " +
-                                           std::to_string(frameWidth) + " x " +
-                                           std::to_string(frameHeight) + " pixels\n");
+  zolt::EndRun(kNoFrameMemoryExitCode,
+               "drizel: not enough memory for two frames of " + std::to_string(frameWidth) + " x " +
+                   std::to_string(frameHeight) + " pixels" + PointerSpriteTakingTheMemory() + "\n");
 }
 
 // A set's name is looked up along the data search path; anything else is a file.
@@ -58,16 +78,26 @@ static void LoadUserGlyphs() {
 // The atlas from the user's sheet or the program's own, in the colour asked for.
 static void LoadGlyphs() {
   if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
-  if (options.recolour) RetintImage(userSheet, options.colour);
+  if (options.recolour) {
+    RetintImage(userSheet, options.colour);
+    ShadeInColour(options.colour);
+  } else {
+    ShadeAlike();
+  }
   CutGlyphAtlas(userSheet);
   zolt::FreeImage(userSheet);
 }
 
-// Gives the frame the size that fits the window, when that is not its size already.
-static void FitFrameToWindow(const FrameSize& size) {
-  if (size == FrameSize{frameWidth, frameHeight}) return;
+// Gives the frame the size that fits the window at the zoom in force, when those are not the
+// frame's already; false when they are.
+static bool FitFrameToWindow() {
+  const int32_t zoom = ZoomInForce();
+  const FrameSize size = FrameSizeForWindow(zoom);
+  if (size == FrameSize{frameWidth, frameHeight} && zoom == zolt::frameZoom) return false;
+  zolt::frameZoom = zoom;
   SetFrameSize(size.width, size.height);
   zolt::ResizeFrame(frameWidth, frameHeight);
+  return true;
 }
 
 // A frame of fixed size holds twenty rows of at most 60 columns whatever its size; a frame
@@ -91,26 +121,28 @@ static void CreateFrameImages() {
 // released only after that.
 static void FollowWindowSize() {
   if (!FrameFollowsWindow()) return;
-  const FrameSize size = FrameSizeForWindow();
-  if (size == FrameSize{frameWidth, frameHeight}) return;
-  FitFrameToWindow(size);
+  const FrameSize before{frameWidth, frameHeight};
+  // A new zoom alone keeps the frame and its rain.
+  if (!FitFrameToWindow() || before == FrameSize{frameWidth, frameHeight}) return;
   zolt::FreeImage(backgroundImage);
   zolt::FreeImage(frameImage);
   CreateFrameImages();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
 }
 
 void StartUp(const std::vector<std::string>& arguments) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  ParseCommandLine(TakeOptions(arguments));
+  const std::vector<std::string> values = TakeOptions(arguments);
+  UseLogPath();
+  ParseCommandLine(values);
   UseDataFolders();
   LoadUserGlyphs();
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
   zolt::OpenDisplay(frameWidth, frameHeight);
-  if (FrameFollowsWindow()) FitFrameToWindow(FrameSizeForWindow());
+  if (FrameFollowsWindow()) FitFrameToWindow();
   if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
   CreateFrameImages();
@@ -118,7 +150,9 @@ void StartUp(const std::vector<std::string>& arguments) {
   zolt::ShowPointer(false);
   LoadGlyphs();
   LayOutRain();
-  InitRain();
+  StartRainStyle(options);
+  frameClock = FrameClock{};
+  frameRateMeter = FrameRateMeter{};
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(frameRate);
   zolt::platform::SetIdlePriority();
@@ -143,8 +177,15 @@ void HandleKeys() {
 }
 
 bool RunFrame() {
-  zolt::CopyScreenBuffer(backgroundImage.pixels, frameImage.pixels);
-  StepRain(frameImage);
+  zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
+  const bool timed =
+      options.style != RainStyle::kRuns || options.fastestRows > 0.0 || options.showFrameRate;
+  const uint32_t now = timed ? zolt::Ticks() : 0;
+  StepRainStyle(options, frameImage, timed ? frameClock.Tick(now) : 0.0);
+  if (options.showFrameRate) {
+    frameRateMeter.Count(now);
+    DrawFrameRate(frameImage, frameRateMeter.Rate(), options.colour);
+  }
   zolt::PresentFrame(frameImage.pixels);
   zolt::PumpMessages();
   FollowWindowSize();
@@ -168,6 +209,7 @@ int RunDrizel(const std::vector<std::string>& arguments) {
   while (RunFrame()) {
   }
   ShutDown();
+  zolt::EndByStopSignal();
   return 0;
 }
 

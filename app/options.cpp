@@ -2,12 +2,14 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "app/command_line.h"
 #include "app/drizel.h"
 #include "app/glyph_sets.h"
+#include "app/trails.h"
 #include "core/end_run.h"
 #include "core/version.h"
 
@@ -17,7 +19,8 @@ Options options;
 
 namespace {
 
-constexpr char kProgramVersion[] = "2.1";
+// The release's version, from the build (the CMake project's).
+constexpr char kProgramVersion[] = DRIZEL_VERSION;
 
 struct NamedColour {
   const char* name;
@@ -47,6 +50,10 @@ bool ReadWhole(const std::string& text, int base, uint64_t& value) {
 }
 
 bool ReadZoom(const std::string& text, int32_t& zoom) {
+  if (text == "auto") {
+    zoom = kAutoZoom;
+    return true;
+  }
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
   zoom = static_cast<int32_t>(value);
@@ -64,9 +71,79 @@ bool ReadAspect(const std::string& text, Aspect& aspect) {
   return true;
 }
 
+bool ReadStyle(const std::string& text, RainStyle& style) {
+  if (text == "runs") {
+    style = RainStyle::kRuns;
+  } else if (text == "trails") {
+    style = RainStyle::kTrails;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& result) {
+  uint64_t value = 0;
+  if (!ReadWhole(text, 10, value) || value < static_cast<uint64_t>(least) ||
+      value > static_cast<uint64_t>(most)) {
+    return false;
+  }
+  result = static_cast<int32_t>(value);
+  return true;
+}
+
+// A decimal number of digits with at most one '.', no sign and no exponent.
+bool ReadDecimal(const std::string& text, double& value) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+      text.find('.') != text.rfind('.') || text == ".") {
+    return false;
+  }
+  const char* last = text.data() + text.size();
+  const auto [end, fault] = std::from_chars(text.data(), last, value);
+  return fault == std::errc() && end == last;
+}
+
+// The number as the help text shows it: "0.1", "100".
+std::string Number(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+uint32_t ModeBit(WindowMode mode) {
+  return 1u << static_cast<uint32_t>(mode);
+}
+
 void SetMode(Options& found, WindowMode mode) {
   found.mode = mode;
   found.modeGiven = true;
+  found.modesGiven |= ModeBit(mode);
+}
+
+// "0x" and the id in hexadecimal, as X tools show window ids.
+std::string HexWindowId(uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(id));
+  return text;
+}
+
+// The options that ask for two places to draw in at once, which cannot both be had: a window
+// of the program's own and another program's window or the root window, or two different
+// windows of another program. "" when there are none.
+std::string ContradictionIn(const Options& found) {
+  const bool window = (found.modesGiven & ModeBit(WindowMode::kWindow)) != 0;
+  if (window && (found.modesGiven & ModeBit(WindowMode::kRoot)) != 0) {
+    return "--window and --root contradict each other";
+  }
+  if (window && (found.modesGiven & ModeBit(WindowMode::kEmbedded)) != 0) {
+    return "--window and --window-id contradict each other";
+  }
+  if (found.otherWindowId != 0) {
+    return "--window-id " + HexWindowId(found.windowId) + " and --window-id " +
+           HexWindowId(found.otherWindowId) + " contradict each other";
+  }
+  return "";
 }
 
 // What a mode option sets.
@@ -103,9 +180,14 @@ const std::vector<OptionRow>& Rows() {
       {"--window-id", nullptr, "ID", kWindowIdForm,
        "draw into the existing X window ID (decimal or 0x hex),\n"
        "as a screensaver does; no Welcome box, no beep, the frame\n"
-       "follows the window's size, SIGTERM ends the run with 0",
+       "follows the window's size; SIGTERM ends the run cleanly,\n"
+       "then the program by that signal",
        [](const std::string& value, Options& found) {
-         if (!ReadWindowId(value, found.windowId)) return false;
+         uint32_t id = 0;
+         if (!ReadWindowId(value, id)) return false;
+         const bool given = (found.modesGiven & ModeBit(WindowMode::kEmbedded)) != 0;
+         if (given && id != found.windowId && found.otherWindowId == 0) found.otherWindowId = id;
+         if (!given) found.windowId = id;
          SetMode(found, WindowMode::kEmbedded);
          return true;
        },
@@ -120,11 +202,13 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
-      {"--zoom", nullptr, "N", "a whole number " + Range(kMinZoom, kMaxZoom),
+      {"--zoom", nullptr, "N|auto", "a whole number " + Range(kMinZoom, kMaxZoom) + " or auto",
        "frame = window or screen size / N (N " + Range(kMinZoom, kMaxZoom) +
            "), shown\n"
            "N times enlarged with crisp square pixels; the positional\n"
-           "XSIZE YSIZE then give only the window's size",
+           "XSIZE YSIZE then give only the window's size; auto: N is\n"
+           "the height / 540, rounded (the default of --window-id,\n"
+           "--root and XSCREENSAVER_WINDOW)",
        [](const std::string& value, Options& found) { return ReadZoom(value, found.zoom); },
        OptionRequest::kRun},
       {"--aspect", nullptr, "keep", "keep or stretch",
@@ -150,6 +234,35 @@ const std::vector<OptionRow>& Rows() {
        [](const std::string& value, Options& found) {
          found.glyphFile = value;
          return !value.empty();
+       },
+       OptionRequest::kRun},
+      {"--style", nullptr, "STYLE", "runs or trails",
+       "runs (the default: every cell lit, runs that brighten\n"
+       "upwards) or trails (streams with a bright head and a tail\n"
+       "that fades to black, black gaps between them)",
+       [](const std::string& value, Options& found) { return ReadStyle(value, found.style); },
+       OptionRequest::kRun},
+      {"--density", nullptr, "PERCENT", "a whole number " + Range(kMinDensity, kMaxDensity),
+       "the share of the cells in streams with trails (default\n" +
+           std::to_string(kDefaultTrailsDensity) +
+           "), of the columns shown with runs (default all)",
+       [](const std::string& value, Options& found) {
+         return ReadWholeIn(value, kMinDensity, kMaxDensity, found.density);
+       },
+       OptionRequest::kRun},
+      {"--speed", nullptr, "SLOW:FAST",
+       "SLOW:FAST, rows per second from " + Number(kMinRowSpeed) + " to " + Number(kMaxRowSpeed) +
+           ", SLOW at most FAST",
+       "column speeds in rows per second (as 4:12), the same at\n"
+       "any frame rate, in place of MIN's pixels per frame",
+       [](const std::string& value, Options& found) {
+         return ReadRowSpeeds(value, found.slowestRows, found.fastestRows);
+       },
+       OptionRequest::kRun},
+      {"--fps", nullptr, nullptr, "", "show the frames per second of the last second, top left",
+       [](const std::string&, Options& found) {
+         found.showFrameRate = true;
+         return true;
        },
        OptionRequest::kRun},
       {"--help", "-h", nullptr, "", "this help", nullptr, OptionRequest::kHelp},
@@ -227,6 +340,19 @@ bool ReadColour(const std::string& text, uint32_t& rgb) {
   return true;
 }
 
+bool ReadRowSpeeds(const std::string& text, double& slowest, double& fastest) {
+  const std::size_t colon = text.find(':');
+  double slow = 0.0, fast = 0.0;
+  if (colon == std::string::npos || !ReadDecimal(text.substr(0, colon), slow) ||
+      !ReadDecimal(text.substr(colon + 1), fast) || slow < kMinRowSpeed || fast > kMaxRowSpeed ||
+      slow > fast) {
+    return false;
+  }
+  slowest = slow;
+  fastest = fast;
+  return true;
+}
+
 const std::vector<OptionRow>& OptionTable() {
   return Rows();
 }
@@ -277,13 +403,18 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
       return OptionRequest::kRefused;
     }
   }
+  if (request == OptionRequest::kRun) {
+    error = ContradictionIn(found);
+    if (!error.empty()) return OptionRequest::kRefused;
+  }
   return request;
 }
 
 OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error) {
   // The root window that the screensaver shows its programs in is the window it names.
   const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
-  if (saverWindow == nullptr || !useIt) return OptionRequest::kRun;
+  // An exported but empty variable names no window: it counts as unset.
+  if (saverWindow == nullptr || saverWindow[0] == '\0' || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {
     error = BadValue("XSCREENSAVER_WINDOW", saverWindow, kWindowIdForm);
     return OptionRequest::kRefused;
@@ -372,10 +503,13 @@ std::string HelpText() {
          "\n"
          "Files: letters4.pcx, Fonts.fnt, Arrow.spr and glyphs/SET.pcx are looked for in\n"
          "the current directory, then in $DRIZEL_DATA_DIR, then in share/drizel/ beside the\n"
-         "installed program. Errors are appended to ZOLT.LOG in the current directory.\n"
+         "installed program. Errors are appended to ZOLT.LOG in the current directory;\n"
+         "in a window of another program (a screensaver's) to drizel/ZOLT.LOG under\n"
+         "$XDG_STATE_HOME (~/.local/state when unset), and to $DRIZEL_LOG when set.\n"
          "\n"
          "Environment:\n"
          "  DRIZEL_DATA_DIR       a folder holding the program's files\n"
+         "  DRIZEL_LOG            the log file, in every mode\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"

@@ -23,22 +23,51 @@ enum class Aspect {
   kKeep,     // as large as fits with its own shape, black bars beside or above it
 };
 
+// How the rain looks.
+enum class RainStyle {
+  kRuns,    // every cell lit, runs that brighten upwards (the default)
+  kTrails,  // streams with a bright head and a tail that fades to black, black between them
+};
+
+// --density: the share, in percent, of the cells in streams (trails) or of the columns shown
+// (runs).
+constexpr int32_t kMinDensity = 1;
+constexpr int32_t kMaxDensity = 100;
+// --speed: the slowest and fastest column speeds, in rows per second.
+constexpr double kMinRowSpeed = 0.1;
+constexpr double kMaxRowSpeed = 100.0;
+
 constexpr int32_t kMinZoom = 1;
 constexpr int32_t kMaxZoom = 8;
+// The zoom that --zoom auto asks for, whose N follows the height.
+constexpr int32_t kAutoZoom = -1;
 // The glyph colour, 0xRRGGBB, of the sheet as it is drawn; no re-tint is made for it.
 constexpr uint32_t kSheetGreen = 0x00FF00;
 
 struct Options {
   WindowMode mode = WindowMode::kFullScreen;
-  bool modeGiven = false;  // a mode option was on the command line
-  uint32_t windowId = 0;   // for kEmbedded
+  bool modeGiven = false;      // a mode option was on the command line
+  uint32_t modesGiven = 0;     // one bit per WindowMode that an option asked for
+  uint32_t windowId = 0;       // for kEmbedded
+  uint32_t otherWindowId = 0;  // a second, different id that --window-id was given, or 0
   bool welcome = true;
-  int32_t zoom = 0;  // 0: the frame keeps the size of the positional values
+  // 0: the frame keeps the size of the positional values (or, in a saver window, kAutoZoom);
+  // kAutoZoom: worked out from the height of the screen or the window drawn in.
+  int32_t zoom = 0;
   Aspect aspect = Aspect::kStretch;
   uint32_t colour = kSheetGreen;
   bool recolour = false;  // a colour other than the sheet's own was asked for
   std::string glyphFile;  // empty: letters4.pcx
+  RainStyle style = RainStyle::kRuns;
+  int32_t density = 0;       // percent; 0: none asked for
+  double slowestRows = 0.0;  // --speed in rows per second; both 0: MIN's pixels per frame
+  double fastestRows = 0.0;
+  bool showFrameRate = false;  // --fps
 };
+
+// Reads SLOW:FAST, two numbers of rows per second from kMinRowSpeed to kMaxRowSpeed with
+// SLOW at most FAST; false when the text is none.
+bool ReadRowSpeeds(const std::string& text, double& slowest, double& fastest);
 
 // The options of this run, set by TakeOptions.
 extern Options options;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/glyph_colour.h"
 #include "app/rain_layout.h"
 #include "core/image.h"
 
@@ -13,7 +14,7 @@ namespace drizel {
 struct RainCell {
   int16_t glyphColumn;  // first index into glyphs
   int16_t glyphRow;     // second index into glyphs
-  int8_t shade;         // tint for all three channels: 35 darkest, -10 brightest
+  int8_t shade;         // 35 darkest, -10 brightest; drawn with TintOfShade
 };
 
 constexpr int kFirstCell = -1;  // just above the frame's top edge
@@ -24,6 +25,8 @@ struct RainColumn {
   std::vector<RainCell> cells;  // cells[i + 1] is cell i, for i from -1 to the layout's last
   double speed = 0.0;           // pixels per frame, constant for the column's life
   double offset = 0.0;          // pixels slid since the last shift
+  double rowsPerSecond = 0.0;   // with a speed in rows per second: it, in place of `speed`
+  bool shown = true;            // false: the column moves on but is not drawn
 
   RainCell& Cell(int index) { return cells[index - kFirstCell]; }
   const RainCell& Cell(int index) const { return cells[index - kFirstCell]; }
@@ -35,6 +38,15 @@ struct RainColumn {
 extern RainLayout rainLayout;
 extern std::vector<RainColumn> columns;
 
+// From now on every cell's shade is taken off every channel alike, as for the sheet's own
+// colours (the state at start).
+void ShadeAlike();
+// From now on every cell's shade is taken off each channel in proportion to that channel of
+// 0xRRGGBB, for glyphs re-tinted to that colour.
+void ShadeInColour(uint32_t rgb);
+// The blit's factors for a cell of `shade`.
+ShadeTint TintOfShade(int8_t shade);
+
 // Puts the layout in force, with new columns for it.
 void UseRainLayout(const RainLayout& layout);
 // UseRainLayout of the twenty-row layout of `count` columns.
@@ -45,5 +57,11 @@ int16_t ColumnX(int c);
 void InitRain();
 // Moves every column on by one frame and draws its cells into the frame.
 void StepRain(const zolt::Image& frame);
+// The same for columns with a speed in rows per second: each slides on by its rows per
+// second times `seconds`, with a shift for every whole row, and is then drawn.
+void StepRainFor(const zolt::Image& frame, double seconds);
+// Moves every cell of the column down one place; the lowest is lost and the top one (cell -1)
+// keeps what it held, for the caller to give it a new cell.
+void ShiftCells(RainColumn& column);
 
 }  // namespace drizel

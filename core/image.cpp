@@ -174,6 +174,17 @@ void CopyScreenBuffer(const uint16_t* source, uint16_t* destination) {
   if (blocks > 0) kScreenRoutines.Active().copy(source, destination, blocks);
 }
 
+void CopyWholeScreenBuffer(const uint16_t* source, uint16_t* destination) {
+  CopyScreenBuffer(source, destination);
+  if (screenByteSize <= 0) return;
+  const std::size_t copied = ScreenBlockCount() * kScreenBlockBytes;
+  const auto total = static_cast<std::size_t>(screenByteSize);
+  if (total > copied) {
+    std::memcpy(reinterpret_cast<uint8_t*>(destination) + copied,
+                reinterpret_cast<const uint8_t*>(source) + copied, total - copied);
+  }
+}
+
 void SetScreenGeometry(int32_t width, int32_t height) {
   screenWidth = width;
   screenHeight = height;

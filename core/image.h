@@ -49,6 +49,9 @@ void FillScreenBuffer(uint16_t* pixels, uint16_t colour);
 // Copies screenByteSize bytes in whole 256-byte blocks; the last screenByteSize mod 256
 // bytes of the destination are not written.
 void CopyScreenBuffer(const uint16_t* source, uint16_t* destination);
+// CopyScreenBuffer, then the bytes it leaves after its last whole block: all screenByteSize
+// bytes, for a frame of any size.
+void CopyWholeScreenBuffer(const uint16_t* source, uint16_t* destination);
 // Sets the thirteen screen geometry values for a frame of width x height.
 void SetScreenGeometry(int32_t width, int32_t height);
 

@@ -10,18 +10,17 @@
 
 namespace zolt {
 
-// Copies the frame into the buffer laid out as overlaySetup declares it. With rows back to
-// back on both sides (and the screen geometry of the same frame, since that sizes the block
-// copy) the frame moves as one block; otherwise row by row, each row at its pitch.
+// Copies the whole frame into the buffer laid out as overlaySetup declares it. With rows back
+// to back on both sides (and the screen geometry of the same frame, since that sizes the
+// copy) the frame moves as one block, its last part of a block too; otherwise row by row,
+// each row at its pitch.
 static void CopyFrameToOverlay(const uint16_t* pixels, uint8_t* buffer) {
-  const platform::Rect& source = overlaySetup.source;
-  const int64_t width = int64_t{source.right} - source.left;
-  const int64_t height = int64_t{source.bottom} - source.top;
+  const auto [width, height] = platform::SourceSizeOf(overlaySetup);
   if (width <= 0 || height <= 0) return;
   const int64_t rowBytes = width * 2;
   const int64_t pitch = overlaySetup.sourcePitch;
   if (pitch == rowBytes && screenByteSize == rowBytes * height) {
-    CopyScreenBuffer(pixels, reinterpret_cast<uint16_t*>(buffer));
+    CopyWholeScreenBuffer(pixels, reinterpret_cast<uint16_t*>(buffer));
     return;
   }
   const auto* row = reinterpret_cast<const uint8_t*>(pixels);
@@ -32,8 +31,7 @@ static void CopyFrameToOverlay(const uint16_t* pixels, uint8_t* buffer) {
 
 void PresentFrame(const uint16_t* pixels) {
   // An overlay that reads the frame where it is needs no copy of it.
-  const platform::Rect& source = overlaySetup.source;
-  const int64_t rowBytes = (int64_t{source.right} - source.left) * 2;
+  const int64_t rowBytes = platform::SourceSizeOf(overlaySetup).width * 2;
   if (pixels != nullptr && rowBytes > 0 &&
       platform::ShowOverlayFrame(pixels, static_cast<uint32_t>(rowBytes)) ==
           platform::HWVIDEO_DONE) {

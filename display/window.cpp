@@ -1,5 +1,6 @@
 #include "display/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "display/keys.h"
 #include "platform/message_box.h"
 #include "platform/short_address.h"
+#include "platform/stop_signals.h"
 
 namespace zolt {
 
@@ -39,8 +41,16 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
 // unseen until killed from outside; so the run ends here, saying why.
 [[noreturn]] void EndRunWithoutWindow() {
   const std::string reason = platform::WindowSystemError();
-  LogError("DISPLAY ERROR !", "No window could be created: " + reason);
+  LogErrorBeforeEnd("DISPLAY ERROR !", "No window could be created: " + reason);
   EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason + "\n");
+}
+
+// Ends the run for frames of width x height that the display cannot show, with why.
+[[noreturn]] void EndRunForFramesNotShown(int32_t width, int32_t height, const std::string& why) {
+  const std::string reason = "the display cannot show frames of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels " + why;
+  LogErrorBeforeEnd("DISPLAY ERROR !", "The frame is too large: " + reason);
+  EndRun(kNoWindowExitCode, "zolt: " + reason + "\n");
 }
 
 // A frame larger than the overlay can show would leave the window black for the whole run;
@@ -48,12 +58,9 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
 void RefuseFrameTheOverlayCannotShow(int32_t width, int32_t height) {
   const platform::ScreenSize largest = platform::LargestOverlaySource();
   if (width <= largest.width && height <= largest.height) return;
-  const std::string reason = "the display cannot show frames of " + std::to_string(width) + " x " +
-                             std::to_string(height) + " pixels (at most " +
-                             std::to_string(largest.width) + " x " +
-                             std::to_string(largest.height) + ")";
-  LogError("DISPLAY ERROR !", "The frame is too large: " + reason);
-  EndRun(kNoWindowExitCode, "zolt: " + reason + "\n");
+  EndRunForFramesNotShown(
+      width, height,
+      "(at most " + std::to_string(largest.width) + " x " + std::to_string(largest.height) + ")");
 }
 
 // The display going away under the running program ends it as a window that never came does.
@@ -90,10 +97,10 @@ uint32_t QueryCapsWithFormatList() {
 
 // Fits the frame into `area` as frameFit says and hands the set-up over.
 void ConfigureOverlayIn(const platform::Rect& area) {
-  const platform::Rect& source = overlaySetup.source;
-  overlaySetup.destination =
-      FitFrame(area, source.right - source.left, source.bottom - source.top, frameFit, frameZoom);
-  platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor);
+  const platform::SourceSize source = platform::SourceSizeOf(overlaySetup);
+  overlaySetup.destination = FitFrame(area, static_cast<int32_t>(source.width),
+                                      static_cast<int32_t>(source.height), frameFit, frameZoom);
+  platform::UseNearestScaling(frameFit == FrameFit::kWholeFactor || windowScale > 1);
   overlayResult = platform::ConfigureOverlay(overlaySetup);
 }
 
@@ -125,6 +132,7 @@ uint64_t hostWindowId = 0;
 bool windowAtFrameSize = false;
 FrameFit frameFit = FrameFit::kStretch;
 int32_t frameZoom = 1;
+int32_t windowScale = 1;
 std::string windowTitle = "HWVIDEO DEMO";
 bool running = false;
 platform::OverlayCaps overlayCaps;
@@ -165,8 +173,14 @@ void OpenDisplay(int32_t width, int32_t height) {
   displayActive = true;
 }
 
+int32_t WindowScaleFor(int32_t screenHeight) {
+  return std::max(screenHeight / kLinesPerWindowScale, 1);
+}
+
 void SetupOverlay(int32_t width, int32_t height) {
   const platform::ScreenSize screen = platform::QueryScreenSize();
+  const bool atFrameSize = hostWindowId == 0 && !fullScreenOverlay && windowAtFrameSize;
+  windowScale = atFrameSize ? WindowScaleFor(screen.height) : 1;
   DescribeSource(width, height);
   if (overlayCaps.screenColourFormat == platform::FOURCC_LUT8) {
     ShowDisplayBox("Sorry, we can not handle LUT8 modes...", "Error!", platform::MB_OK);
@@ -179,7 +193,7 @@ void SetupOverlay(int32_t width, int32_t height) {
   } else if (fullScreenOverlay) {
     ConfigureOverlayIn({0, 0, screen.width - 1, screen.height - 1});
   } else if (windowAtFrameSize) {
-    platform::SetClientSize(frameWindow, width, height);
+    platform::SetClientSize(frameWindow, width * windowScale, height * windowScale);
     AimOverlayAtClient(clientWindow);
   } else {
     platform::SetFrameWindowPosition(frameWindow, kWindowedX, kWindowedY, width + 1, height + 1);
@@ -191,9 +205,27 @@ void SetupOverlay(int32_t width, int32_t height) {
 }
 
 void ResizeFrame(int32_t width, int32_t height) {
+  RefuseFrameTheOverlayCannotShow(width, height);
   SetScreenGeometry(width, height);
   DescribeSource(width, height);
   AimOverlayAtClient(clientWindow);
+  // A window grown past what the overlay can fill would stay black, or frozen on the last
+  // frame, for the rest of the run.
+  if (overlayResult == platform::HWVIDEO_ERROR_LOW_VRAM) {
+    const platform::ScreenSize area = ClientAreaSize();
+    EndRunForFramesNotShown(width, height,
+                            "in a window of " + std::to_string(area.width) + " x " +
+                                std::to_string(area.height) + " pixels");
+  }
+}
+
+std::span<const uint32_t> OverlaySourceFormats() {
+  // The list is ours only while the record still names it.
+  const uint32_t* list = sourceFormats.data();
+  if (list == nullptr || platform::BlockAtShortAddress(overlayCaps.sourceFormatList) != list) {
+    return {};
+  }
+  return {list, std::min<std::size_t>(overlayCaps.sourceFormatCount, sourceFormats.size())};
 }
 
 platform::ScreenSize ClientAreaSize() {
@@ -234,6 +266,10 @@ void CloseDisplay() {
   platform::DestroyFrameWindow(frameWindow);
   frameWindow = 0;
   clientWindow = 0;
+}
+
+void EndByStopSignal() {
+  platform::EndByStopSignal();
 }
 
 uint32_t WindowProcedure(platform::WindowHandle window, uint32_t message,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/exit_codes.h"
@@ -25,6 +26,14 @@ extern uint64_t hostWindowId;
 // window system picks, instead of the window being placed at (10, 10). False at start.
 extern bool windowAtFrameSize;
 
+// The whole factor by which a window at the frame's size is larger than the frame, shown with
+// repeated pixels: one for every kLinesPerWindowScale lines of the screen, at least 1, so that
+// the frame looks as large on a dense screen as on a common one. Set by SetupOverlay; 1 in
+// every other mode.
+constexpr int32_t kLinesPerWindowScale = 1080;
+extern int32_t windowScale;
+int32_t WindowScaleFor(int32_t screenHeight);
+
 // How a frame fills the area it is shown in.
 enum class FrameFit {
   kStretch,      // the whole area (as at start)
@@ -39,6 +48,11 @@ extern bool running;
 // The overlay's capabilities and the set-up that shows the frames.
 extern platform::OverlayCaps overlayCaps;
 extern platform::OverlaySetup overlaySetup;
+// The source formats (FOURCCs) in the list that overlayCaps.sourceFormatList names, at most
+// sourceFormatCount of them: OpenDisplay asks for the list when the first answer without one
+// fails. Empty when the record names no list (the first answer succeeded, or no memory for
+// one could be had).
+std::span<const uint32_t> OverlaySourceFormats();
 // The windows OpenDisplay created, 0 before.
 extern platform::WindowHandle frameWindow;
 extern platform::WindowHandle clientWindow;
@@ -58,10 +72,13 @@ constexpr int32_t kNoWindowExitCode = platform::ExitCode(platform::ExitReason::k
 // created or the overlay cannot show frames of that size.
 void OpenDisplay(int32_t width, int32_t height);
 // Fills overlaySetup for frames of width x height and hands it to the overlay; in windowed
-// mode the frame window is first placed at (10, 10) with the size width + 1 x height + 1.
+// mode the frame window is first placed at (10, 10) with the size width + 1 x height + 1, or
+// with windowAtFrameSize its client area sized to the frame times windowScale.
 void SetupOverlay(int32_t width, int32_t height);
 // Shows frames of a new size from now on: the screen geometry and the overlay's source
 // follow, the destination is fitted into the client area again; nothing is shown in a box.
+// Ends the run with kNoWindowExitCode, after a line on standard error and in the log, when
+// the overlay cannot show frames of that size, or not in a client area that large.
 void ResizeFrame(int32_t width, int32_t height);
 // The size of the client area, 0 x 0 without a window.
 platform::ScreenSize ClientAreaSize();
@@ -70,6 +87,11 @@ platform::Rect FitFrame(const platform::Rect& area, int32_t width, int32_t heigh
                         int32_t zoom);
 // Releases the overlay and the window.
 void CloseDisplay();
+// When a termination request (SIGTERM) or a hang-up (SIGHUP) closed the window, ends the
+// process by that same signal, as a parent that sent it expects; returns otherwise (an
+// interrupt, the close button, Escape). The last call of a run, after CloseDisplay and
+// everything else that cleans up.
+void EndByStopSignal();
 // The client window's procedure: keeps the overlay on the window as it moves or changes size,
 // paints the colour key, turns a close request into the end of the main loop and hands key
 // messages to the key table.

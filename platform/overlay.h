@@ -1,6 +1,7 @@
 // The video overlay: a buffer of RGB565 source pixels that the overlay shows scaled to a
 // destination rectangle of the screen. The two records are laid out byte for byte as the
-// overlay exchanges them; a back end supplies the operations at the end.
+// overlay exchanges them; a back end supplies the operations at the end (platform/back_end.h
+// says which).
 #pragma once
 
 #include <bit>
@@ -66,6 +67,18 @@ static_assert(offsetof(OverlaySetup, sourcePitch) == 28);
 static_assert(offsetof(OverlaySetup, colourKey) == 36);
 static_assert(offsetof(OverlaySetup, source) == 40);
 
+// The size of a set-up's source: right - left columns by bottom - top rows (its rectangle
+// counts rows downwards), in 64 bits, where no difference of two fields overflows. Not
+// positive on an axis without pixels.
+struct SourceSize {
+  int64_t width = 0;
+  int64_t height = 0;
+};
+constexpr SourceSize SourceSizeOf(const OverlaySetup& setup) {
+  return {int64_t{setup.source.right} - setup.source.left,
+          int64_t{setup.source.bottom} - setup.source.top};
+}
+
 // Prepares the overlay for the program; HWVIDEO_DONE when it can be used.
 uint32_t InitOverlay();
 // The widest and the highest source that the overlay can show, once InitOverlay has
@@ -75,7 +88,9 @@ ScreenSize LargestOverlaySource();
 // list when it has room for all of them; HWVIDEO_DONE only then.
 uint32_t QueryOverlayCaps(OverlayCaps& caps);
 // Shows source pixels of the set-up's geometry at its destination from now on; HWVIDEO_DONE
-// when the overlay took it. After a failure no buffer exists until a set-up succeeds.
+// when the overlay took it, HWVIDEO_ERROR_PARAMETER for a set-up it cannot show (not R565, a
+// wrong length, no pixels, a source larger than LargestOverlaySource, a pitch too short for a
+// row). After a failure no buffer exists until a set-up succeeds.
 uint32_t ConfigureOverlay(const OverlaySetup& setup);
 // Gives the buffer, rows sourcePitch bytes apart, until EndOverlayUpdate; `flag` holds 1.
 uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& flag);

@@ -39,4 +39,19 @@ bool RendererDrawsInSoftware(bool softwareRenderer, const std::string& glRendere
       [&name](const char* rasteriser) { return name.find(rasteriser) != name.npos; });
 }
 
+RendererGuess GuessRenderer(const DisplayOffer& offer) {
+  const bool noCard = !offer.graphicsDevice || offer.softwareGlForced ||
+                      !offer.acceleratedRenderer || offer.softwareRendererAsked;
+  // An X server without GLX has no GL for SDL's renderers at all; one without direct
+  // rendering leaves GL to Mesa's software rasterisers in this process.
+  const bool noCardThroughX = offer.x11 && (!offer.glx || !offer.directRendering);
+  return noCard || noCardThroughX ? RendererGuess::kSurface : RendererGuess::kAskRenderer;
+}
+
+bool EnvironmentSaysYes(const char* value) {
+  if (value == nullptr) return false;
+  const std::string word = LowerCase(value);
+  return word == "1" || word == "true" || word == "y" || word == "yes";
+}
+
 }  // namespace zolt::platform

@@ -22,6 +22,26 @@ ScaleFilter RequestedScaleFilter(const char* value);
 // GL_RENDERER string names one of Mesa's software rasterisers. The automatic choice takes
 // the surface for such a renderer, else the texture.
 bool RendererDrawsInSoftware(bool softwareRenderer, const std::string& glRenderer);
+
+// What the display offers, learnt without making a renderer (which would load a GL driver
+// and cost tens of megabytes and a good part of the start-up only to say "software").
+struct DisplayOffer {
+  bool graphicsDevice = false;         // a graphics card's device node that we may open
+  bool softwareGlForced = false;       // LIBGL_ALWAYS_SOFTWARE asks for GL in software
+  bool acceleratedRenderer = false;    // SDL has a renderer that is not its software one
+  bool softwareRendererAsked = false;  // SDL_RENDER_DRIVER names "software"
+  bool x11 = false;                    // the window is an X11 window; then:
+  bool glx = false;                    // the X server offers GLX
+  bool directRendering = false;        // ...and direct rendering on a card (DRI3, DRI2, NV-GLX)
+};
+enum class RendererGuess : uint8_t {
+  kSurface,     // any renderer would draw in software: the window surface, without asking
+  kAskRenderer  // a graphics card may be there: make the renderer and read its name
+};
+// The surface wherever the offer rules out GL on a graphics card; else the renderer decides.
+RendererGuess GuessRenderer(const DisplayOffer& offer);
+// True when an environment value says yes as Mesa reads it: 1, true, y or yes in any case.
+bool EnvironmentSaysYes(const char* value);
 // The text in ASCII lower case, for comparing the names of settings and drivers.
 std::string LowerCase(std::string text);
 

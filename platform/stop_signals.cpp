@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 
 namespace zolt::platform {
 
@@ -11,18 +12,36 @@ namespace {
 
 constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 
-volatile sig_atomic_t stopPending = 0;
+// The stop signal caught and not yet taken, 0 for none.
+volatile sig_atomic_t pendingSignal = 0;
 volatile sig_atomic_t boxesUp = 0;
+// The last stop signal that TakeStopRequest handed on, 0 for none.
+int takenSignal = 0;
+
+// A parent that sends a termination request or a hang-up waits to see its child end by it.
+bool EndsBySignal(int signalNumber) {
+  return signalNumber == SIGTERM || signalNumber == SIGHUP;
+}
+
+// The signal stays blocked while its handler runs, so the one raised here ends the process
+// with the default action as soon as the handler returns.
+void ActAsDefault(int signalNumber) {
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
 
 void OnStopSignal(int signalNumber) {
-  if (boxesUp > 0) _exit(kStoppedDuringBoxExitCode);
-  if (stopPending != 0) {
-    // The first request was never taken: act as if nothing had caught the signal.
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
+  if (boxesUp > 0) {
+    if (!EndsBySignal(signalNumber)) _exit(kStoppedDuringBoxExitCode);
+    ActAsDefault(signalNumber);
     return;
   }
-  stopPending = 1;
+  // The first request was never taken: act as if nothing had caught the signal.
+  if (pendingSignal != 0) {
+    ActAsDefault(signalNumber);
+    return;
+  }
+  pendingSignal = signalNumber;
 }
 
 bool IsAtDefaultAction(int signalNumber) {
@@ -44,9 +63,24 @@ void CatchStopSignals() {
 }
 
 bool TakeStopRequest() {
-  if (stopPending == 0) return false;
-  stopPending = 0;
+  if (pendingSignal == 0) return false;
+  takenSignal = pendingSignal;
+  pendingSignal = 0;
   return true;
+}
+
+void EndByStopSignal() {
+  const int held = pendingSignal;
+  const int signalNumber = EndsBySignal(held) ? held : takenSignal;
+  if (!EndsBySignal(signalNumber)) return;
+  std::fflush(nullptr);
+  signal(signalNumber, SIG_DFL);
+  sigset_t just{};
+  sigemptyset(&just);
+  sigaddset(&just, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &just, nullptr);
+  raise(signalNumber);
+  _exit(128 + signalNumber);  // as a shell reports a death by the signal, should it not come
 }
 
 ModalBoxScope::ModalBoxScope() {

@@ -106,7 +106,7 @@ rows=(drizel nearest zoom2 root xmatrix cmatrix)
 declare -A names=(
   [drizel]="drizel (full screen, bilinear)" [nearest]="drizel, ZOLT_SCALE=nearest"
   [zoom2]="drizel --zoom 2" [root]="drizel --root (zoom height/540)"
-  [xmatrix]="xmatrix -root" [cmatrix]="xterm + cmatrix")
+  [xmatrix]="xmatrix -root -mode matrix" [cmatrix]="xterm + cmatrix")
 : >"$work/results"
 drizel=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" --no-welcome)
 for size in "${sizes[@]}"; do
@@ -117,9 +117,10 @@ for size in "${sizes[@]}"; do
     measure nearest "$size" env ZOLT_SCALE=nearest "${drizel[@]}" 640 480 25
     measure zoom2 "$size" "${drizel[@]}" --zoom 2 640 480 25
     measure root "$size" "${drizel[@]}" --root --zoom "$zoom" 640 480 25
-    # Its delay in microseconds between frames gives about 25 frames per second.
+    # Its delay in microseconds between frames gives about 25 frames per second; the mode
+    # is the rain (by default it may draw other pictures at random).
     if [ -x "$xmatrix" ]; then
-      measure xmatrix "$size" "$xmatrix" -root -delay 38700
+      measure xmatrix "$size" "$xmatrix" -root -mode matrix -delay 38700
     fi
     # cmatrix waits 10 ms times -u between updates: 25 a second.
     if command -v cmatrix >/dev/null && command -v xterm >/dev/null; then

@@ -2,8 +2,9 @@
 # Checks the installation as a user gets it. Installs a build into a temporary prefix (as
 # the README does, under $HOME/.local with HOME a temporary folder), then checks that only the
 # public headers are there and that each compiles on its own, that man -l renders both man
-# pages without a warning, and that the README's own program builds against the installed
-# library with find_package exactly as the README writes it. Last, under Xvfb, it runs the
+# pages without a warning, that the README's own program builds against the installed
+# library with find_package exactly as the README writes it, and that a program reads the
+# overlay's format list through the installed headers. Last, under Xvfb, it runs the
 # installed rain from an empty folder: with the prefix moved elsewhere (the files found beside
 # the program), with DRIZEL_DATA_DIR naming a copy of them, and with neither (exit code 103,
 # the places searched named); each time the Welcome box, then green glyphs, and no ZOLT.LOG.
@@ -77,7 +78,7 @@ fi
 
 # 2. The man pages.
 for page in drizel bgf; do
-  if MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" >"$work/$page.txt" \
+  if MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" >"$work/$page.txt" \
     2>"$work/$page.warnings" && [ ! -s "$work/$page.warnings" ] && grep -q '^NAME' "$work/$page.txt"; then
     ok "man -l renders $page.1 ($(wc -l <"$work/$page.txt") lines)"
   else
@@ -95,6 +96,41 @@ if (cd "$work/readme" && HOME=$home bash "$work/demo.sh") >"$work/demo.log" 2>&1
 else
   fail "the README's program:"
   sed 's/^/  | /' "$work/demo.log" >&2
+fi
+
+# The overlay's format list, read through the installed headers by a program of its own on
+# the headless back end (which offers R565 alone).
+mkdir -p "$work/formats"
+cat >"$work/formats/CMakeLists.txt" <<'EOF_CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(formats LANGUAGES CXX)
+find_package(zolt CONFIG REQUIRED)
+add_executable(formats formats.cpp)
+target_link_libraries(formats PRIVATE zolt::zolt zolt::zolt_headless)
+EOF_CMAKE
+cat >"$work/formats/formats.cpp" <<'EOF_CPP'
+#include <zolt.h>
+
+#include <cstdio>
+
+int main() {
+  zolt::StartLibrary();
+  zolt::OpenDisplay(320, 200);
+  std::printf("%u formats:", zolt::overlayCaps.sourceFormatCount);
+  for (const uint32_t& format : zolt::OverlaySourceFormats()) {
+    std::printf(" %.4s", reinterpret_cast<const char*>(&format));  // a FOURCC, first byte first
+  }
+  std::printf("\n");
+  zolt::CloseDisplay();
+}
+EOF_CPP
+if (cd "$work/formats" && cmake -S . -B build -DCMAKE_PREFIX_PATH="$prefix" &&
+  cmake --build build && build/formats) >"$work/formats.log" 2>&1 &&
+  grep -qx "1 formats: R565" "$work/formats.log"; then
+  ok "a program on the installed library reads the overlay's format list"
+else
+  fail "the overlay's format list through the installed library:"
+  sed 's/^/  | /' "$work/formats.log" >&2
 fi
 
 # 4. The installed rain from an empty folder, its files found through the search path.
@@ -118,8 +154,7 @@ rain() {
     return
   fi
   wait_for_window 'Brightpane Drizel' >/dev/null
-  sleep 1
-  if means=$(screen_shows_green "$dir/screen.png"); then
+  if means=$(wait_for_glyphs "$dir/screen.png" G); then
     ok "$name: the Welcome box, then green glyphs ($means)"
   else
     fail "$name: no green glyphs ($means)"

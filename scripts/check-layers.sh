@@ -2,18 +2,21 @@
 # Fails when an include breaks the layers of the tree. The library's modules stand in this
 # order, each using only itself and those below it:
 #   app -> display -> images, text -> draw, files -> core -> platform
-# Only platform/ includes SDL, X11, emscripten or operating-system headers or writes inline
-# assembly, and no module above it names one back end (platform/sdl/, platform/headless/,
+# Only platform/ includes window-system headers (SDL, X11, GL, EGL, xcb, Wayland, emscripten)
+# or operating-system headers or writes inline assembly, and there only a back end's own
+# folder includes those of a window system: SDL and X11 in platform/sdl/ alone, emscripten in
+# platform/web/ alone, GL, EGL, xcb and Wayland in any back end's folder, none in what the back
+# ends share. No module above platform/ names one back end (platform/sdl/, platform/headless/,
 # platform/web/). Tests, tools, fuzz targets and examples stand above everything and may use
-# POSIX; the benchmarks may use SDL as well, to run beside it, and X11, to watch the screen
-# that they measure programs on.
+# POSIX; the benchmarks may use SDL as well, to run beside it, and X11, to watch the screen that
+# they measure programs on.
 #
-#   scripts/check-layers.sh
+#   scripts/check-layers.sh [DIR]     (the tree at DIR; default this checkout)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
-cd "$root"
+cd "${1:-$root}"
 
 # The floor of a library module; empty for what is not one.
 floor_of() {
@@ -29,7 +32,36 @@ floor_of() {
   esac
 }
 
-window_system='^(SDL[A-Za-z0-9_]*\.h|X11/|emscripten\.h|emscripten/)'
+# The window systems' headers, by who may include them.
+sdl_or_x11='^(SDL[A-Za-z0-9_]*\.h|SDL2/|X11/)'
+emscripten='^emscripten'
+other_window_system='^(GL/|EGL/|xcb/|wayland-)'
+
+# Why a file may not include the window-system header `name`; empty when it may.
+window_system_refusal() {
+  local file=$1 name=$2 top=${1%%/*} folder
+  local system=
+  if [[ $name =~ $sdl_or_x11 ]]; then
+    system=sdl
+  elif [[ $name =~ $emscripten ]]; then
+    system=web
+  elif [[ $name =~ $other_window_system ]]; then
+    system=any
+  else
+    return 0
+  fi
+  if [ "$top" != platform ]; then
+    [ "$top" = bench ] && [ "$system" = sdl ] && return 0
+    echo "window-system header outside platform/"
+    return 0
+  fi
+  folder=${file#platform/}
+  if [ "$folder" = "${folder#*/}" ]; then
+    echo "window-system header in what the back ends share"
+  elif [ "$system" != any ] && [ "${folder%%/*}" != "$system" ]; then
+    echo "window-system header outside platform/$system/"
+  fi
+}
 operating_system='^(unistd\.h|fcntl\.h|sys/|malloc\.h|cpuid\.h|pthread\.h|dirent\.h|sched\.h|poll\.h|signal\.h|dlfcn\.h|pwd\.h|grp\.h|termios\.h|spawn\.h|semaphore\.h|netinet/|arpa/)'
 
 failures=0
@@ -48,13 +80,13 @@ check_file() {
   local file=$1 top=${1%%/*} own
   own=$(floor_of "$top")
   while IFS=$'\t' read -r line kind name; do
-    local where="$file:$line: $name"
+    local where="$file:$line: $name" refusal
+    if [[ $name =~ $sdl_or_x11|$emscripten|$other_window_system ]]; then
+      refusal=$(window_system_refusal "$file" "$name")
+      [ -z "$refusal" ] || fail "$where: $refusal"
+    fi
     if [ "$kind" = '<' ]; then
-      [ "$top" = platform ] && continue
-      if [[ $name =~ $window_system ]]; then
-        [ "$top" = bench ] && continue
-        fail "$where: window-system header outside platform/"
-      elif [[ $name =~ $operating_system ]] && [ -n "$own" ]; then
+      if [ "$top" != platform ] && [[ $name =~ $operating_system ]] && [ -n "$own" ]; then
         fail "$where: operating-system header in a library module outside platform/"
       fi
       continue
@@ -76,7 +108,11 @@ check_file() {
   fi
 }
 
-mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
+else
+  mapfile -t files < <(find . -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\n' | sort)
+fi
 for file in "${files[@]}"; do
   [ -f "$file" ] && check_file "$file"
 done

@@ -13,6 +13,7 @@ answer_help "$0" "$@"
 packages=(
   # build
   cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libxrender-dev libxext-dev
   clang-14 libclang-rt-14-dev clang-format-14
   # end-to-end tests of the program in a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick xfonts-base openbox wmctrl
@@ -25,6 +26,9 @@ packages=(
   # the install check renders the man pages; the package check reads the program's
   # library dependencies with dpkg-shlibdeps
   man-db dpkg-dev
+  # the package check runs lintian on both packages; the screensaver's settings file is
+  # checked with xmllint and tried in xscreensaver itself
+  lintian libxml2-utils xscreensaver
   # the library peers the blit benchmark measures against
   libpixman-1-dev
   # the web build: the compiler to WebAssembly, googletest's sources for the unit tests under

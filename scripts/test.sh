@@ -5,7 +5,8 @@
 # at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the installation (and a program built on the installed library), the Debian package, and
 # the display and the rain program end to end in an X server of their own; every runnable
-# command of the README in a scratch clone; and the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
+# command of the README in a scratch clone; and the fuzz targets (their corpora replayed,
+# then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -47,7 +48,7 @@ for preset in ci sanitize; do
     done
     step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
-    step "the Debian package and its contents"
+    step "the Debian packages: the split, the sizes, the version and lintian"
     scripts/check-package.sh build/ci
     step "the display on SDL under Xvfb"
     scripts/test-display-e2e.sh build/ci
@@ -55,6 +56,14 @@ for preset in ci sanitize; do
     scripts/test-drizel-e2e.sh build/ci
     step "the rain program's window and look options under Xvfb"
     scripts/test-drizel-options-e2e.sh build/ci
+    step "the rain's style, density, glyph sets and frame-rate readout under Xvfb"
+    scripts/test-drizel-tuning-e2e.sh build/ci
+    step "the rain's look on screens of every size under Xvfb"
+    scripts/test-drizel-look-e2e.sh build/ci
+    step "the rain program as xscreensaver's screensaver under Xvfb"
+    scripts/test-saver-e2e.sh build/ci
+    step "how the rain's frames reach an X server without a graphics card"
+    scripts/test-present-e2e.sh build/ci
   fi
 done
 

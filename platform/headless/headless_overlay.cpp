@@ -4,9 +4,9 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/back_end.h"
 #include "platform/headless/reset.h"
 #include "platform/headless/script.h"
-#include "platform/overlay.h"
 #include "platform/page_buffer.h"
 #include "platform/short_address.h"
 
@@ -51,17 +51,6 @@ uint32_t Outcome(OverlayCall call, uint32_t ownResult) {
   const uint32_t code = queued.front();
   queued.pop_front();
   return code;
-}
-
-// Rows of the set-up's source, or 0 when the set-up cannot be shown.
-int64_t RowsOfValidSetup(const platform::OverlaySetup& setup) {
-  const int64_t width = int64_t{setup.source.right} - setup.source.left;
-  const int64_t height = int64_t{setup.source.bottom} - setup.source.top;
-  const bool valid = setup.length == sizeof(platform::OverlaySetup) &&
-                     setup.sourceFormat == platform::FOURCC_R565 && width > 0 && height > 0 &&
-                     width <= state.largestSource.width && height <= state.largestSource.height &&
-                     setup.sourcePitch >= width * 2;
-  return valid ? height : 0;
 }
 
 }  // namespace
@@ -152,21 +141,21 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
   return headless::Outcome(OverlayCall::kCaps, roomForAll ? HWVIDEO_DONE : HWVIDEO_ERROR_PARAMETER);
 }
 
-uint32_t ConfigureOverlay(const OverlaySetup& setup) {
+uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
+                                         std::optional<SourceSize> source) {
   state.setupRequests.push_back(setup);
-  const int64_t rows = headless::RowsOfValidSetup(setup);
   const uint32_t result =
-      headless::Outcome(OverlayCall::kSetup, rows > 0 ? HWVIDEO_DONE : HWVIDEO_ERROR_PARAMETER);
-  if (result != HWVIDEO_DONE || rows == 0) {
+      headless::Outcome(OverlayCall::kSetup, source ? HWVIDEO_DONE : HWVIDEO_ERROR_PARAMETER);
+  if (result != HWVIDEO_DONE || !source) {
     state.buffer.Clear();
     return result;
   }
-  const auto size = static_cast<std::size_t>(rows * setup.sourcePitch);
+  const auto size = static_cast<std::size_t>(source->height * setup.sourcePitch);
   if (state.buffer.size() != size || state.bufferPitch != setup.sourcePitch) {
     state.bufferPitch = setup.sourcePitch;
     if (!state.buffer.Assign(size, headless::kUnwrittenByte)) return HWVIDEO_ERROR_LOW_VRAM;
   }
-  state.bufferRowBytes = static_cast<std::size_t>(setup.source.right - setup.source.left) * 2;
+  state.bufferRowBytes = static_cast<std::size_t>(source->width) * 2;
   return result;
 }
 

@@ -178,7 +178,8 @@ void DestroyFrameWindow(WindowHandle frame) {
 
 bool PeekMessage(Message& message) {
   // A stop signal asks for what the close button asks for.
-  if (TakeStopRequest() && state.windowExists) headless::QueueForClient(WM_CLOSE, 0, 0);
+  // Held until there is a window to close.
+  if (state.windowExists && TakeStopRequest()) headless::QueueForClient(WM_CLOSE, 0, 0);
   if (state.queue.empty()) return false;
   message = state.queue.front();
   state.queue.pop_front();

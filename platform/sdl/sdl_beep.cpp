@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,56 @@ enum class Audio { kUntried, kOpen, kSilent };
 Audio audio = Audio::kUntried;
 SDL_AudioDeviceID device = 0;
 
+// ALSA's error handler, as its library declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void SayNothingOfAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                      const char* /*format*/, ...) {}
+
+void SayNothingOfSdl(void* /*data*/, int /*category*/, SDL_LogPriority /*priority*/,
+                     const char* /*message*/) {}
+
+// Holds back what SDL and ALSA would say on standard error while the audio device is tried:
+// a machine without sound is nothing to report. ALSA, which SDL loads when it tries it,
+// prints its errors through a handler of its own; this scope loads the same library, so the
+// handler it sets is the one ALSA uses, and puts ALSA's own back as it ends, so that a device
+// that opened reports its later errors as usual. Nothing else in the process is touched:
+// standard error itself stays where it is.
+class QuietAudioStart {
+ public:
+  QuietAudioStart() {
+    SDL_LogGetOutputFunction(&sdlOutput_, &sdlData_);
+    SDL_LogSetOutputFunction(SayNothingOfSdl, nullptr);
+    alsa_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa_ != nullptr) {
+      setHandler_ =
+          reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
+    }
+    if (setHandler_ != nullptr) setHandler_(SayNothingOfAlsa);
+  }
+  ~QuietAudioStart() {
+    if (setHandler_ != nullptr) setHandler_(nullptr);
+    if (alsa_ != nullptr) dlclose(alsa_);
+    SDL_LogSetOutputFunction(sdlOutput_, sdlData_);
+  }
+  QuietAudioStart(const QuietAudioStart&) = delete;
+  QuietAudioStart& operator=(const QuietAudioStart&) = delete;
+
+ private:
+  SDL_LogOutputFunction sdlOutput_ = nullptr;
+  void* sdlData_ = nullptr;
+  void* alsa_ = nullptr;
+  SetAlsaErrorHandler setHandler_ = nullptr;
+};
+
 // Audio starts apart from video, on the first tone. A machine without a sound device fails
-// here once (some drivers say so on standard error) and stays silent from then on.
+// here once, without a word, and stays silent from then on.
 bool AudioOpen() {
   if (audio != Audio::kUntried) return audio == Audio::kOpen;
   audio = Audio::kSilent;
+  const QuietAudioStart quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;

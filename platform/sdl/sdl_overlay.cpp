@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/overlay.h"
+#include "platform/back_end.h"
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
+#include "platform/sdl/sdl_display_offer.h"
+#include "platform/sdl/sdl_server_scale.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/short_address.h"
@@ -33,7 +35,8 @@ struct OverlayState {
   OverlaySetup setup;
   bool hasFrame = false;
   ScaleFilter filter = ScaleFilter::kLinear;  // what ZOLT_SCALE asks for
-  bool nearest = false;                       // the program asks for repeated pixels
+  bool serverScaling = false;  // the X server scales whole ratios of the surface path's frames
+  bool nearest = false;        // the program asks for repeated pixels
   uint32_t background = 0;
   // During an update: the locked texture and, when its pitch is not the declared one, the
   // buffer laid out with the declared pitch that the program writes instead. The surface
@@ -107,18 +110,6 @@ uint32_t ScreenColourFormat() {
   }
 }
 
-bool SetupIsValid(const OverlaySetup& setup, int& width, int& height) {
-  const int64_t w = int64_t{setup.source.right} - setup.source.left;
-  const int64_t h = int64_t{setup.source.bottom} - setup.source.top;
-  const ScreenSize largest = LargestOverlaySource();
-  if (setup.length != sizeof(OverlaySetup) || setup.sourceFormat != FOURCC_R565) return false;
-  if (w <= 0 || h <= 0 || w > largest.width || h > largest.height) return false;
-  if (setup.sourcePitch < w * 2) return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
-}
-
 // The size the window draws in: the renderer's output or the window surface.
 void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& width, int& height) {
   width = windowWidth;
@@ -137,17 +128,13 @@ SDL_Rect DestinationInWindow(SDL_Window* window) {
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   OutputSize(window, windowWidth, windowHeight, outputWidth, outputHeight);
-  const Rect& d = state.setup.destination;
-  const int64_t left = int64_t{d.left} - x;
-  const int64_t top = int64_t{DesktopHeight()} - 1 - d.top - y;
-  const int64_t width = int64_t{d.right} - d.left + 1;
-  const int64_t height = int64_t{d.top} - d.bottom + 1;
+  const TopDownRect d = TopDown(state.setup.destination, DesktopHeight());
   // Windows on scaled screens draw more pixels than their size in screen units.
   const auto scale = [](int64_t value, int output, int size) {
     return static_cast<int>(value * output / (size > 0 ? size : 1));
   };
-  return {scale(left, outputWidth, windowWidth), scale(top, outputHeight, windowHeight),
-          scale(width, outputWidth, windowWidth), scale(height, outputHeight, windowHeight)};
+  return {scale(d.x - x, outputWidth, windowWidth), scale(d.y - y, outputHeight, windowHeight),
+          scale(d.width, outputWidth, windowWidth), scale(d.height, outputHeight, windowHeight)};
 }
 
 // Moves the rows written at the declared pitch into the texture at the pitch it has.
@@ -187,24 +174,55 @@ bool OpenTexturePath(SDL_Window* window, bool onlyIfHardware) {
 }
 
 bool OpenPath(SDL_Window* window) {
+  const std::optional<PresentPath> named = RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
   // A window of another program has no GL set-up of ours: the surface is the way into it.
-  const std::optional<PresentPath> requested =
-      FrameIsForeign() ? PresentPath::kSurface : RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
+  const std::optional<PresentPath> requested = FrameIsForeign() ? PresentPath::kSurface : named;
   // The filter reaches the texture or the surface at each set-up (ApplyFilter).
   state.filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
   // Before any renderer: SDL decides once, on the first use of a window surface (the software
   // renderer's too), whether to keep it in a GL texture, which would cost as much as the
   // texture path.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (requested != PresentPath::kSurface && OpenTexturePath(window, !requested.has_value())) {
+  // Where the display rules out GL on a graphics card the automatic choice is the surface
+  // without making a renderer, so no GL driver is ever loaded.
+  const bool surfaceWithoutAsking =
+      !requested.has_value() &&
+      GuessRenderer(DescribeDisplayOffer(window)) == RendererGuess::kSurface;
+  if (requested != PresentPath::kSurface && !surfaceWithoutAsking &&
+      OpenTexturePath(window, !requested.has_value())) {
     return true;
   }
   if (OpenSurfacePath(window)) {
     state.path = PresentPath::kSurface;
+    // The surface named is the program's own scaling, always.
+    state.serverScaling = named != PresentPath::kSurface && OpenServerScaling(window);
     return true;
   }
   // A surface that the scaler cannot write: the texture, even where it draws in software.
   return OpenTexturePath(window, false);
+}
+
+// Shows the surface path's frame (or the last one again, or the background alone when the
+// server holds none of this size) through the X server, where it scales this frame to this
+// destination; false where the window surface has to show it.
+bool ShowThroughServer(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& destination) {
+  if (!state.serverScaling || FilterInForce() != ScaleFilter::kNearest || !state.configured) {
+    return false;
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (!ServerScales(state.width, state.height, destination, width, height)) return false;
+  if (pixels != nullptr) {
+    if (!ShowScaledByServer(pixels, state.width, state.height, state.shownPitch, destination, width,
+                            height, state.background)) {
+      return false;
+    }
+  } else {
+    ShowServerFrameAgain(state.width, state.height, destination, width, height, state.background);
+  }
+  // The window no longer shows what the surface holds.
+  ForgetSurfaceFrame();
+  return true;
 }
 
 void RedrawTexture(SDL_Window* window) {
@@ -221,7 +239,10 @@ void RedrawTexture(SDL_Window* window) {
 }  // namespace
 
 void PaintOverlayBackground(uint32_t rgb) {
-  state.background = rgb;
+  // The colour key marks where the overlay shows, and this overlay covers the whole window:
+  // beside the frame (the bars of a frame that keeps its shape) it shows black, as the screen
+  // behind an overlay that has nothing to show there.
+  state.background = rgb == state.setup.colourKey ? 0 : rgb;
   RedrawOverlay();
 }
 
@@ -234,6 +255,7 @@ void RedrawOverlay() {
   }
   const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
   const SDL_Rect destination = DestinationInWindow(window);
+  if (ShowThroughServer(window, pixels, destination)) return;
   if (pixels == nullptr && state.configured && state.hasFrame &&
       ShowSurfaceAgain(window, destination)) {
     return;
@@ -280,12 +302,22 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
   return HWVIDEO_DONE;
 }
 
-uint32_t ConfigureOverlay(const OverlaySetup& setup) {
+uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
+                                         std::optional<SourceSize> source) {
   if (!state.open || state.updating) return HWVIDEO_ERROR;
-  int width = 0, height = 0;
-  if (!sdl::SetupIsValid(setup, width, height)) {
+  if (!source) {
     sdl::DropSource();
     return HWVIDEO_ERROR_PARAMETER;
+  }
+  const auto width = static_cast<int>(source->width);
+  const auto height = static_cast<int>(source->height);
+  // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
+  // frame at all.
+  int surfaceWidth = 0, surfaceHeight = 0;
+  if (state.path == PresentPath::kSurface &&
+      !sdl::SurfaceSize(sdl::FrameSdlWindow(), surfaceWidth, surfaceHeight)) {
+    sdl::DropSource();
+    return HWVIDEO_ERROR_LOW_VRAM;
   }
   if (!state.configured || width != state.width || height != state.height) {
     sdl::DropSource();
@@ -365,6 +397,7 @@ void CloseOverlay() {
   if (state.updating && state.texture != nullptr) SDL_UnlockTexture(state.texture);
   sdl::DropSource();
   if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+  sdl::CloseServerScaling();
   sdl::CloseSurfacePath();
   state = sdl::OverlayState{};
 }

@@ -61,7 +61,31 @@ bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
   return true;
 }
 
-void MatchFullScreenWindowToItsRealSize(SDL_Window* window) {
+namespace {
+
+// Moves and sizes the window over the head it is on, unless it covers that already; false
+// when the window's attributes can no longer be read.
+bool CoverHead(SDL_Window* window, Display* display, Window xwindow,
+               XWindowAttributes& attributes) {
+  SDL_Rect head;
+  const int index = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &head) != 0) return true;
+  int x = 0, y = 0;
+  Window child = None;
+  XTranslateCoordinates(display, xwindow, attributes.root, 0, 0, &x, &y, &child);
+  if (x == head.x && y == head.y && attributes.width == head.w && attributes.height == head.h) {
+    return true;
+  }
+  XMoveResizeWindow(display, xwindow, head.x, head.y, static_cast<unsigned>(head.w),
+                    static_cast<unsigned>(head.h));
+  XRaiseWindow(display, xwindow);
+  XSync(display, False);
+  return XGetWindowAttributes(display, xwindow, &attributes) != 0;
+}
+
+}  // namespace
+
+void CoverScreenWithoutWindowManager(SDL_Window* window) {
   if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return;
   Display* display = nullptr;
   Window xwindow = None;
@@ -70,6 +94,7 @@ void MatchFullScreenWindowToItsRealSize(SDL_Window* window) {
   XSync(display, False);
   if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
   if (WindowManagerRuns(display, attributes.root)) return;
+  if (!CoverHead(window, display, xwindow, attributes)) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   if (attributes.width != width || attributes.height != height) {

@@ -138,4 +138,8 @@ bool ShowSurfaceAgain(SDL_Window* window, const SDL_Rect& destination) {
   return true;
 }
 
+void ForgetSurfaceFrame() {
+  state.drawnSurface = nullptr;
+}
+
 }  // namespace zolt::platform::sdl

@@ -29,5 +29,7 @@ void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int he
 // destination (an expose, a move); false when SDL made the surface anew or the destination
 // changed, so that the picture has to be drawn again from a frame.
 bool ShowSurfaceAgain(SDL_Window* window, const SDL_Rect& destination);
+// Forgets the frame drawn into the surface, once something else drew in the window.
+void ForgetSurfaceFrame();
 
 }  // namespace zolt::platform::sdl

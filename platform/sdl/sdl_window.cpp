@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/overlay.h"
+#include "platform/back_end.h"
 #include "platform/present_choice.h"
 #include "platform/sdl/sdl_scan_codes.h"
 #include "platform/sdl/sdl_shared.h"
@@ -96,7 +96,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // SDL gives a full-screen window the screen's size again now and then, also where it
       // is smaller.
-      MatchFullScreenWindowToItsRealSize(state.window);
+      CoverScreenWithoutWindowManager(state.window);
       QueueForClient(WM_SIZE, 0, PackSize(event.data1, event.data2));
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -201,8 +201,10 @@ void TakeSdlEvents() {
   if (!state.videoStarted) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
-  // A stop signal asks for what the close button asks for.
-  if (TakeStopRequest() && state.window != nullptr) QueueForClient(WM_CLOSE);
+  // A stop signal, and the loss of the window of another program, ask for what the close
+  // button asks for; a stop signal is held until there is a window to close.
+  if (state.window != nullptr && TakeStopRequest()) QueueForClient(WM_CLOSE);
+  if (TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
 
 }  // namespace
@@ -234,7 +236,10 @@ bool StartMessageQueue() {
   state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
-  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") sdl::WatchForLostDisplay();
+  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
+    sdl::WatchForLostDisplay();
+    sdl::CatchXErrors();
+  }
   return state.videoStarted;
 }
 
@@ -259,7 +264,7 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                        sdl::kFirstWidth, sdl::kFirstHeight, flags);
-  if (window != nullptr) sdl::MatchFullScreenWindowToItsRealSize(window);
+  if (window != nullptr) sdl::CoverScreenWithoutWindowManager(window);
   return sdl::AdoptWindow(window, found->second, false);
 }
 
@@ -274,7 +279,10 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
-  if (window != nullptr) sdl::FollowForeignWindow(window);
+  if (window != nullptr) {
+    sdl::FollowForeignWindow(window);
+    sdl::WatchHostWindow(window);
+  }
   return sdl::AdoptWindow(window, found->second, true);
 }
 
@@ -292,6 +300,7 @@ void DestroyFrameWindow(WindowHandle frame) {
   SDL_ShowCursor(SDL_ENABLE);
   CloseOverlay();
   SDL_DestroyWindow(state.window);
+  sdl::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
   state.clientProcedure = nullptr;
@@ -333,8 +342,9 @@ void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx
   int top = 0, left = 0, bottom = 0, right = 0;
   sdl::QueryBorders(state.window, top, left, bottom, right);
   SDL_SetWindowSize(state.window, std::max(1, cx - left - right), std::max(1, cy - top - bottom));
-  const int frameTop = sdl::DesktopHeight() - (y + cy);  // SDL counts y downwards
-  SDL_SetWindowPosition(state.window, x + left, frameTop + top);
+  const TopDownRect place = TopDown({x, y, x + cx - 1, y + cy - 1}, sdl::DesktopHeight());
+  SDL_SetWindowPosition(state.window, static_cast<int>(place.x) + left,
+                        static_cast<int>(place.y) + top);
   SDL_RaiseWindow(state.window);
 }
 
@@ -348,8 +358,7 @@ Rect ClientRectOnDesktop(WindowHandle client) {
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(state.window, &x, &y);
   SDL_GetWindowSize(state.window, &width, &height);
-  const int32_t screenHeight = sdl::DesktopHeight();
-  return {x, screenHeight - y - height, x + width - 1, screenHeight - 1 - y};
+  return DesktopRect({x, y, width, height}, sdl::DesktopHeight());
 }
 
 void PaintClientArea(WindowHandle client, uint32_t rgb) {

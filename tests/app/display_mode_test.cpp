@@ -21,5 +21,15 @@ TEST(ZoomedFrameSize, DividesCommonScreensAndKeepsAtLeastOneColumnAndRow) {
   }
 }
 
+TEST(AutoZoomFor, OnePerFiveHundredFortyLinesRoundedFromOneToEight) {
+  struct Case {
+    int32_t height, zoom;
+  };
+  const Case cases[] = {{0, 1},    {200, 1},  {768, 1},  {809, 1},  {810, 2},  {1080, 2},
+                        {1200, 2}, {1349, 2}, {1350, 3}, {1440, 3}, {1600, 3}, {2160, 4},
+                        {2880, 5}, {4320, 8}, {4590, 8}, {9000, 8}, {-100, 1}};
+  for (const Case& c : cases) EXPECT_EQ(AutoZoomFor(c.height), c.zoom) << c.height;
+}
+
 }  // namespace
 }  // namespace drizel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/drizel.h"
 #include "app/glyph_atlas.h"
 #include "app/options.h"
+#include "app/rain.h"
 #include "platform/headless/script.h"
 #include "support/assets_dir.h"
 #include "support/hostile_files.h"
@@ -197,6 +199,30 @@ TEST_F(DrizelTest, AZoomedFrameFollowsTheWindowAndIsLaidOutAgainAfterAResize) {
   EXPECT_EQ(zolt::allocatedMemory, 0);
 }
 
+TEST_F(DrizelTest, AFrameOfAnySizeIsClearedAndShownWhole) {
+  // 400 x 300 and 490 x 266 end 128 and 72 bytes into a 256-byte block.
+  StartUp({"--zoom", "2", "--no-welcome", "640", "480", "0"});
+  for (const zolt::platform::Rect& window :
+       {zolt::platform::Rect{0, 0, 799, 599}, zolt::platform::Rect{0, 0, 979, 531}}) {
+    zolt::headless::QueueWindowSized(window);
+    RunFrame();
+    SCOPED_TRACE(testing::Message() << frameWidth << " x " << frameHeight);
+    ASSERT_EQ(frameWidth * 2, window.right + 1);
+    // Glyph pixels everywhere, then a frame without a glyph: every pixel is background.
+    zolt::FillImage(frameImage, 0xFFFF);
+    const std::vector<RainColumn> rain = columns;
+    columns.clear();
+    RunFrame();
+    columns = rain;
+    const std::vector<uint8_t>& shown = zolt::headless::LastPresentedFrame();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(frameWidth) * frameHeight * 2);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0), static_cast<std::ptrdiff_t>(shown.size()));
+    EXPECT_EQ(std::count(frameImage.pixels, frameImage.pixels + frameWidth * frameHeight, 0),
+              frameWidth * frameHeight);
+  }
+  ShutDown();
+}
+
 TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--window-id", "0x1c00007"}, std::vector<std::string>{"--root"}}) {
@@ -213,6 +239,69 @@ TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {
     EXPECT_TRUE(zolt::headless::Beeps().empty());
     ShutDown();
   }
+}
+
+TEST_F(DrizelTest, ASaverWindowZoomsByItsHeightUnlessAZoomIsGiven) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int32_t screenWidth, screenHeight, zoom;
+  };
+  const Case cases[] = {
+      {{"--root"}, 1920, 1080, 2},
+      {{"--root"}, 3840, 2160, 4},
+      {{"--window-id", "0x1c00007"}, 2560, 1440, 3},
+      {{"--root", "--zoom", "1"}, 1920, 1080, 1},
+      {{"--zoom", "auto", "--no-welcome"}, 3840, 2160, 4},
+  };
+  for (const Case& c : cases) {
+    zolt::headless::ResetScript();
+    options = Options{};
+    zolt::headless::SetScreenSize(c.screenWidth, c.screenHeight);
+    StartUp(c.arguments);
+    SCOPED_TRACE(c.arguments[0] + " at " + std::to_string(c.screenHeight));
+    EXPECT_EQ(zolt::frameZoom, c.zoom);
+    EXPECT_EQ(frameWidth, c.screenWidth / c.zoom);
+    EXPECT_EQ(frameHeight, c.screenHeight / c.zoom);
+    EXPECT_TRUE(zolt::headless::NearestScaling());
+    // Rows at the glyphs' own pitch, as many columns as the frame holds.
+    EXPECT_EQ(rainLayout.rowHeight, 24.0);
+    EXPECT_EQ(rainLayout.columnCount, frameWidth / 21);
+    ShutDown();
+  }
+}
+
+TEST_F(DrizelTest, ASaverWindowThatChangesItsSizeGetsTheZoomOfItsNewHeight) {
+  zolt::headless::SetScreenSize(1920, 1080);
+  StartUp({"--window-id", "0x1c00007"});
+  EXPECT_EQ(zolt::frameZoom, 2);
+  // The settings' preview: 320 x 200 at zoom 1, 15 columns, 8 whole rows and one cut.
+  zolt::headless::QueueWindowSized({0, 0, 319, 199});
+  RunFrame();
+  EXPECT_EQ(zolt::frameZoom, 1);
+  EXPECT_EQ(frameWidth, 320);
+  EXPECT_EQ(frameHeight, 200);
+  EXPECT_EQ(columns.size(), 15u);
+  EXPECT_EQ(rainLayout.lastCell, 9);
+  zolt::headless::QueueWindowSized({0, 0, 1919, 1079});
+  RunFrame();
+  EXPECT_EQ(zolt::frameZoom, 2);
+  EXPECT_EQ(frameWidth, 960);
+  EXPECT_EQ(frameHeight, 540);
+  EXPECT_EQ(columns.size(), 45u);
+  RunFrame();
+  EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 960u * 540 * 2);
+  ShutDown();
+  EXPECT_EQ(zolt::allocatedMemory, 0);
+}
+
+TEST_F(DrizelTest, WithoutOptionsTheFrameIsTheDocumentedOneOnAnyScreen) {
+  zolt::headless::SetScreenSize(3840, 2160);
+  StartUp({"--no-welcome"});
+  EXPECT_EQ(frameWidth, 640);
+  EXPECT_EQ(frameHeight, 480);
+  EXPECT_EQ(rainLayout, TwentyRowLayout(640, 480, 30));
+  EXPECT_FALSE(zolt::headless::NearestScaling());
+  ShutDown();
 }
 
 // Counts the lit pixels of the last frame shown whose red channel outweighs green, and the
@@ -263,6 +352,33 @@ TEST_F(DrizelDeathTest, ABrokenGlyphFileIsRefusedBeforeAnyWindow) {
   zolt::test::WriteWholeFile("broken.txt", "@ 0\n#######\n###\n");
   EXPECT_EXIT(StartUp({"--glyphs", "broken.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
               "^drizel: broken.txt:3: a row must be 7 characters of '#' and '.'\n$");
+  // A sheet that is only its header: the line says why.
+  const std::string sheet = zolt::test::ReadWholeFile("letters4.pcx");
+  zolt::test::WriteWholeFile("header.pcx", sheet.substr(0, 128));
+  EXPECT_EXIT(
+      {
+        StartUp({"--glyphs", "header.pcx"});
+      },
+      ::testing::ExitedWithCode(kUsageExitCode),
+      "^drizel: header.pcx: cut short: its data holds 0 of the 240 rows of the 200 x 240 pixels "
+      "its header declares\n$");
+}
+
+// A pointer sprite whose trailer asks for more than the frames need is named, with that size,
+// when the frames then find no memory: it is the file to look at.
+TEST_F(DrizelDeathTest, FramesWithoutMemoryNameAPointerSpriteThatAskedForMore) {
+  zolt::test::WriteWholeFile("Arrow.spr", std::string("\xE8\x03\xE8\x03", 4));  // 1000 x 1000
+  EXPECT_EXIT(
+      {
+        // The frames' blocks, 640 x 480 pixels each, are not to be had.
+        zolt::SetReallocateFunction([](void* block, std::size_t size) {
+          return size == 640 * 480 * 2 ? nullptr : std::realloc(block, size);
+        });
+        StartUp({"--no-welcome"});
+      },
+      ::testing::ExitedWithCode(kNoFrameMemoryExitCode),
+      "^drizel: not enough memory for two frames of 640 x 480 pixels; Arrow\\.spr asked for "
+      "1000 x 1000 pixels \\(2000000 bytes\\)\n$");
 }
 
 TEST_F(DrizelDeathTest, AnUnknownOptionEndsTheRunBeforeAnyWindow) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/command_line.h"
@@ -31,6 +32,8 @@ TEST(ReadOptions, TakesOptionsOffAndKeepsThePositionalValuesInOrder) {
   EXPECT_EQ(positional, (Arguments{"800", "600", "25"}));
   EXPECT_EQ(found.mode, WindowMode::kWindow);
   EXPECT_EQ(found.zoom, 2);
+  ASSERT_EQ(Read({"--zoom=auto"}, found, positional, error), OptionRequest::kRun);
+  EXPECT_EQ(found.zoom, kAutoZoom);
 
   ASSERT_EQ(Read({"-5", "-", "-$10", "--", "--window", "-x"}, found, positional, error),
             OptionRequest::kRun);
@@ -95,6 +98,7 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
       {{"--zoom", "0"}, "bad value \"0\" for --zoom"},
       {{"--zoom", "9"}, "bad value \"9\" for --zoom"},
       {{"--zoom", "2x"}, "bad value \"2x\" for --zoom"},
+      {{"--zoom", "Auto"}, "bad value \"Auto\" for --zoom"},
       {{"--zoom=-2"}, "bad value \"-2\" for --zoom"},
       {{"--window-id", "0"}, "bad value \"0\" for --window-id"},
       {{"--window-id", "0x"}, "bad value \"0x\" for --window-id"},
@@ -105,6 +109,18 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
       {{"--colour", "#12345"}, "bad value \"#12345\" for --colour"},
       {{"--colour", "#-12345"}, "bad value \"#-12345\" for --colour"},
       {{"--glyphs="}, "bad value \"\" for --glyphs"},
+      {{"--style", "rain"}, "bad value \"rain\" for --style"},
+      {{"--density", "0"}, "bad value \"0\" for --density"},
+      {{"--density", "101"}, "bad value \"101\" for --density"},
+      {{"--density=50%"}, "bad value \"50%\" for --density"},
+      {{"--fps=1"}, "unknown option \"--fps=1\""},
+      {{"--speed", "6"}, "bad value \"6\" for --speed"},
+      {{"--window", "--root"}, "--window and --root contradict each other"},
+      {{"--root", "--no-welcome", "--window"}, "--window and --root contradict each other"},
+      {{"--window-id", "7", "--window"}, "--window and --window-id contradict each other"},
+      {{"--window", "--window-id=0x7"}, "--window and --window-id contradict each other"},
+      {{"--window-id", "0x400007", "--window-id", "4194312"},
+       "--window-id 0x400007 and --window-id 0x400008 contradict each other"},
   };
   for (const Case& c : cases) {
     Options found;
@@ -114,6 +130,44 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
         << c.arguments[0];
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(ReadOptions, TheRainsTuning) {
+  Options found;
+  Arguments positional;
+  std::string error;
+  ASSERT_EQ(Read({"--style", "trails", "--density=1", "--speed", "0.5:12", "--fps"}, found,
+                 positional, error),
+            OptionRequest::kRun)
+      << error;
+  EXPECT_EQ(found.style, RainStyle::kTrails);
+  EXPECT_EQ(found.density, 1);
+  EXPECT_EQ(found.slowestRows, 0.5);
+  EXPECT_EQ(found.fastestRows, 12.0);
+  EXPECT_TRUE(found.showFrameRate);
+  ASSERT_EQ(Read({"--style=runs", "--density", "100"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(found.style, RainStyle::kRuns);
+  EXPECT_EQ(found.density, 100);
+  EXPECT_EQ(found.fastestRows, 0.0);  // MIN's pixels per frame
+  EXPECT_FALSE(found.showFrameRate);
+}
+
+TEST(ReadRowSpeeds, TwoDecimalsInRangeSlowFirst) {
+  const std::tuple<const char*, double, double> good[] = {
+      {"4:12", 4, 12}, {"6:6", 6, 6}, {"0.1:100", 0.1, 100}, {".5:2.", 0.5, 2}};
+  for (const auto& [text, slow, fast] : good) {
+    double slowest = 0, fastest = 0;
+    EXPECT_TRUE(ReadRowSpeeds(text, slowest, fastest)) << text;
+    EXPECT_EQ(slowest, slow) << text;
+    EXPECT_EQ(fastest, fast) << text;
+  }
+  for (const char* bad : {"", ":", "4", "4:", ":4", "12:4", "0:4", "0.09:1", "1:100.5", "-1:4",
+                          "+1:4", "1e1:20", "1:2:3", "1..2:3", "4 :12", "nan:1", "inf:inf"}) {
+    double slowest = 7, fastest = 7;
+    EXPECT_FALSE(ReadRowSpeeds(bad, slowest, fastest)) << bad;
+    EXPECT_EQ(slowest, 7) << bad;
   }
 }
 
@@ -158,6 +212,22 @@ TEST(ApplyEnvironment, TheSaverWindowCountsWithoutAModeOptionOrWithRoot) {
   Options bad;
   EXPECT_EQ(ApplyEnvironment("window", bad, error), OptionRequest::kRefused);
   EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos);
+
+  // Exported but empty, it names no window and counts as unset.
+  Options empty;
+  EXPECT_EQ(ApplyEnvironment("", empty, error), OptionRequest::kRun);
+  EXPECT_EQ(empty.mode, WindowMode::kFullScreen);
+}
+
+TEST(ReadOptions, OneWindowTwiceOrAModeWithHelpIsNoContradiction) {
+  Options found;
+  Arguments positional;
+  std::string error;
+  EXPECT_EQ(Read({"--window-id", "0x400007", "--window-id", "4194311"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(found.windowId, 0x400007u);
+  EXPECT_EQ(Read({"--window", "--fullscreen"}, found, positional, error), OptionRequest::kRun);
+  EXPECT_EQ(Read({"--window", "--root", "--help"}, found, positional, error), OptionRequest::kHelp);
 }
 
 TEST(TakeOptionsDeathTest, HelpAndVersionExitZeroAndRefusalsExitTwo) {

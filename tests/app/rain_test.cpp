@@ -7,6 +7,8 @@
 #include "app/glyph_atlas.h"
 #include "app/rain.h"
 #include "app/random.h"
+#include "core/rgb565.h"
+#include "support/assets_dir.h"
 #include "zolt.h"
 
 namespace drizel {
@@ -219,6 +221,57 @@ TEST_F(RainTest, GlyphPitchRainNeverDrawsTwoGlyphsOnOnePixel) {
   }
   // 23 columns of 11 or 12 visible rows, each glyph 18 x 22 less what the edges cut.
   EXPECT_GT(lit, 23 * 10 * 18 * 22);
+}
+
+// FNV-1a over the frame's pixels.
+uint64_t FrameHash(const zolt::Image& frame) {
+  uint64_t hash = 14695981039346656037u;
+  for (int32_t i = 0; i < frame.width * frame.height; ++i) {
+    hash = (hash ^ frame.pixels[i]) * 1099511628211u;
+  }
+  return hash;
+}
+
+TEST_F(RainTest, TheSheetsOwnGreenIsShadedAsEver) {
+  // Frames 20, 40 and 60 of a fixed seed on the program's own sheet, to the bit: hashes taken
+  // from the rain as it was before a shade could be taken off each channel in its own share.
+  LoadGlyphAtlas((zolt::test::AssetsDir() / "letters4.pcx").string());
+  UseFrame(640, 480);
+  ShadeInColour(0xFFFFFF);
+  ShadeAlike();
+  for (int shade = -10; shade <= 35; ++shade) {
+    const auto factor = static_cast<int8_t>(shade);
+    ASSERT_EQ(TintOfShade(factor), (ShadeTint{factor, factor, factor}));
+  }
+  InitRain();
+  std::vector<uint64_t> hashes;
+  for (int frame = 1; frame <= 60; ++frame) {
+    zolt::FillImage(frame_, 0);
+    StepRain(frame_);
+    if (frame % 20 == 0) hashes.push_back(FrameHash(frame_));
+  }
+  EXPECT_EQ(hashes, (std::vector<uint64_t>{4548858618598801282u, 2769641926292191134u,
+                                           15746464930878413312u}));
+}
+
+TEST_F(RainTest, ShadesInAColourAreTakenOffEachChannelInItsShare) {
+  UseFrame(21, 480);
+  UseGlyphs(1, 1);
+  for (auto& column : glyphs) {
+    for (zolt::Image& glyph : column) zolt::FillImage(glyph, 0xFFFF);  // white
+  }
+  ShadeInColour(0xFFFFFF);
+  InitRain();
+  columns[0].speed = 10.0;
+  columns[0].Cell(0).shade = 25;
+  StepRain(frame_);
+  // Shade 25 takes 25 of green's 63 levels off and 12 of the 31 of red and blue.
+  EXPECT_EQ(Pixel(0, 10), zolt::rgb565::Compose(31 - 12, 63 - 25, 31 - 12));
+  ShadeAlike();
+  columns[0].Cell(0).shade = 25;
+  zolt::FillImage(frame_, 0);
+  StepRain(frame_);
+  EXPECT_EQ(Pixel(0, 20), zolt::rgb565::Compose(31 - 25, 63 - 25, 31 - 25));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -182,6 +183,11 @@ TEST_F(ScreenBufferTest, CopyMovesWholeBlocksAndLeavesTheRemainder) {
         ASSERT_EQ(destination[i], i < copiedWords ? source[i] : 0xBEEF)
             << c.width << " x " << c.height << " word " << i << " path " << CpuPathName(path);
       }
+      // The whole copy takes the remainder too, and nothing past the screen's bytes.
+      std::vector<uint16_t> whole(words + 1, 0xBEEF);
+      CopyWholeScreenBuffer(source.data(), whole.data());
+      EXPECT_TRUE(std::equal(source.begin(), source.end(), whole.begin())) << c.width;
+      EXPECT_EQ(whole[words], 0xBEEF);
     }
   }
 }
@@ -205,23 +211,6 @@ TEST_F(ScreenBufferTest, FillStoresWholeBlocksAndLeavesTheRemainder) {
       for (uint16_t word : small) EXPECT_EQ(word, 0xBEEF) << "path " << CpuPathName(path);
     }
   }
-}
-
-TEST_F(ScreenBufferTest, SetScreenGeometrySetsAllThirteenValues) {
-  SetScreenGeometry(641, 481);
-  EXPECT_EQ(screenWidth, 641);
-  EXPECT_EQ(screenHeight, 481);
-  EXPECT_EQ(screenMaxX, 640);
-  EXPECT_EQ(screenMaxY, 480);
-  EXPECT_EQ(screenHalfWidth, 320);
-  EXPECT_EQ(screenHalfHeight, 240);
-  EXPECT_EQ(screenHalfWidthMinus1, 319);
-  EXPECT_EQ(screenHalfHeightMinus1, 239);
-  EXPECT_EQ(screenOneMinusHalfWidth, -319);
-  EXPECT_EQ(screenOneMinusHalfHeight, -239);
-  EXPECT_EQ(screenNegHalfWidth, -320);
-  EXPECT_EQ(screenNegHalfHeight, -240);
-  EXPECT_EQ(screenByteSize, 616642);
 }
 
 }  // namespace

@@ -52,14 +52,16 @@ TEST_F(PresentTest, UpdateBuffersStartOnAPage) {
   }
 }
 
-TEST_F(PresentTest, TheBlockCopyMovesWhole256ByteBlocksOnly) {
-  Open(20, 10, 1);  // 400 bytes: one block, the last 144 bytes stay as they were
-  PresentFrame(frame.data());
-  const std::vector<uint8_t>& bytes = headless::LastPresentedFrame();
-  ASSERT_EQ(bytes.size(), 400u);
-  EXPECT_EQ(std::memcmp(bytes.data(), frame.data(), 256), 0);
-  for (std::size_t i = 256; i < bytes.size(); ++i) {
-    ASSERT_EQ(bytes[i], headless::kUnwrittenByte) << i;
+TEST_F(PresentTest, AFrameThatEndsInPartOfABlockIsCopiedWhole) {
+  for (const auto& [width, height] :
+       {std::pair{20, 10}, std::pair{400, 300}, std::pair{490, 266}}) {
+    ResetDisplay();
+    Open(width, height, 1);  // rows back to back; the bytes end 144, 128 and 72 into a block
+    PresentFrame(frame.data());
+    const std::vector<uint8_t>& bytes = headless::LastPresentedFrame();
+    ASSERT_EQ(bytes.size(), frame.size() * 2);
+    EXPECT_EQ(std::memcmp(bytes.data(), frame.data(), bytes.size()), 0) << width << " x " << height;
+    CloseDisplay();
   }
 }
 

@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/image.h"
 #include "display/present.h"
 #include "display/window.h"
 #include "display_fixture.h"
 #include "platform/message_box.h"
-#include "platform/short_address.h"
 
 namespace zolt {
 namespace {
@@ -53,11 +54,10 @@ TEST_F(OpenDisplayTest, CapsAreAskedAgainWithAListWhenTheFirstCallFails) {
             test::LittleEndianWords({52, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   const platform::OverlayCaps& second = headless::CapsRequests()[1];
   EXPECT_EQ(second.sourceFormatCount, 2u);
-  ASSERT_NE(second.sourceFormatList, 0u);
-  const auto* list = static_cast<uint32_t*>(platform::BlockAtShortAddress(second.sourceFormatList));
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list[0], platform::FourCc('Y', 'U', 'Y', '2'));
-  EXPECT_EQ(list[1], platform::FOURCC_R565);
+  EXPECT_NE(second.sourceFormatList, 0u);
+  const std::span<const uint32_t> formats = OverlaySourceFormats();
+  EXPECT_EQ(std::vector<uint32_t>(formats.begin(), formats.end()),
+            (std::vector<uint32_t>{platform::FourCc('Y', 'U', 'Y', '2'), platform::FOURCC_R565}));
   EXPECT_TRUE(headless::ShownBoxes().empty());
 }
 
@@ -66,6 +66,7 @@ TEST_F(OpenDisplayTest, CapsSucceedingAtOnceAreAskedOnceWithoutAList) {
   OpenDisplay(640, 480);
   ASSERT_EQ(headless::CapsRequests().size(), 1u);
   EXPECT_EQ(overlayCaps.sourceFormatList, 0u);
+  EXPECT_TRUE(OverlaySourceFormats().empty());
   EXPECT_TRUE(headless::ShownBoxes().empty());
 }
 
@@ -79,6 +80,12 @@ TEST_F(OpenDisplayTest, EachOverlayFailureShowsItsBoxAndTheRestGoesOn) {
   const Case cases[] = {
       {[] { headless::QueueOverlayResult(OverlayCall::kInit, 9); }, "HWVIDEO Error",
        "HWVIDEO_ERROR_USED", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 2); }, "HWVIDEO Error",
+       "HWVIDEO_ERROR", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 4); }, "HWVIDEO Error",
+       "HWVIDEO_ERROR_BACKGROUND", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kInit, 6); }, "HWVIDEO Error",
+       "HWVIDEO_ERROR_NO_HW", 0x4030},
       {[] { headless::QueueOverlayResult(OverlayCall::kInit, 3); }, "HWVIDEO Error",
        "unknown error!", 0x4030},
       {[] {
@@ -92,6 +99,8 @@ TEST_F(OpenDisplayTest, EachOverlayFailureShowsItsBoxAndTheRestGoesOn) {
        0x4030},
       {[] { headless::QueueOverlayResult(OverlayCall::kSetup, 8); }, "Basic BP",
        "HWVIDEO_ERROR_LOW_VRAM", 0x4030},
+      {[] { headless::QueueOverlayResult(OverlayCall::kSetup, 7); }, "Basic BP",
+       "HWVIDEO_ERROR_PARAMETER", 0x4030},
   };
   for (const Case& c : cases) {
     ResetDisplay();
@@ -261,16 +270,6 @@ TEST_F(WindowProcedureTest, PaintAndOtherMessagesGoToTheDefaultProcedure) {
   EXPECT_TRUE(running);
 }
 
-TEST(HwvideoErrorName, NamesEveryKnownCode) {
-  const std::pair<uint32_t, const char*> names[] = {
-      {0, "HWVIDEO_DONE"},        {2, "HWVIDEO_ERROR"},           {4, "HWVIDEO_ERROR_BACKGROUND"},
-      {6, "HWVIDEO_ERROR_NO_HW"}, {7, "HWVIDEO_ERROR_PARAMETER"}, {8, "HWVIDEO_ERROR_LOW_VRAM"},
-      {9, "HWVIDEO_ERROR_USED"},  {1, "unknown error!"},          {3, "unknown error!"},
-      {5, "unknown error!"},      {10, "unknown error!"},         {0xFFFFFFFF, "unknown error!"},
-  };
-  for (const auto& [code, name] : names) EXPECT_EQ(HwvideoErrorName(code), name) << code;
-}
-
 }  // namespace
 }  // namespace zolt
 
@@ -328,6 +327,36 @@ TEST_F(DisplayModeTest, AWindowAtFrameSizeIsSizedWhereItIsAndShowsTheFrameOverIt
   EXPECT_FALSE(headless::NearestScaling());
 }
 
+TEST_F(DisplayModeTest, OnADenseScreenAWindowAtFrameSizeRepeatsEveryPixel) {
+  struct Case {
+    int32_t screenHeight, scale;
+  };
+  for (const Case& c : {Case{768, 1}, Case{1080, 1}, Case{1440, 1}, Case{2159, 1}, Case{2160, 2},
+                        Case{3240, 3}, Case{4320, 4}}) {
+    SCOPED_TRACE(c.screenHeight);
+    EXPECT_EQ(WindowScaleFor(c.screenHeight), c.scale);
+  }
+  headless::SetScreenSize(3840, 2160);
+  windowAtFrameSize = true;
+  OpenDisplay(640, 480);
+  EXPECT_EQ(windowScale, 2);
+  EXPECT_EQ(ClientAreaSize().width, 1280);
+  EXPECT_EQ(ClientAreaSize().height, 960);
+  const Rect& shown = headless::SetupRequests().back().destination;
+  EXPECT_EQ(shown.right - shown.left + 1, 1280);
+  EXPECT_EQ(shown.top - shown.bottom + 1, 960);
+  EXPECT_TRUE(headless::NearestScaling());
+  // A frame of a new size keeps the pixels repeated.
+  ResizeFrame(320, 240);
+  EXPECT_TRUE(headless::NearestScaling());
+  CloseDisplay();
+  // Full screen is not a window at the frame's size, on any screen.
+  fullScreenOverlay = true;
+  OpenDisplay(640, 480);
+  EXPECT_EQ(windowScale, 1);
+  EXPECT_FALSE(headless::NearestScaling());
+}
+
 TEST_F(DisplayModeTest, AHostWindowIsAttachedAndAWholeFactorScalesByRepeatingPixels) {
   hostWindowId = 0x1c00007;
   frameFit = FrameFit::kWholeFactor;
@@ -354,6 +383,22 @@ TEST_F(DisplayModeTest, AHostWindowIsAttachedAndAWholeFactorScalesByRepeatingPix
   EXPECT_EQ(setup.destination.right, 799);
   EXPECT_EQ(setup.destination.top, 599);
   EXPECT_TRUE(headless::ShownBoxes().empty());
+}
+
+// A window that grows past what the overlay can show ends the run as a frame too large for
+// it does at the start, instead of leaving the last frame frozen.
+TEST_F(DisplayModeTest, AFrameSizeTheOverlayCannotTakeEndsTheRun) {
+  hostWindowId = 0x1c00007;
+  headless::SetLargestOverlaySource(8000, 8000);
+  OpenDisplay(512, 384);
+  headless::SetClientRect({0, 0, 32766, 32766});
+  EXPECT_EXIT(ResizeFrame(16383, 16383), ::testing::ExitedWithCode(kNoWindowExitCode),
+              "^zolt: the display cannot show frames of 16383 x 16383 pixels \\(at most 8000 x "
+              "8000\\)\n$");
+  headless::QueueOverlayResult(headless::OverlayCall::kSetup, platform::HWVIDEO_ERROR_LOW_VRAM);
+  EXPECT_EXIT(ResizeFrame(4000, 4000), ::testing::ExitedWithCode(kNoWindowExitCode),
+              "^zolt: the display cannot show frames of 4000 x 4000 pixels in a window of 32767 "
+              "x 32767 pixels\n$");
 }
 
 }  // namespace

@@ -28,6 +28,50 @@ TEST(RendererDrawsInSoftware, ChoosesTheSurfaceWhereTheRendererDrawsInSoftware) 
   }
 }
 
+// The displays that a machine may offer, each with the guess it gets: only where a graphics
+// card may draw the GL is the renderer made at all.
+TEST(GuessRenderer, TakesTheSurfaceWithoutARendererWhereNoCardCanDraw) {
+  DisplayOffer card;  // X11 on a card with direct rendering
+  card.graphicsDevice = card.acceleratedRenderer = card.x11 = card.glx = card.directRendering =
+      true;
+  DisplayOffer wayland = card;  // not X11: what the server offers is not asked
+  wayland.x11 = wayland.glx = wayland.directRendering = false;
+  const auto with = [](DisplayOffer offer, bool DisplayOffer::*field, bool value) {
+    offer.*field = value;
+    return offer;
+  };
+  struct Case {
+    const char* display;
+    DisplayOffer offer;
+    RendererGuess expected;
+  };
+  const Case cases[] = {
+      {"X server on a card", card, RendererGuess::kAskRenderer},
+      {"Wayland on a card", wayland, RendererGuess::kAskRenderer},
+      {"Xvfb on a machine without a card", with(card, &DisplayOffer::graphicsDevice, false),
+       RendererGuess::kSurface},
+      {"Wayland without a card", with(wayland, &DisplayOffer::graphicsDevice, false),
+       RendererGuess::kSurface},
+      {"Xvfb on a machine with a card: no direct rendering",
+       with(card, &DisplayOffer::directRendering, false), RendererGuess::kSurface},
+      {"X server without GLX", with(card, &DisplayOffer::glx, false), RendererGuess::kSurface},
+      {"LIBGL_ALWAYS_SOFTWARE=1", with(card, &DisplayOffer::softwareGlForced, true),
+       RendererGuess::kSurface},
+      {"SDL built with its software renderer only",
+       with(card, &DisplayOffer::acceleratedRenderer, false), RendererGuess::kSurface},
+      {"SDL_RENDER_DRIVER=software", with(card, &DisplayOffer::softwareRendererAsked, true),
+       RendererGuess::kSurface},
+      {"nothing known", DisplayOffer{}, RendererGuess::kSurface},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GuessRenderer(c.offer), c.expected) << c.display;
+}
+
+TEST(EnvironmentSaysYes, ReadsTheWordsMesaTakesForYes) {
+  for (const char* yes : {"1", "true", "TRUE", "y", "Yes"}) EXPECT_TRUE(EnvironmentSaysYes(yes));
+  for (const char* no : {"0", "false", "no", "", "2"}) EXPECT_FALSE(EnvironmentSaysYes(no));
+  EXPECT_FALSE(EnvironmentSaysYes(nullptr));
+}
+
 TEST(RequestedPresentPath, NamesOnlyTextureOrSurface) {
   EXPECT_EQ(RequestedPresentPath("texture"), PresentPath::kTexture);
   EXPECT_EQ(RequestedPresentPath("SURFACE"), PresentPath::kSurface);

@@ -16,10 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/frame_scaler.h"
+#include "platform/sdl/sdl_server_scale.h"
 #include "zolt.h"
 
 namespace zolt {
@@ -128,31 +131,49 @@ ScreenArea OverlayArea() {
   return {d.left, screenHeight - 1 - d.top, d.right - d.left + 1, d.top - d.bottom + 1};
 }
 
-// The quadrants of the presented frame appear scaled over the whole area.
+// The quadrants of the presented frame appear scaled over the whole area: the frame is
+// presented until a screenshot shows them, for up to 5 s, and the last screenshot is judged.
 void ExpectQuadrantsOver(const ScreenArea& area, int32_t width = kFrameWidth,
                          int32_t height = kFrameHeight) {
   const std::vector<uint16_t> frame = QuadrantFrame(width, height);
-  PresentFrame(frame.data());
-  PumpFor(0.3);
-  PresentFrame(frame.data());
-  const Screenshot shot;
-  ASSERT_TRUE(shot.valid());
-  auto at = [&](double fx, double fy) {
-    return shot.At(area.left + int(fx * area.width), area.top + int(fy * area.height));
+  struct Point {
+    double fx, fy;
+    Colour wanted;
   };
-  EXPECT_TRUE(Near(at(0.25, 0.25), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.75, 0.25), {0, 255, 0}));
-  EXPECT_TRUE(Near(at(0.25, 0.75), {0, 0, 255}));
-  EXPECT_TRUE(Near(at(0.75, 0.75), {255, 255, 255}));
-  // Just inside each corner of the area, and on both sides of the scaled centre lines.
-  EXPECT_TRUE(Near(at(0.01, 0.01), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.99, 0.99), {255, 255, 255}));
-  EXPECT_TRUE(Near(at(0.48, 0.48), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.52, 0.52), {255, 255, 255}));
+  const Point points[] = {
+      {0.25, 0.25, {255, 0, 0}},
+      {0.75, 0.25, {0, 255, 0}},
+      {0.25, 0.75, {0, 0, 255}},
+      {0.75, 0.75, {255, 255, 255}},
+      // Just inside each corner of the area, and on both sides of the scaled centre lines.
+      {0.01, 0.01, {255, 0, 0}},
+      {0.99, 0.99, {255, 255, 255}},
+      {0.48, 0.48, {255, 0, 0}},
+      {0.52, 0.52, {255, 255, 255}},
+  };
+  auto at = [&](const Screenshot& shot, const Point& point) {
+    return shot.At(area.left + int(point.fx * area.width), area.top + int(point.fy * area.height));
+  };
+  auto shown = [&](const Screenshot& shot) {
+    if (!shot.valid()) return false;
+    for (const Point& point : points) {
+      if (!Near(at(shot, point), point.wanted)) return false;
+    }
+    return true;
+  };
+  std::unique_ptr<Screenshot> shot;
+  PumpUntil([&] {
+    PresentFrame(frame.data());
+    shot = std::make_unique<Screenshot>();
+    return shown(*shot);
+  });
+  ASSERT_TRUE(shot->valid());
+  for (const Point& point : points) {
+    EXPECT_TRUE(Near(at(*shot, point), point.wanted)) << point.fx << ", " << point.fy;
+  }
 }
 
 TEST(DisplayE2E, WindowAppearsWithItsTitle) {
-  PumpFor(0.5);
   PumpUntil([] {
     windowId = Shell("xdotool search --name '^" + kTitle + "$' 2>/dev/null | head -n 1");
     while (!windowId.empty() && windowId.back() == '\n') windowId.pop_back();
@@ -189,7 +210,6 @@ TEST(DisplayE2E, ADeclaredPitchOtherThanTheTexturesIsHonoured) {
   SetupOverlay(500, 400);
   ASSERT_EQ(overlayResult, platform::HWVIDEO_DONE);
   ASSERT_EQ(overlaySetup.sourcePitch, 1008u);
-  PumpFor(0.5);
   ExpectQuadrantsOver(OverlayArea(), 500, 400);
 
   overlayCaps.scanLineAlignment = 3;
@@ -314,6 +334,68 @@ TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const double toneSeconds = double(last - first + 1) / 48000;
   EXPECT_NEAR(toneSeconds, 0.020, 0.002);
   EXPECT_NEAR(crossings / 2.0 / toneSeconds, 1440, 60);
+}
+
+// A frame in every colour of a 16-bit pixel, in no order, so that any pixel out of place shows.
+std::vector<uint16_t> ScatteredFrame(int32_t width, int32_t height) {
+  std::vector<uint16_t> frame(std::size_t(width) * height);
+  uint32_t value = 12345;
+  for (uint16_t& pixel : frame) {
+    value = value * 1103515245u + 12345u;
+    pixel = static_cast<uint16_t>(value >> 16);
+  }
+  return frame;
+}
+
+// Whole ratios with repeated pixels (as --zoom shows frames): on the window surface the X
+// server scales them itself unless the surface is named, and either way the screen shows the
+// very pixels that the program's own scaler writes, at 2, 3 and 4 times.
+TEST(DisplayE2E, WholeRatiosShowTheScalersOwnPixels) {
+  const char* present = std::getenv("ZOLT_PRESENT");
+  const std::string named = present != nullptr ? present : "";
+  if (named == "texture") GTEST_SKIP() << "the renderer's scaling is its own";
+  if (windowed) GTEST_SKIP() << "shown full screen";
+  const platform::ScreenSize screen = platform::QueryScreenSize();
+  frameFit = FrameFit::kWholeFactor;
+  for (const int32_t zoom : {2, 3, 4}) {
+    frameZoom = zoom;
+    const int32_t width = screen.width / zoom, height = screen.height / zoom;
+    SetScreenGeometry(width, height);
+    SetupOverlay(width, height);
+    ASSERT_EQ(overlayResult, platform::HWVIDEO_DONE);
+    const std::vector<uint16_t> frame = ScatteredFrame(width, height);
+    const uint64_t before = platform::sdl::ServerScaledFrames();
+    PresentFrame(frame.data());
+    PumpFor(0.3);
+    EXPECT_EQ(platform::sdl::ServerScaledFrames() > before, named != "surface") << zoom;
+    const Screenshot shot;
+    ASSERT_TRUE(shot.valid());
+    platform::FrameScale scale;
+    const platform::PixelLayout rgb;  // 8-bit channels, as the screenshot has them
+    ASSERT_TRUE(platform::PlanFrameScale(scale, width, height, width * zoom, height * zoom, rgb,
+                                         platform::ScaleFilter::kNearest));
+    std::vector<uint32_t> expected(std::size_t(width) * zoom * height * zoom);
+    platform::ScaleFrame(scale, frame.data(), width * 2, expected.data(), width * zoom * 4);
+    const ScreenArea area = OverlayArea();
+    ASSERT_EQ(area.width, width * zoom);
+    ASSERT_EQ(area.height, height * zoom);
+    int64_t wrong = 0;
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const uint32_t want = expected[std::size_t(y) * area.width + x];
+        const Colour seen = shot.At(area.left + x, area.top + y);
+        const bool same = seen.r == int(want >> 16 & 0xFF) && seen.g == int(want >> 8 & 0xFF) &&
+                          seen.b == int(want & 0xFF);
+        wrong += same ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels unlike the scaler's at " << zoom << " times";
+  }
+  frameFit = FrameFit::kStretch;
+  frameZoom = 1;
+  SetScreenGeometry(kFrameWidth, kFrameHeight);
+  SetupOverlay(kFrameWidth, kFrameHeight);
+  PumpFor(0.3);
 }
 
 TEST(DisplayE2E, CloseRequestClearsRunning) {

@@ -1,0 +1,44 @@
+#include "app/log_place.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/options.h"
+#include "core/log.h"
+
+namespace drizel {
+
+namespace {
+
+bool Given(const char* value) {
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+std::string LogPathFor(bool saverWindow, const char* logVariable, const char* stateHome,
+                       const char* home) {
+  namespace fs = std::filesystem;
+  if (Given(logVariable)) return logVariable;
+  if (!saverWindow) return zolt::logFileName;
+  // A screensaver starts its programs in a folder of its own choosing, often the home
+  // folder, which is no place for a file nobody asked for.
+  fs::path state;
+  if (Given(stateHome) && fs::path(stateHome).is_absolute()) {
+    state = stateHome;
+  } else if (Given(home)) {
+    state = fs::path(home) / ".local" / "state";
+  } else {
+    return zolt::logFileName;
+  }
+  return (state / "drizel" / zolt::logFileName).string();
+}
+
+void UseLogPath() {
+  const bool saverWindow =
+      options.mode == WindowMode::kEmbedded || options.mode == WindowMode::kRoot;
+  zolt::SetLogPath(LogPathFor(saverWindow, std::getenv(kLogVariable), std::getenv("XDG_STATE_HOME"),
+                              std::getenv("HOME")));
+}
+
+}  // namespace drizel

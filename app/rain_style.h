@@ -1,0 +1,35 @@
+// The rain as the options tune it: the style (runs or trails), the share of columns or cells
+// lit, speeds in rows per second, and the time between frames that such speeds move by.
+#pragma once
+
+#include <cstdint>
+
+#include "app/options.h"
+#include "core/image.h"
+
+namespace drizel {
+
+// Sets the rain's columns up for the options in force: InitRain, then speeds in rows per
+// second when asked for, then the trails' streams or the share of runs columns shown.
+void StartRainStyle(const Options& tuned);
+// One frame of the rain in its style, `seconds` after the last.
+void StepRainStyle(const Options& tuned, const zolt::Image& frame, double seconds);
+
+// Gives every column a speed in rows per second, uniform in [slowest, fastest).
+void GiveRowSpeeds(double slowest, double fastest);
+// Shows `percent` of the columns (at least one), chosen at random, and hides the others.
+void ShowColumns(int32_t percent);
+
+// The seconds between frames, read off the millisecond counter: 0 for the first frame, at
+// most kLongestFrame however long a frame took, so that the rain does not leap after a pause.
+class FrameClock {
+ public:
+  static constexpr double kLongestFrame = 1.0;
+  double Tick(uint32_t milliseconds);
+
+ private:
+  bool started_ = false;
+  uint32_t last_ = 0;
+};
+
+}  // namespace drizel

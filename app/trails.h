@@ -1,0 +1,38 @@
+// The trails style of the rain: in every column, streams fall, each a head in the brightest
+// shade and a tail above it that fades to black over a length of its own, with black gaps
+// between them. The columns, their layout and their motion are the rain's own; the trails
+// decide only which shade every new cell gets, and draw only the cells that are not black.
+#pragma once
+
+#include <cstdint>
+
+#include "core/image.h"
+
+namespace drizel {
+
+// The head's shade: the tinted blit adds 24 levels to every channel, so that the head comes
+// out near white in the glyphs' colour.
+constexpr int8_t kHeadShade = -24;
+// The shade of a cell that belongs to no stream: darker than any glyph, so never drawn.
+constexpr int8_t kGapShade = 64;
+// A stream's tail is from 5 to 25 cells long, chosen at random for each stream.
+constexpr int32_t kShortestTail = 5;
+constexpr int32_t kLongestTail = 25;
+// The share of a tail's cells that take another glyph in a second.
+constexpr double kTailChangesPerSecond = 1.0 / 30.0;
+// The share of the cells in streams when none is asked for, in percent.
+constexpr int32_t kDefaultTrailsDensity = 60;
+
+// The shade of tail cell k (1 just above the head, up to `tail`): 0 (the glyphs' own
+// brightness) for the first, then evenly darker, the last one step short of black.
+int8_t TailShade(int32_t k, int32_t tail);
+
+// Gives every column of the rain (set up by InitRain) streams and gaps from its top to its
+// bottom, so that `densityPercent` of the cells (1 to 100) belong to a stream on average.
+void InitTrails(int32_t densityPercent);
+// Moves every column on (by its pixels per frame, or its rows per second times `seconds`
+// when it has them), a new cell at the top for every whole row, changes a tail glyph now and
+// then, and draws the cells that are not black.
+void StepTrails(const zolt::Image& frame, double seconds);
+
+}  // namespace drizel

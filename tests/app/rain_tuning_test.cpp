@@ -1,0 +1,196 @@
+// The tuned rain run by the program on the headless back end with the virtual clock: speeds in
+// rows per second, the share of runs columns shown, the --fps readout.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/drizel.h"
+#include "app/frame_rate_readout.h"
+#include "app/options.h"
+#include "app/rain.h"
+#include "app/rain_style.h"
+#include "platform/headless/script.h"
+#include "support/assets_dir.h"
+#include "support/temp_dir.h"
+#include "zolt.h"
+
+namespace drizel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TunedRain : public zolt::test::InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+      fs::copy_file(zolt::test::AssetsDir() / name, name);
+    }
+    zolt::headless::ResetScript();
+    zolt::headless::UseVirtualClock(true);
+    zolt::ClearKeyTable();
+  }
+  void TearDown() override {
+    ShutDown();
+    EXPECT_EQ(zolt::allocatedMemory, 0);
+    zolt::headless::UseVirtualClock(false);
+    options = Options{};
+    InTempDir::TearDown();
+  }
+  // The presented frame's pixel.
+  static uint16_t Shown(int32_t x, int32_t y) {
+    const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
+    const std::size_t at = (static_cast<std::size_t>(y) * frameWidth + x) * 2;
+    return static_cast<uint16_t>(frame[at] | frame[at + 1] << 8);
+  }
+};
+
+constexpr int8_t kMarker = 99;  // a shade no rule gives
+
+// Where the marked cell of column 0 is, in rows from cell 0, sub-row slide included.
+double MarkedRows() {
+  const RainColumn& column = columns[0];
+  for (int i = 0; i <= column.LastCell(); ++i) {
+    if (column.Cell(i).shade == kMarker) return i + column.offset / rainLayout.rowHeight;
+  }
+  ADD_FAILURE() << "the marked cell is gone";
+  return 0.0;
+}
+
+TEST_F(TunedRain, SixRowsPerSecondAtAnyFrameRate) {
+  double jump25 = 0.0;
+  for (int32_t rate : {25, 60, 144}) {
+    SCOPED_TRACE(rate);
+    zolt::headless::ResetScript();
+    zolt::headless::UseVirtualClock(true);
+    StartUp({"--speed", "6:6", "--no-welcome", "640", "480", std::to_string(rate)});
+    for (const RainColumn& column : columns) EXPECT_EQ(column.rowsPerSecond, 6.0);
+    columns[0].Cell(0).shade = kMarker;
+    const uint64_t start = zolt::headless::ClockMicroseconds();
+    RunFrame();  // the first frame has no time before it: the rain stands
+    EXPECT_EQ(MarkedRows(), 0.0);
+    uint64_t last = start;
+    int frames = 0;
+    while (zolt::headless::ClockMicroseconds() - start < 3'000'000) {
+      last = zolt::headless::ClockMicroseconds();
+      RunFrame();
+      ++frames;
+    }
+    const double seconds = (last - start) / 1e6;
+    EXPECT_NEAR(MarkedRows() / seconds, 6.0, 0.06);
+    // The mean jump per frame, in pixels: 24-pixel rows.
+    const double jump = MarkedRows() * 24.0 / frames;
+    if (rate == 25) jump25 = jump;
+    if (rate == 60) {
+      EXPECT_LT(jump, jump25 / 2);
+    }
+    RecordProperty("jump_at_" + std::to_string(rate), std::to_string(jump));
+    ShutDown();
+  }
+  StartUp({"--no-welcome", "320", "200", "0"});  // for the fixture's ShutDown
+}
+
+TEST_F(TunedRain, WithoutASpeedAColumnMovesItsPixelsPerFrameAtAnyRate) {
+  for (int32_t rate : {25, 60}) {
+    zolt::headless::ResetScript();
+    zolt::headless::UseVirtualClock(true);
+    StartUp({"--no-welcome", "640", "480", std::to_string(rate)});
+    const double speed = columns[3].speed;
+    RunFrame();
+    EXPECT_EQ(columns[3].offset, speed);
+    EXPECT_EQ(columns[3].rowsPerSecond, 0.0);
+    ShutDown();
+  }
+  StartUp({"--no-welcome", "320", "200", "0"});
+}
+
+TEST_F(TunedRain, RunsDensityShowsThatShareOfTheColumnsAndLeavesTheOthersBlack) {
+  StartUp({"--density", "50", "--no-welcome", "640", "480", "0"});
+  RunFrame();
+  RunFrame();
+  int shown = 0;
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    shown += columns[c].shown;
+    bool lit = false;
+    for (int32_t y = 0; y < frameHeight && !lit; ++y) {
+      for (int32_t x = ColumnX(c); x < ColumnX(c) + 18; ++x) lit = lit || Shown(x, y) != 0;
+    }
+    EXPECT_EQ(lit, columns[c].shown) << "column " << c;
+  }
+  EXPECT_EQ(shown, 15);
+}
+
+// The readout's corner of the last frame shown, and the readout of `rate` drawn on black.
+void ExpectReadout(int32_t rate, uint32_t rgb) {
+  zolt::Image expected;
+  zolt::CreateImage(expected, frameWidth, frameHeight, true);
+  DrawFrameRate(expected, rate, rgb);
+  const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
+  int differing = 0, lit = 0;
+  for (int32_t y = 0; y < 20; ++y) {
+    for (int32_t x = 0; x < 8 * 6 + 4; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * frameWidth + x) * 2;
+      const auto shown = static_cast<uint16_t>(frame[at] | frame[at + 1] << 8);
+      differing += shown != zolt::GetPixel(expected, x, y);
+      lit += shown != 0;
+    }
+  }
+  zolt::FreeImage(expected);
+  EXPECT_EQ(differing, 0) << FrameRateText(rate);
+  EXPECT_GT(lit, 40);
+}
+
+TEST_F(TunedRain, TheReadoutShowsTheVirtualClocksRateInBothStyles) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int32_t rate;
+    uint32_t rgb;
+  };
+  const Case cases[] = {
+      {{"--fps", "320", "240", "50"}, 50, 0x00FF00},
+      {{"--fps", "--style", "trails", "320", "240", "20"}, 20, 0x00FF00},
+      {{"--fps", "--colour", "amber", "--speed", "3:9", "320", "240", "25"}, 25, 0xFFB000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FrameRateText(c.rate));
+    zolt::headless::ResetScript();
+    zolt::headless::UseVirtualClock(true);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--no-welcome");
+    StartUp(arguments);
+    for (int frame = 0; frame < c.rate * 5 / 2; ++frame) RunFrame();
+    ExpectReadout(c.rate, c.rgb);
+    ShutDown();
+  }
+  StartUp({"--no-welcome", "320", "200", "0"});
+}
+
+TEST(FrameRateMeter, FramesOfTheLastWholeSecond) {
+  FrameRateMeter meter;
+  meter.Count(5000);
+  EXPECT_EQ(meter.Rate(), -1);
+  for (uint32_t t = 5000 + 7; t < 5000 + 1000; t += 7) meter.Count(t);
+  EXPECT_EQ(meter.Rate(), -1);  // not a second yet
+  meter.Count(6001);            // 143 frames in 1001 ms
+  EXPECT_EQ(meter.Rate(), 143);
+  meter.Count(6001 + 2500);  // one frame in 2.5 s
+  EXPECT_EQ(meter.Rate(), 0);
+  meter.Count(UINT32_MAX - 10);  // the counter wraps
+  meter.Count(989);
+  EXPECT_EQ(meter.Rate(), 1);
+}
+
+TEST(FrameClock, NoTimeBeforeTheFirstFrameAndAtMostASecondAfterAPause) {
+  FrameClock clock;
+  EXPECT_EQ(clock.Tick(100), 0.0);
+  EXPECT_EQ(clock.Tick(140), 0.04);
+  EXPECT_EQ(clock.Tick(9000), FrameClock::kLongestFrame);
+  EXPECT_EQ(clock.Tick(UINT32_MAX - 49), FrameClock::kLongestFrame);
+  EXPECT_EQ(clock.Tick(50), 0.1);  // across the counter's wrap
+}
+
+}  // namespace
+}  // namespace drizel
