@@ -512,6 +512,7 @@ std::string HelpText() {
          "  DRIZEL_LOG            the log file, in every mode\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
+         "  ZOLT_CPU_PATH         plain, sse2 or avx2: the widest vector instructions used\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
          "\n" +
