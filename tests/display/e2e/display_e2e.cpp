@@ -306,6 +306,29 @@ TEST(DisplayE2E, MessageBoxIsAnsweredWithReturnAndEscape) {
   EXPECT_TRUE(running);
 }
 
+// The 48 kHz samples that the disk audio device has written to the file so far.
+std::vector<int16_t> SamplesIn(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// Sets first and last to the first and the last sample of a tone that has ended: 10 ms of
+// silence are written after it. False while there is no tone or it has not ended.
+bool ToneEnded(const std::vector<int16_t>& samples, std::size_t& first, std::size_t& last) {
+  first = samples.size();
+  last = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] != 0) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  return first < samples.size() && samples.size() - last > 480;
+}
+
 TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const char* file = std::getenv("SDL_DISKAUDIOFILE");
   if (file == nullptr) GTEST_SKIP() << "SDL_DISKAUDIOFILE not set";
@@ -314,19 +337,10 @@ TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 0.5);  // opening the device included; the tone itself is not waited for
-  PumpFor(0.5);
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  std::size_t first = samples.size(), last = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    if (samples[i] != 0) {
-      first = std::min(first, i);
-      last = i;
-    }
-  }
-  ASSERT_LT(first, samples.size()) << "no tone in " << file;
+  std::vector<int16_t> samples;
+  std::size_t first = 0, last = 0;
+  ASSERT_TRUE(PumpUntil([&] { return ToneEnded(samples = SamplesIn(file), first, last); }))
+      << "no whole tone in " << file << " (" << samples.size() << " samples)";
   std::size_t crossings = 0;
   for (std::size_t i = first + 1; i <= last; ++i) {
     if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
