@@ -43,11 +43,23 @@ constexpr uint32_t kBeepMilliseconds = 20;
 
 // The loop would copy into a frame without memory every turn; end the run instead, after the
 // memory error that the allocation has logged.
+// When the pointer's sprite file asked for more memory than the two frames need (its trailer
+// names the size, and a short file is made up with black), the line names it and that size:
+// it, not the frames, is what a user has to look at.
+static std::string PointerSpriteTakingTheMemory() {
+  const zolt::Image& pointer = zolt::PointerSprite;
+  const int64_t frameBytes = int64_t{frameWidth} * frameHeight * 2 * 2;
+  if (pointer.pixels == nullptr || pointer.byteSize <= frameBytes) return "";
+  return "; " + pointer.name + " asked for " + std::to_string(pointer.width) + " x " +
+         std::to_string(pointer.height) + " pixels (" + std::to_string(pointer.byteSize) +
+         " bytes)";
+}
+
 static void EndRunWithoutFrameMemory() {
   if (frameImage.pixels != nullptr && backgroundImage.pixels != nullptr) return;
-  zolt::EndRun(kNoFrameMemoryExitCode, "drizel: not enough memory for two frames of " +
-                                           std::to_string(frameWidth) + " x " +
-                                           std::to_string(frameHeight) + " pixels\n");
+  zolt::EndRun(kNoFrameMemoryExitCode,
+               "drizel: not enough memory for two frames of " + std::to_string(frameWidth) + " x " +
+                   std::to_string(frameHeight) + " pixels" + PointerSpriteTakingTheMemory() + "\n");
 }
 
 // A set's name is looked up along the data search path; anything else is a file.

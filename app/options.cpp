@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -21,14 +22,30 @@ namespace {
 // The release's version, from the build (the CMake project's).
 constexpr char kProgramVersion[] = DRIZEL_VERSION;
 
-struct NamedColour {
+// A word that an option takes as its value, and what it stands for.
+template <typename T>
+struct Named {
   const char* name;
-  uint32_t rgb;
+  T value;
 };
-constexpr NamedColour kNamedColours[] = {
+constexpr Named<uint32_t> kNamedColours[] = {
     {"green", kSheetGreen}, {"amber", 0xFFB000}, {"blue", 0x4080FF},
     {"red", 0xFF2020},      {"white", 0xFFFFFF}, {"cyan", 0x00FFFF},
 };
+constexpr Named<Aspect> kAspects[] = {{"keep", Aspect::kKeep}, {"stretch", Aspect::kStretch}};
+constexpr Named<RainStyle> kStyles[] = {{"runs", RainStyle::kRuns}, {"trails", RainStyle::kTrails}};
+
+// Sets `value` to what `text` stands for in the table; false when it is no word of it.
+template <typename T, std::size_t N>
+bool ReadName(const std::string& text, const Named<T> (&table)[N], T& value) {
+  for (const Named<T>& entry : table) {
+    if (text == entry.name) {
+      value = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -56,28 +73,6 @@ bool ReadZoom(const std::string& text, int32_t& zoom) {
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
   zoom = static_cast<int32_t>(value);
-  return true;
-}
-
-bool ReadAspect(const std::string& text, Aspect& aspect) {
-  if (text == "keep") {
-    aspect = Aspect::kKeep;
-  } else if (text == "stretch") {
-    aspect = Aspect::kStretch;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool ReadStyle(const std::string& text, RainStyle& style) {
-  if (text == "runs") {
-    style = RainStyle::kRuns;
-  } else if (text == "trails") {
-    style = RainStyle::kTrails;
-  } else {
-    return false;
-  }
   return true;
 }
 
@@ -110,9 +105,39 @@ std::string Number(double value) {
   return text;
 }
 
+uint32_t ModeBit(WindowMode mode) {
+  return 1u << static_cast<uint32_t>(mode);
+}
+
 void SetMode(Options& found, WindowMode mode) {
   found.mode = mode;
   found.modeGiven = true;
+  found.modesGiven |= ModeBit(mode);
+}
+
+// "0x" and the id in hexadecimal, as X tools show window ids.
+std::string HexWindowId(uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(id));
+  return text;
+}
+
+// The options that ask for two places to draw in at once, which cannot both be had: a window
+// of the program's own and another program's window or the root window, or two different
+// windows of another program. "" when there are none.
+std::string ContradictionIn(const Options& found) {
+  const bool window = (found.modesGiven & ModeBit(WindowMode::kWindow)) != 0;
+  if (window && (found.modesGiven & ModeBit(WindowMode::kRoot)) != 0) {
+    return "--window and --root contradict each other";
+  }
+  if (window && (found.modesGiven & ModeBit(WindowMode::kEmbedded)) != 0) {
+    return "--window and --window-id contradict each other";
+  }
+  if (found.otherWindowId != 0) {
+    return "--window-id " + HexWindowId(found.windowId) + " and --window-id " +
+           HexWindowId(found.otherWindowId) + " contradict each other";
+  }
+  return "";
 }
 
 // What a mode option sets.
@@ -152,7 +177,11 @@ const std::vector<OptionRow>& Rows() {
        "follows the window's size; SIGTERM ends the run cleanly,\n"
        "then the program by that signal",
        [](const std::string& value, Options& found) {
-         if (!ReadWindowId(value, found.windowId)) return false;
+         uint32_t id = 0;
+         if (!ReadWindowId(value, id)) return false;
+         const bool given = (found.modesGiven & ModeBit(WindowMode::kEmbedded)) != 0;
+         if (given && id != found.windowId && found.otherWindowId == 0) found.otherWindowId = id;
+         if (!given) found.windowId = id;
          SetMode(found, WindowMode::kEmbedded);
          return true;
        },
@@ -178,7 +207,9 @@ const std::vector<OptionRow>& Rows() {
        OptionRequest::kRun},
       {"--aspect", nullptr, "keep", "keep or stretch",
        "keep the frame's shape, with black bars (default stretch)",
-       [](const std::string& value, Options& found) { return ReadAspect(value, found.aspect); },
+       [](const std::string& value, Options& found) {
+         return ReadName(value, kAspects, found.aspect);
+       },
        OptionRequest::kRun},
       {"--colour", nullptr, "COLOUR", "green, amber, blue, red, white, cyan or #RRGGBB",
        "glyph colour: green (default), amber, blue, red, white,\n"
@@ -205,7 +236,9 @@ const std::vector<OptionRow>& Rows() {
        "runs (the default: every cell lit, runs that brighten\n"
        "upwards) or trails (streams with a bright head and a tail\n"
        "that fades to black, black gaps between them)",
-       [](const std::string& value, Options& found) { return ReadStyle(value, found.style); },
+       [](const std::string& value, Options& found) {
+         return ReadName(value, kStyles, found.style);
+       },
        OptionRequest::kRun},
       {"--density", nullptr, "PERCENT", "a whole number " + Range(kMinDensity, kMaxDensity),
        "the share of the cells in streams with trails (default\n" +
@@ -290,12 +323,7 @@ bool ReadWindowId(const std::string& text, uint32_t& id) {
 }
 
 bool ReadColour(const std::string& text, uint32_t& rgb) {
-  for (const NamedColour& colour : kNamedColours) {
-    if (text == colour.name) {
-      rgb = colour.rgb;
-      return true;
-    }
-  }
+  if (ReadName(text, kNamedColours, rgb)) return true;
   uint64_t value = 0;
   if (text.size() != 7 || text[0] != '#' || text[1] == '+' || text[1] == '-' ||
       !ReadWhole(text.substr(1), 16, value)) {
@@ -368,13 +396,18 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
       return OptionRequest::kRefused;
     }
   }
+  if (request == OptionRequest::kRun) {
+    error = ContradictionIn(found);
+    if (!error.empty()) return OptionRequest::kRefused;
+  }
   return request;
 }
 
 OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error) {
   // The root window that the screensaver shows its programs in is the window it names.
   const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
-  if (saverWindow == nullptr || !useIt) return OptionRequest::kRun;
+  // An exported but empty variable names no window: it counts as unset.
+  if (saverWindow == nullptr || saverWindow[0] == '\0' || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {
     error = BadValue("XSCREENSAVER_WINDOW", saverWindow, kWindowIdForm);
     return OptionRequest::kRefused;
@@ -472,6 +505,7 @@ std::string HelpText() {
          "  DRIZEL_LOG            the log file, in every mode\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
+         "  ZOLT_CPU_PATH         plain, sse2 or avx2: the widest vector instructions used\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
          "\n" +

@@ -46,8 +46,10 @@ constexpr uint32_t kSheetGreen = 0x00FF00;
 
 struct Options {
   WindowMode mode = WindowMode::kFullScreen;
-  bool modeGiven = false;  // a mode option was on the command line
-  uint32_t windowId = 0;   // for kEmbedded
+  bool modeGiven = false;      // a mode option was on the command line
+  uint32_t modesGiven = 0;     // one bit per WindowMode that an option asked for
+  uint32_t windowId = 0;       // for kEmbedded
+  uint32_t otherWindowId = 0;  // a second, different id that --window-id was given, or 0
   bool welcome = true;
   // 0: the frame keeps the size of the positional values (or, in a saver window, kAutoZoom);
   // kAutoZoom: worked out from the height of the screen or the window drawn in.

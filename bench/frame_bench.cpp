@@ -5,7 +5,8 @@
 // bilinear from 640 x 480 to 800 x 600), and beside two copies of the frame: the floor that no
 // frame of the headless presentation can go below. The surface frame's three parts are also
 // measured each on its own (the background copy, the rain's step, the frame's conversion into
-// the surface), to show where its time goes.
+// the surface), to show where its time goes. The trails style's frame stands beside the runs'
+// frame, and the runs' frame with the --fps readout beside the readout drawn alone.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,9 +14,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frame_rate_readout.h"
 #include "app/glyph_atlas.h"
+#include "app/options.h"
 #include "app/rain.h"
 #include "app/random.h"
+#include "app/trails.h"
 #include "images/blit_kernels.h"
 #include "platform/frame_scaler.h"
 #include "zolt.h"
@@ -57,7 +61,25 @@ class Rain {
     ConvertIntoSurface();
   }
   void CopyBackground() { zolt::CopyScreenBuffer(background_.pixels, frame_.pixels); }
-  void StepRain() { drizel::StepRain(frame_); }
+  void StepRain() {
+    if (trails_) {
+      drizel::StepTrails(frame_, kFrameSeconds);
+    } else {
+      drizel::StepRain(frame_);
+    }
+    if (readout_) DrawReadout();
+  }
+  // The trails style at its default density in place of the runs, from now on.
+  void UseTrails() {
+    drizel::InitTrails(drizel::kDefaultTrailsDensity);
+    trails_ = true;
+  }
+  // The --fps readout over the rain, from now on.
+  void ShowReadout() {
+    zolt::LoadFont(ZOLT_SOURCE_DIR "/assets/Fonts.fnt");
+    readout_ = true;
+  }
+  void DrawReadout() { drizel::DrawFrameRate(frame_, 25, drizel::kSheetGreen); }
   void ConvertIntoSurface() {
     zolt::platform::ScaleFrame(scale_, frame_.pixels, frame_.pitch, surface_.data(),
                                std::ptrdiff_t{scale_.width} * 4);
@@ -68,6 +90,9 @@ class Rain {
     CopyBackground();
     StepRain();
   }
+  static constexpr double kFrameSeconds = 1.0 / 25;
+  bool trails_ = false;
+  bool readout_ = false;
   zolt::Image frame_;
   zolt::Image background_;
   zolt::platform::FrameScale scale_;
@@ -87,6 +112,26 @@ void RunFrames(benchmark::State& state, zolt::platform::CpuPath path) {
 
 void BM_Frame(benchmark::State& state) {
   RunFrames(state, zolt::platform::CpuPathLimit());
+}
+
+// The whole frame of a tuned rain: the trails style, or the runs with the --fps readout.
+void RunTunedFrames(benchmark::State& state, void (Rain::*tune)()) {
+  Rain rain(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  (rain.*tune)();
+  for (auto _ : state) {
+    rain.Frame();
+    benchmark::ClobberMemory();
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FrameTrails(benchmark::State& state) {
+  RunTunedFrames(state, &Rain::UseTrails);
+}
+
+void BM_FrameWithReadout(benchmark::State& state) {
+  RunTunedFrames(state, &Rain::ShowReadout);
 }
 
 void BM_FramePlainPath(benchmark::State& state) {
@@ -129,6 +174,15 @@ void BM_FramePartSurfaceConversion(benchmark::State& state) {
   RunFramePart(state, &Rain::ConvertIntoSurface);
 }
 
+void BM_FramePartReadout(benchmark::State& state) {
+  Rain rain(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  rain.ShowReadout();
+  for (auto _ : state) {
+    rain.DrawReadout();
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_TwoFrameCopies(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * 2);
   std::vector<uint8_t> background(bytes, 0), frame(bytes, 0), overlay(bytes, 0);
@@ -144,6 +198,8 @@ void BM_TwoFrameCopies(benchmark::State& state) {
 #define FRAME_SIZES Args({640, 480})->Args({1920, 1080})
 BENCHMARK(BM_Frame)->FRAME_SIZES;
 BENCHMARK(BM_FramePlainPath)->FRAME_SIZES;
+BENCHMARK(BM_FrameTrails)->FRAME_SIZES;
+BENCHMARK(BM_FrameWithReadout)->FRAME_SIZES;
 BENCHMARK(BM_FrameSurfacePath)
     ->Args({640, 480, 640, 480})
     ->Args({1920, 1080, 1920, 1080})
@@ -151,6 +207,7 @@ BENCHMARK(BM_FrameSurfacePath)
 BENCHMARK(BM_FramePartBackgroundCopy)->FRAME_SIZES;
 BENCHMARK(BM_FramePartRain)->FRAME_SIZES;
 BENCHMARK(BM_FramePartSurfaceConversion)->FRAME_SIZES;
+BENCHMARK(BM_FramePartReadout)->FRAME_SIZES;
 BENCHMARK(BM_TwoFrameCopies)->FRAME_SIZES;
 
 }  // namespace

@@ -38,24 +38,35 @@ static std::string AsTerminalLines(std::string entry) {
   return entry;
 }
 
+// What happens when the log cannot take an entry.
+enum class WhenLost {
+  kEndRun,   // the run ends with the log's own I/O error
+  kGoOnRun,  // the caller ends the run with the failure the entry reports
+};
+
 // The log could not take the entry: it goes to standard error, so that the error it reports
-// is not hidden behind the failure of the log itself, and the run ends with `code`.
-[[noreturn]] static void EndRunWithEntryLost(int32_t code, const std::string& fileName,
-                                             const std::string& entry) {
+// is not hidden behind the failure of the log itself; then the run ends with `code`, unless
+// the caller is about to end it with the failure that the entry reports.
+static void ShowLostEntry(WhenLost whenLost, int32_t code, const std::string& fileName,
+                          const std::string& entry) {
   std::fflush(stdout);
   std::fprintf(stderr, "zolt: not logged: %s\n", AsTerminalLines(entry).c_str());
-  EndRunWithIoError(code, fileName);
+  if (whenLost == WhenLost::kEndRun) EndRunWithIoError(code, fileName);
 }
 
 // Appends one entry and its CR LF and closes the file again, so that every entry is on disk
 // when the call returns. A file that exists is appended to; otherwise it is created empty first.
 // Only a regular file is opened: a FIFO would block and a device would swallow the entry.
-static void AppendEntry(const std::string& fileName, const std::string& entry) {
+static void AppendEntry(const std::string& fileName, const std::string& entry,
+                        WhenLost whenLost = WhenLost::kEndRun) {
   MakeMissingFolders(fileName);
   const bool exists = FileExists(fileName);
   std::FILE* file = nullptr;
   if (!exists || IsRegularFile(fileName)) file = std::fopen(fileName.c_str(), exists ? "ab" : "wb");
-  if (file == nullptr) EndRunWithEntryLost(kFileNotOpen, fileName, entry);
+  if (file == nullptr) {
+    ShowLostEntry(whenLost, kFileNotOpen, fileName, entry);
+    return;
+  }
   const long earlierLength = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
   const std::string line = entry + "\r\n";
   const std::size_t written = std::fwrite(line.data(), 1, line.size(), file);
@@ -67,7 +78,7 @@ static void AppendEntry(const std::string& fileName, const std::string& entry) {
     if (earlierLength >= 0) {
       std::filesystem::resize_file(fileName, static_cast<std::uintmax_t>(earlierLength), ignored);
     }
-    EndRunWithEntryLost(kDiskWriteError, fileName, entry);
+    ShowLostEntry(whenLost, kDiskWriteError, fileName, entry);
   }
 }
 
@@ -92,6 +103,10 @@ const std::string& LogPath() {
 
 void LogError(const std::string& title, const std::string& text) {
   AppendEntry(LogPathInUse(), "Error " + CutText(title) + " " + CutText(text));
+}
+
+void LogErrorBeforeEnd(const std::string& title, const std::string& text) {
+  AppendEntry(LogPathInUse(), "Error " + CutText(title) + " " + CutText(text), WhenLost::kGoOnRun);
 }
 
 void LogDisplayValue(const std::string& text, int32_t value) {

@@ -21,6 +21,10 @@ const std::string& LogPath();
 // opened) and with 101 when the entry cannot be written completely; either way the entry goes
 // to standard error first, and a write that stopped part way is cut back off the file.
 void LogError(const std::string& title, const std::string& text);
+// The entry of a failure that ends the run right after: logged as LogError logs it, but when
+// the log cannot take it, the entry goes to standard error and the call returns, so that the
+// run ends with the exit code and the line of that failure rather than of the log's.
+void LogErrorBeforeEnd(const std::string& title, const std::string& text);
 
 // Appends text (cut to 255), one blank, the signed decimal value and CR LF to "ZOLT_BP.LOG".
 void LogDisplayValue(const std::string& text, int32_t value);

@@ -41,7 +41,7 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
 // unseen until killed from outside; so the run ends here, saying why.
 [[noreturn]] void EndRunWithoutWindow() {
   const std::string reason = platform::WindowSystemError();
-  LogError("DISPLAY ERROR !", "No window could be created: " + reason);
+  LogErrorBeforeEnd("DISPLAY ERROR !", "No window could be created: " + reason);
   EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason + "\n");
 }
 
@@ -49,7 +49,7 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
 [[noreturn]] void EndRunForFramesNotShown(int32_t width, int32_t height, const std::string& why) {
   const std::string reason = "the display cannot show frames of " + std::to_string(width) + " x " +
                              std::to_string(height) + " pixels " + why;
-  LogError("DISPLAY ERROR !", "The frame is too large: " + reason);
+  LogErrorBeforeEnd("DISPLAY ERROR !", "The frame is too large: " + reason);
   EndRun(kNoWindowExitCode, "zolt: " + reason + "\n");
 }
 

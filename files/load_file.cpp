@@ -19,7 +19,7 @@ namespace zolt {
 // The log entry names the file as it was asked for; the line on standard error also says
 // where it was looked for.
 [[noreturn]] static void EndRunOnFailedOpen(const std::string& fileName) {
-  LogError(ioErrorTitle, CutText(readAccessText + "\r\rFile : " + fileName));
+  LogErrorBeforeEnd(ioErrorTitle, CutText(readAccessText + "\r\rFile : " + fileName));
   EndRunWithIoError(kFileNotOpen, fileName, DescribeSearch(fileName));
 }
 
@@ -31,10 +31,11 @@ static std::FILE* OpenFromSearchPlaces(const std::string& fileName) {
   return nullptr;
 }
 
-// Loads the file into a new block, keeping its last bytes apart when trailer is given.
+// Loads the file into a new block, keeping its last bytes apart when trailer is given. A file
+// on disk is opened under its whole name, however long: only the log text is cut.
 static int32_t LoadDiskFile(const std::string& fileName, void*& block, uint8_t* trailer) {
   block = nullptr;
-  const std::string name = CutText(fileName);
+  const std::string& name = fileName;
   std::FILE* file = OpenFromSearchPlaces(name);
   if (file == nullptr) EndRunOnFailedOpen(name);
   const int64_t size = ReadOnlyFileSize(file);

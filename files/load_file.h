@@ -12,7 +12,8 @@ namespace zolt {
 constexpr int32_t kTrailerSize = 4;
 
 // Returns the file's size S with all S bytes in a new block. A file that cannot be opened is
-// logged and ends the run with 103; a short read ends it with 100.
+// logged and ends the run with 103; a short read ends it with 100. The name is used whole,
+// also beyond 255 characters; the log entry is cut to 255 as every entry is.
 int32_t LoadFile(const std::string& fileName, void*& block);
 // Returns S with the first S - 4 bytes in a new block and the last 4 in trailer. A file
 // shorter than 4 bytes gives a block of 0 bytes and its bytes at the start of the trailer,

@@ -290,6 +290,27 @@ Seeds ParameterFileSeeds() {
   };
 }
 
+// Glyph sheets as --glyphs reads them: sound ones of the smallest size, odd and even, and
+// each kind of broken sheet the program refuses.
+Seeds GlyphSheetSeeds() {
+  const std::string sound = Encoded(30, 30);
+  std::string palette = Encoded(40, 30);
+  palette[65] = 1;
+  return {
+      {"sound-30x30.pcx", sound},
+      {"sound-31x33-odd.pcx", Encoded(31, 33)},
+      {"header-only.pcx", sound.substr(0, 128)},
+      {"cut-in-half.pcx", sound.substr(0, sound.size() / 2)},
+      {"one-plane.pcx", palette},
+      {"declares-4000x4000.pcx", PcxFile(4000, 4000, Bytes({0xC1, 0x00}))},
+      {"declares-32000x32000.pcx", PcxFile(32000, 32000, "")},
+      {"declares-65535x30.pcx", PcxFile(65535, 30, "")},
+      {"too-small-29x30.pcx", Encoded(29, 30)},
+      {"not-compressed.pcx", PcxFile(30, 30, std::string(2700, '\x10'), 10, 0)},
+      {"text.pcx", "@ 0\n.......\n"},
+  };
+}
+
 void WriteSeeds(const fs::path& directory, const Seeds& seeds) {
   fs::create_directories(directory);
   for (const auto& [name, bytes] : seeds) {
@@ -316,5 +337,6 @@ int main(int argc, char** argv) {
   WriteSeeds(corpus / "font", FontSeeds());
   WriteSeeds(corpus / "read_integer", IntegerSeeds());
   WriteSeeds(corpus / "parameter_file", ParameterFileSeeds());
+  WriteSeeds(corpus / "glyph_sheet", GlyphSheetSeeds());
   return 0;
 }

@@ -45,7 +45,7 @@ mkdir -p "$work/corpus"
 
 # The dictionaries of the formats the target reads.
 case $target in
-  pcx_disk) dicts=(pcx) ;;
+  pcx_disk | glyph_sheet) dicts=(pcx) ;;
   bigfile) dicts=(bigfile) ;;
   pcx_archive) dicts=(bigfile pcx) ;;
   *) dicts=() ;;

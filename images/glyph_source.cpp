@@ -3,6 +3,7 @@
 #include <charconv>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace zolt {
 
@@ -14,13 +15,21 @@ static bool IsSkippable(const std::string& line) {
   return line.empty() || line[0] == ';';
 }
 
-// The number after "@ "; false when there is none or it does not end at a blank or the line.
+// The byte-order mark that some editors put at the start of a UTF-8 text.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+static bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The number after "@" and blanks or tabs; false when there is none or it does not end at a
+// blank, a tab or the line's end.
 static bool ReadHeaderNumber(const std::string& line, int32_t& number) {
   const char* first = line.data() + 1;
   const char* last = line.data() + line.size();
-  while (first < last && *first == ' ') ++first;
+  while (first < last && IsBlank(*first)) ++first;
   const auto [end, fault] = std::from_chars(first, last, number);
-  return fault == std::errc() && end != first && (end == last || *end == ' ');
+  return fault == std::errc() && end != first && (end == last || IsBlank(*end));
 }
 
 static bool ReadRow(const std::string& line, int32_t width, std::vector<bool>& ink) {
@@ -35,7 +44,9 @@ static bool ReadRow(const std::string& line, int32_t width, std::vector<bool>& i
 bool ParseGlyphSource(const std::string& text, const std::string& sourceName,
                       const GlyphShape& shape, std::vector<GlyphBitmap>& glyphs,
                       std::string& error) {
-  std::istringstream lines(text);
+  const std::string_view body = std::string_view(text).substr(
+      text.rfind(kUtf8ByteOrderMark, 0) == 0 ? kUtf8ByteOrderMark.size() : 0);
+  std::istringstream lines{std::string(body)};
   std::string line;
   int32_t lineNumber = 0;
   std::set<int32_t> seen;

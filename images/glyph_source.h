@@ -1,7 +1,8 @@
 // The text form in which the assets' glyphs and pictures are drawn: each glyph is a header
-// line "@ NUMBER" (an optional note may follow the number), then exactly as many rows as the
-// glyph is high, each exactly as wide as the glyph, '#' for ink and '.' for none. Lines that
-// begin with ';' are comments; comments and blank lines may stand between glyphs.
+// line "@ NUMBER" (blanks or tabs around the number; an optional note may follow it), then
+// exactly as many rows as the glyph is high, each exactly as wide as the glyph, '#' for ink and
+// '.' for none. Lines that begin with ';' are comments; comments and blank lines may stand
+// between glyphs. A UTF-8 byte-order mark at the start of the text is passed over.
 #pragma once
 
 #include <cstdint>

@@ -23,6 +23,12 @@ const std::string kNotPcxText = "Following file has not a valid pcx format : ";
 const std::string kNotCompressedText = "Following pcx file is not compressed : ";
 const std::string kNotTrueColourText = "Following file is not a 24 Bit 64 Kb color pcx : ";
 const std::string kNoPictureSizeText = "Following pcx file has no valid picture size : ";
+const std::string kTooShortText = "Following pcx file is too short for its picture size : ";
+
+// A picture up to this many bytes is made whatever its data holds, and what the data does not
+// reach stays black; a larger one whose data could not fill it is refused before its memory
+// is taken, so that a few bytes of header cannot make the loader ask for gigabytes.
+constexpr int64_t kLargestUncheckedImage = 64 * 1024;
 
 struct PcxHeader {
   uint8_t manufacturer = 0;
@@ -175,6 +181,42 @@ void DecodePicture(RunStream& stream, const Image& image, const PcxLayout& layou
   }
 }
 
+// The most plane values that dataSize bytes of data can hold: every pair of bytes a run of
+// the longest kind.
+int64_t MostValuesHeld(int32_t dataSize) {
+  return int64_t{dataSize} / 2 * kLongestRun + dataSize % 2;
+}
+
+// The plane values the picture's lines need: three plane lines per row.
+int64_t ValuesDeclared(const PcxLayout& layout) {
+  return int64_t{layout.lineBytes} * 3 * layout.height;
+}
+
+// True when the image is small enough to be made anyway, or its data could fill it.
+bool DataCanFill(const PcxLayout& layout, int32_t dataSize) {
+  const int64_t imageBytes = int64_t{layout.width} * layout.height * 2;
+  return imageBytes <= kLargestUncheckedImage || ValuesDeclared(layout) <= MostValuesHeld(dataSize);
+}
+
+// The plane values the data holds, counted as the decoder takes them, up to `wanted`.
+int64_t ValuesHeld(const uint8_t* data, int32_t dataSize, int64_t wanted) {
+  int64_t values = 0;
+  int32_t at = 0;
+  while (values < wanted && at < dataSize) {
+    const uint8_t code = data[at];
+    if ((code & kRunCodeBits) != kRunCodeBits) {
+      ++values;
+      ++at;
+    } else if (at + 1 < dataSize) {
+      values += code & kRunCountMask;
+      at += 2;
+    } else {
+      break;  // a run code whose value is missing
+    }
+  }
+  return std::min(values, wanted);
+}
+
 // The state of an image refused before it got any memory.
 void MakeEmptyImage(Image& image) {
   InitImageGeometry(image, 0, 0);
@@ -203,10 +245,15 @@ void DecodePcx(const uint8_t* file, int32_t fileSize, const std::string& fileNam
     MakeEmptyImage(image);
     return;
   }
+  const int32_t dataSize = std::max(0, fileSize - kHeaderSize);
+  if (!DataCanFill(layout, dataSize)) {
+    LogFileError(kTooShortText, fileName);
+    MakeEmptyImage(image);
+    return;
+  }
   CreateImage(image, layout.width, layout.height, false);
 
   // The picture data is decoded from a working copy of its own, in one pass.
-  const int32_t dataSize = std::max(0, fileSize - kHeaderSize);
   void* work = nullptr;
   MemAlloc(work, dataSize);
   if (image.pixels != nullptr) {
@@ -220,6 +267,26 @@ void DecodePcx(const uint8_t* file, int32_t fileSize, const std::string& fileNam
   }
   image.allocated = true;
   MemFree(work);
+}
+
+PcxMeasure MeasurePcx(const uint8_t* file, int32_t fileSize) {
+  PcxMeasure measure;
+  if (file == nullptr || fileSize < kHeaderSize) return measure;
+  measure.hasHeader = true;
+  const PcxHeader header = ReadHeader(file, fileSize);
+  measure.manufacturer = header.manufacturer;
+  measure.encoding = header.encoding;
+  measure.bitsPerValue = file[kBitsPerPlaneValueOffset];
+  measure.planes = header.planes;
+  measure.width = header.xmax - header.xmin + 1;
+  measure.height = header.ymax - header.ymin + 1;
+  PcxLayout layout;
+  if (!PlanLayout(header, layout)) return measure;
+  measure.sizeUsable = true;
+  measure.valuesDeclared = ValuesDeclared(layout);
+  measure.valuesHeld =
+      ValuesHeld(file + kHeaderSize, fileSize - kHeaderSize, measure.valuesDeclared);
+  return measure;
 }
 
 }  // namespace zolt

@@ -23,11 +23,6 @@ constexpr RowKernels kPlainKernels = {scaler::ConvertRowPlain,        scaler::Wi
                                       scaler::ScaleAcrossThricePlain, scaler::BlendRowsPlain,
                                       scaler::RoundRowPlain};
 
-// The row loops that the scaler takes now.
-const RowKernels& ActiveRowKernels() {
-  return ScalerKernelTable().Active();
-}
-
 // Four-byte pixels take the layout's places; two-byte ones are made from four-byte pixels
 // with red, green and blue in bytes 2, 1 and 0.
 ChannelPlaces PlacesFor(const PixelLayout& layout) {
@@ -72,8 +67,8 @@ void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<
 // The widened row has one more pixel at each end, a copy of the one beside it, so that the
 // neighbours of the outer columns exist (the general loop gives them weight 0; at whole
 // ratios the edge pixels then come out as repeated, as they do in the general loop).
-void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out) {
-  const RowKernels& kernels = ActiveRowKernels();
+void ScaleRowAcross(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow,
+                    uint64_t* out) {
   uint64_t* lanes = scale.sourceLanes.data() + 1;
   kernels.widen(sourceRow, scale.sourceWidth, PlacesFor(scale.layout), lanes);
   lanes[-1] = lanes[0];
@@ -92,31 +87,32 @@ void ScaleRowAcross(FrameScale& scale, const uint16_t* sourceRow, uint64_t* out)
 
 // Source row `row` scaled across, kept in one of two slots; the slot that holds `keep` is
 // left alone. Rows are asked for in rising order, so the other slot is the one to reuse.
-const uint64_t* ScaledRow(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
-                          int32_t row, int32_t keep) {
+const uint64_t* ScaledRow(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
+                          std::ptrdiff_t sourcePitch, int32_t row, int32_t keep) {
   for (int slot = 0; slot < 2; ++slot) {
     if (scale.scaledRowSource[slot] == row) return scale.scaledRows[slot].data();
   }
   const int slot = scale.scaledRowSource[0] == keep ? 1 : 0;
   const auto* sourceRow = reinterpret_cast<const uint16_t*>(
       reinterpret_cast<const uint8_t*>(source) + row * sourcePitch);
-  ScaleRowAcross(scale, sourceRow, scale.scaledRows[slot].data());
+  ScaleRowAcross(scale, kernels, sourceRow, scale.scaledRows[slot].data());
   scale.scaledRowSource[slot] = row;
   return scale.scaledRows[slot].data();
 }
 
-void ScaleLinear(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
-                 uint8_t* destination, std::ptrdiff_t destinationPitch) {
-  const RowKernels& kernels = ActiveRowKernels();
+void ScaleLinear(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
+                 std::ptrdiff_t sourcePitch, uint8_t* destination,
+                 std::ptrdiff_t destinationPitch) {
   const ChannelPlaces places = PlacesFor(scale.layout);
   scale.scaledRowSource[0] = scale.scaledRowSource[1] = -1;
   const int32_t lastRow = scale.sourceHeight - 1;
   for (int32_t y = 0; y < scale.height; ++y) {
     const int32_t row = scale.rows[y];
     const int32_t weight = scale.rowWeights[y];
-    const uint64_t* top = ScaledRow(scale, source, sourcePitch, row, -1);
-    const uint64_t* bottom =
-        weight == 0 ? top : ScaledRow(scale, source, sourcePitch, std::min(row + 1, lastRow), row);
+    const uint64_t* top = ScaledRow(scale, kernels, source, sourcePitch, row, -1);
+    const uint64_t* bottom = weight == 0 ? top
+                                         : ScaledRow(scale, kernels, source, sourcePitch,
+                                                     std::min(row + 1, lastRow), row);
     uint8_t* out = destination + y * destinationPitch;
     // Four-byte pixels go straight to the destination, two-byte ones through the pixel row.
     const bool fourBytes = scale.layout.bytesPerPixel == 4;
@@ -136,7 +132,8 @@ void ScaleLinear(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourc
 }
 
 // One destination row of nearest samples of a source row.
-void ScaleRowNearest(FrameScale& scale, const uint16_t* sourceRow, uint8_t* out) {
+void ScaleRowNearest(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow,
+                     uint8_t* out) {
   const PixelLayout& layout = scale.layout;
   if (layout.bytesPerPixel == 2) {
     auto* out16 = reinterpret_cast<uint16_t*>(out);
@@ -145,7 +142,6 @@ void ScaleRowNearest(FrameScale& scale, const uint16_t* sourceRow, uint8_t* out)
     }
     return;
   }
-  const RowKernels& kernels = ActiveRowKernels();
   auto* out32 = reinterpret_cast<uint32_t*>(out);
   if (scale.width == scale.sourceWidth) {
     kernels.convert(sourceRow, scale.width, PlacesFor(layout), out32);
@@ -169,8 +165,9 @@ void ScaleRowNearest(FrameScale& scale, const uint16_t* sourceRow, uint8_t* out)
   for (int32_t x = 0; x < scale.width; ++x) out32[x] = converted[scale.columns[x]];
 }
 
-void ScaleNearest(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
-                  uint8_t* destination, std::ptrdiff_t destinationPitch) {
+void ScaleNearest(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
+                  std::ptrdiff_t sourcePitch, uint8_t* destination,
+                  std::ptrdiff_t destinationPitch) {
   const auto rowBytes = static_cast<std::size_t>(scale.width) * scale.layout.bytesPerPixel;
   for (int32_t y = 0; y < scale.height; ++y) {
     uint8_t* out = destination + y * destinationPitch;
@@ -180,7 +177,7 @@ void ScaleNearest(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sour
     }
     const auto* sourceRow = reinterpret_cast<const uint16_t*>(
         reinterpret_cast<const uint8_t*>(source) + scale.rows[y] * sourcePitch);
-    ScaleRowNearest(scale, sourceRow, out);
+    ScaleRowNearest(scale, kernels, sourceRow, out);
   }
 }
 
@@ -237,12 +234,13 @@ void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t source
                 void* destination, std::ptrdiff_t destinationPitch) {
   if (source == nullptr || destination == nullptr || scale.width <= 0) return;
   auto* out = static_cast<uint8_t*>(destination);
+  const RowKernels& kernels = ScalerKernelTable().Active();  // for the whole frame
   // At the same size both filters sample every pixel where it is: a plain conversion.
   const bool sameSize = scale.width == scale.sourceWidth && scale.height == scale.sourceHeight;
   if (scale.filter == ScaleFilter::kNearest || sameSize) {
-    ScaleNearest(scale, source, sourcePitch, out, destinationPitch);
+    ScaleNearest(scale, kernels, source, sourcePitch, out, destinationPitch);
   } else {
-    ScaleLinear(scale, source, sourcePitch, out, destinationPitch);
+    ScaleLinear(scale, kernels, source, sourcePitch, out, destinationPitch);
   }
 }
 

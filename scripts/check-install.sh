@@ -154,8 +154,7 @@ rain() {
     return
   fi
   wait_for_window 'Brightpane Drizel' >/dev/null
-  sleep 1
-  if means=$(screen_shows_green "$dir/screen.png"); then
+  if means=$(wait_for_glyphs "$dir/screen.png" G); then
     ok "$name: the Welcome box, then green glyphs ($means)"
   else
     fail "$name: no green glyphs ($means)"

@@ -4,8 +4,9 @@
 # settings file, the man pages, the docs; under 2 MB) and `libzolt-dev` (the public headers,
 # the static libraries, the CMake package), each holding nothing of the other's; one version,
 # the CMake project's, in both packages and in the packaged program's --version, which runs
-# from the unpacked package; SDL2 among the program's dependencies; and lintian on both with
-# no error (its warnings are listed).
+# as dpkg -i installed it into a scratch root; SDL2 among the program's dependencies, and
+# every dependency found by apt here; and lintian on both with no error (its warnings are
+# listed).
 #
 #   scripts/check-package.sh [BUILD_DIR]     (default build/ci; configured beforehand)
 set -euo pipefail
@@ -72,7 +73,19 @@ fi
 size=$(stat -c %s "$program")
 [ "$size" -lt $((2 * 1024 * 1024)) ] && ok "drizel is $size bytes, under 2 MB" ||
   fail "drizel is $size bytes, not under 2 MB"
-dpkg-deb -x "$program" "$work/root"
+# Installed with dpkg into a scratch root of its own: the root lacks the libraries the package
+# depends on, which this machine has (apt checks below that they resolve here).
+mkdir -p "$work/root/var/lib/dpkg/info" "$work/root/var/lib/dpkg/updates"
+touch "$work/root/var/lib/dpkg/status"
+dpkg --instdir="$work/root" --admindir="$work/root/var/lib/dpkg" --force-depends \
+  --force-not-root --log=/dev/null -i "$program" >"$work/dpkg.log" 2>&1 ||
+  { fail "dpkg -i into a scratch root:"; sed 's/^/  | /' "$work/dpkg.log" >&2; }
+if apt-get -s install "$program" "$dev" >"$work/apt.log" 2>&1; then
+  ok "apt finds every dependency of both packages here"
+else
+  fail "apt cannot install the packages here:"
+  sed 's/^/  | /' "$work/apt.log" >&2
+fi
 for binary in drizel bgf; do
   if readelf -S "$work/root/usr/bin/$binary" | grep -qE '\.debug_|\.symtab'; then
     fail "/usr/bin/$binary is not stripped"
@@ -81,8 +94,8 @@ for binary in drizel bgf; do
   fi
 done
 
-# One version: the project's, in both packages and in the program's own --version, run from
-# the unpacked package.
+# One version: the project's, in both packages and in the program's own --version, run as
+# dpkg installed it.
 for package in "$program" "$dev"; do
   field=$(dpkg-deb --field "$package" Version)
   [ "$field" = "$version" ] || fail "$(basename "$package") has version $field, not $version"

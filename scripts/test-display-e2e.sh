@@ -19,18 +19,17 @@ work="$(mktemp -d)"
 trap 'x_server_stop; rm -rf "$work"' EXIT
 cd "$work"
 
-failures=0
+source "$root/scripts/lib/checks.sh"
 check() {  # check NAME EXPECTED_EXIT_CODE STDERR_PATTERN -- COMMAND...
   local name=$1 expected=$2 pattern=$3
   shift 4
   local code=0
   timeout 30 "$@" >"$work/out" 2>"$work/err" || code=$?
   if [ "$code" -ne "$expected" ] || { [ -n "$pattern" ] && ! grep -qE "$pattern" "$work/err"; }; then
-    echo "FAILED: $name (exit code $code, wanted $expected)" >&2
+    fail "$name (exit code $code, wanted $expected)"
     sed 's/^/  | /' "$work/out" "$work/err" >&2
-    failures=$((failures + 1))
   else
-    echo "ok: $name"
+    ok "$name"
   fi
 }
 
@@ -55,19 +54,14 @@ for mode in --fullscreen --windowed; do
     SDL_DISKAUDIOFILE="$work/tone-16$mode.raw" timeout 120 "$program" "$mode" || status=1
 done
 x_server_stop
-if [ $status = 0 ]; then
-  echo "ok: display tests under Xvfb"
-else
-  echo "FAILED: display tests under Xvfb" >&2
-  failures=$((failures + 1))
-fi
+[ $status = 0 ] && ok "display tests under Xvfb" || fail "display tests under Xvfb"
 
 # Without any display: SDL would fall back to a driver that shows nothing, which counts as
 # no window; with the X11 driver chosen, SDL cannot start at all (no message queue).
 check "no display reachable ends the run" 1 "^zolt: no window could be created" -- \
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" --open-only
 grep -q "^Error DISPLAY ERROR ! No window could be created" ZOLT.LOG ||
-  { echo "FAILED: no log entry for the missing window" >&2; failures=$((failures + 1)); }
+  fail "no log entry for the missing window"
 check "no video system ends the run with 254" 254 "no message queue" -- \
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" --open-only
 # A driver the user chose counts as a window even though it shows nothing.
@@ -77,8 +71,7 @@ check "a chosen dummy driver opens" 0 "" -- \
 check "a box without a display goes to standard error" 0 "^Box Test: line one$" -- \
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy PATH=/nonexistent \
   "$program" --box-only
-grep -q "^answer 65535$" "$work/out" ||
-  { echo "FAILED: a box that could not be shown did not answer 65535" >&2; failures=$((failures + 1)); }
+grep -q "^answer 65535$" "$work/out" || fail "a box that could not be shown did not answer 65535"
 
 if [ "$failures" -ne 0 ]; then
   echo "display end-to-end: $failures failed" >&2

@@ -8,21 +8,12 @@
 #   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/scripts/lib/help.sh"
-answer_help "$0" "$@"
-build="$(cd "${1:-$root/build/ci}" && pwd)"
-cmake --build "$build" --target drizel >/dev/null
-program="$build/app/drizel"
-
+source "$root/scripts/lib/e2e.sh"
+e2e_begin "$0" "${1:-}" drizel
 assets="$root/assets"
-source "$root/scripts/lib/x_server.sh"
-
-work="$(mktemp -d)"
-trap 'x_server_stop; rm -rf "$work"' EXIT
 
 # The checks below count their failures themselves and go on after one.
 set +e
-source "$root/scripts/lib/checks.sh"
 
 x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
@@ -36,7 +27,8 @@ folder() {
   echo "$dir"
 }
 
-# Starts the program in folder $1 with the remaining arguments and dismisses the welcome box.
+# Starts the program in folder $1 with the remaining arguments, dismisses the welcome box and
+# waits until the rain shows on the screen.
 start() {
   local dir=$1
   shift
@@ -44,7 +36,7 @@ start() {
   pid=$!
   if ! dismiss_box Welcome; then fail "no welcome box, or it did not close"; return 1; fi
   if ! rain=$(wait_for_window 'Brightpane Drizel'); then fail "no rain window"; return 1; fi
-  sleep 1
+  if ! means=$(wait_for_glyphs "$dir/started.png" G); then fail "no rain drawn ($means)"; return 1; fi
 }
 
 # Waits up to 10 s for the program to end and sets code to its exit code.
@@ -67,13 +59,13 @@ difference_after_moving_down() {
   compare -metric AE -fuzz 15% "$work/rolled.png" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
-# Two screenshots half a second apart (one or two frames at 2 frames a second): the second
-# shows green glyphs, and it matches the first moved down better than moved up or not moved.
+# Two screenshots a frame apart (the second taken when the screen changed): the second shows
+# green glyphs, and it matches the first moved down better than moved up or not moved.
 expect_moving_green_glyphs() {
   local what=$1
-  import -window root "$work/first.png"
-  sleep 0.5
-  if means=$(screen_shows_green "$work/second.png"); then
+  screenshot "$work/first.png"
+  wait_for_frame_change "$work/first.png" "$work/second.png" || fail "$what: no new frame"
+  if means=$(shows_glyphs_in "$work/second.png" G); then
     ok "$what: the screen shows green glyphs ($means)"
   else
     fail "$what: no green glyphs on the screen ($means)"
@@ -94,8 +86,8 @@ expect_moving_green_glyphs() {
   fi
 }
 
-# 1. The rain at 2 frames a second, so that two screenshots half a second apart are one or
-#    two frames apart; then the keys and Escape.
+# 1. The rain at 2 frames a second, so that each frame stays on the screen for a screenshot;
+#    then the keys and Escape.
 dir=$(folder run letters4.pcx Fonts.fnt Arrow.spr)
 if start "$dir" 640 480 2; then
   expect_moving_green_glyphs "the rain"
@@ -143,19 +135,24 @@ fi
 dir=$(folder click letters4.pcx Fonts.fnt Arrow.spr)
 (cd "$dir" && exec "$program") >"$dir/out" 2>"$dir/err" &
 pid=$!
-if box=$(wait_for_box Welcome); then
-  sleep 0.5
-  xdotool mousemove 40 700 click 1
-  sleep 0.5
+# The window on top of the stacking order is the box $1.
+box_on_top() {
+  local top
   top=$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')
-  [ "$((top))" = "$((box))" ] && ok "a click outside the Welcome box leaves it on top" ||
-    fail "a click outside the Welcome box puts window $top above it"
+  [ "$((top))" = "$(($1))" ]
+}
+if box=$(wait_for_box Welcome) && wait_until 5 window_viewable "$box"; then
+  xdotool mousemove 40 700 click 1
+  # Nothing is to happen: the box is watched for as long as a window manager takes to
+  # raise a window.
+  holds_for 0.5 box_on_top "$box" && ok "a click outside the Welcome box leaves it on top" ||
+    fail "a click outside the Welcome box puts window $(xprop -root _NET_CLIENT_LIST_STACKING |
+      awk '{print $NF}') above it"
   xdotool key Return
-  sleep 1
-  if xwininfo -root -tree | grep -qF '"Welcome": '; then
-    fail "after a click outside the Welcome box, Return does not dismiss it"
-  else
+  if wait_until 5 box_gone Welcome; then
     ok "after a click outside the Welcome box, Return dismisses it"
+  else
+    fail "after a click outside the Welcome box, Return does not dismiss it"
   fi
   rain=$(wait_for_window 'Brightpane Drizel') && xdotool key --window "$rain" Escape
 else
@@ -170,12 +167,10 @@ wait_for_end
 dir=$(folder term-box letters4.pcx Fonts.fnt Arrow.spr)
 (cd "$dir" && exec "$program") >"$dir/out" 2>"$dir/err" &
 pid=$!
-if wait_for_box Welcome >/dev/null; then
-  sleep 0.5
+if box=$(wait_for_box Welcome) && wait_until 5 window_viewable "$box"; then
   kill -TERM "$pid"
   wait_for_end
-  sleep 0.3
-  if [ "$code" = 143 ] && ! xwininfo -root -tree | grep -qF '"Welcome": '; then
+  if [ "$code" = 143 ] && wait_until 5 box_gone Welcome; then
     ok "SIGTERM during the Welcome box ends the run by SIGTERM and the box goes"
   else
     fail "SIGTERM during the Welcome box: exit code $code"
@@ -244,17 +239,15 @@ if start "$dir"; then
 fi
 x_server_stop
 
-# 10. An X server that goes away under the running program ends the run with 1 and one line.
+# 10. An X server that goes away under the running rain ends the run with 1 and one line.
 dir=$(folder lost letters4.pcx Fonts.fnt Arrow.spr)
 x_server_start 640x480 --no-window-manager || exit 1
-(cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>"$dir/err" &
+(cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program" --no-welcome) >/dev/null 2>"$dir/err" &
 pid=$!
-sleep 2
+wait_for_glyphs "$work/lost.png" G >/dev/null || fail "no rain before the display went away"
 x_server_stop
-code=0
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; code=hung; fi
-[ "$code" = hung ] || wait "$pid" || code=$?
+wait_for_exit "$pid" 5
+code=$exit_code
 if [ "$code" = 1 ] && grep -q "connection to the display was lost" "$dir/err"; then
   ok "a display that goes away ends the run with 1"
 else
@@ -267,12 +260,11 @@ dir=$(folder lost-box letters4.pcx Fonts.fnt Arrow.spr)
 x_server_start 640x480 --no-window-manager || exit 1
 (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>"$dir/err" &
 pid=$!
-wait_for_box Welcome >/dev/null || fail "no welcome box before the display went away"
+box=$(wait_for_box Welcome) && wait_until 5 window_viewable "$box" ||
+  fail "no welcome box before the display went away"
 x_server_stop
-code=0
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; code=hung; fi
-[ "$code" = hung ] || wait "$pid" || code=$?
+wait_for_exit "$pid" 5
+code=$exit_code
 if [ "$code" = 1 ] && [ "$(cat "$dir/err")" = "zolt: the connection to the display was lost" ]; then
   ok "a display that goes away during a box ends the run with 1 and one line"
 else

@@ -12,30 +12,37 @@
 #   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/scripts/lib/help.sh"
-answer_help "$0" "$@"
-build="$(cd "${1:-$root/build/ci}" && pwd)"
-cmake --build "$build" --target drizel >/dev/null
-program="$build/app/drizel"
-source "$root/scripts/lib/x_server.sh"
-
-work="$(mktemp -d)"
-trap 'x_server_stop; rm -rf "$work"' EXIT
-cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
+source "$root/scripts/lib/e2e.sh"
+e2e_begin "$0" "${1:-}" drizel
 cd "$work"
 
 # The checks below count their failures themselves and go on after one.
 set +e
-source "$root/scripts/lib/checks.sh"
 
 x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-# Starts the program with the arguments and waits until it has drawn for a moment.
+# Starts the program with the arguments and waits until it draws: until the screen has
+# changed twice since the start (its first frame, then another), or the program has ended.
 start() {
+  screenshot "$work/start-0.png"
   "$program" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
-  sleep 2.5
+  wait_until 10 changed_or_ended "$work/start-0.png" "$work/start-1.png" &&
+    wait_until 10 changed_or_ended "$work/start-1.png" "$work/start-2.png"
+}
+changed_or_ended() {
+  process_ended "$pid" || screenshot_differs "$1" "$2"
+}
+
+# Starts the program with the arguments after $1 and waits until it has taken the window $1
+# of another program, whose own child windows may cover all that it draws.
+start_in_host() {
+  local host_window=$1
+  shift
+  "$program" "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_for_window_taken "$pid" "$host_window"
 }
 
 # Ends the program with SIGTERM, or with the signal in $1, and sets code to its exit code.
@@ -45,32 +52,29 @@ stop() {
   code=$exit_code
 }
 
-# Size and place of a window as WIDTH HEIGHT X Y, the place on the screen.
-geometry_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h, x, y}'
+# The area WIDTH HEIGHT X Y as a screenshot's WIDTHxHEIGHT+X+Y.
+area() {
+  echo "${1}x${2}+${3}+${4}"
 }
 
-# Mean of a channel (R, G or B) of a picture, 0 to 1.
-mean_of() {
-  convert "$1" -channel "$2" -separate -format '%[fx:mean]' info:
+# True when the window $1 is wider than $2 and higher than $3.
+window_larger_than() {
+  local w h x y
+  read -r w h x y <<<"$(geometry_of "$1")"
+  [ "$w" -gt "$2" ] && [ "$h" -gt "$3" ]
 }
 
-# Screenshot of the area WIDTH HEIGHT X Y of the screen into the file $5.
-shoot_area() {
-  import -window root -crop "${1}x${2}+${3}+${4}" +repage "$5"
+# The id of the top-level xmessage window with the title $1, when there is one.
+xmessage_window() {
+  xwininfo -root -tree | awk -v t="\"$1\":" '$2 == t {print $1; exit}'
 }
 
-# True when the picture shows glyphs mostly in the channel $2 (one channel's mean above 2 %
-# and one and a half times each of the others).
-shows_glyphs_in() {
-  local r g b
-  r=$(mean_of "$1" R) g=$(mean_of "$1" G) b=$(mean_of "$1" B)
-  echo "red $r, green $g, blue $b"
-  case $2 in
-    G) awk -v m="$g" -v a="$r" -v b="$b" 'BEGIN { exit !(m > 0.02 && m > 1.5 * a && m > 1.5 * b) }' ;;
-    R) awk -v m="$r" -v a="$g" -v b="$b" 'BEGIN { exit !(m > 0.02 && m > 1.5 * a && m > 1.5 * b) }' ;;
-  esac
+# True when the pointer shows (pointer_shows) or is hidden (pointer_hidden).
+pointer_shows() {
+  [ "$(pointer_pixels)" -gt 0 ]
+}
+pointer_hidden() {
+  [ "$(pointer_pixels)" = 0 ]
 }
 
 # Prints how many pixels of the current pointer's image are not transparent (XFixes).
@@ -101,35 +105,28 @@ if rain=$(wait_for_window "Brightpane Drizel"); then
   if [ "$w" = 640 ] && [ "$h" = 480 ]; then ok "--window gives a 640 x 480 window"; else
     fail "--window gives a window of $w x $h"
   fi
-  shoot_area "$w" "$h" "$x" "$y" "$work/window.png"
-  if colours=$(shows_glyphs_in "$work/window.png" G); then ok "green glyphs in the window ($colours)"; else
+  if colours=$(wait_for_glyphs "$work/window.png" G "$(area "$w" "$h" "$x" "$y")"); then
+    ok "green glyphs in the window ($colours)"
+  else
     fail "no green glyphs in the window ($colours)"
   fi
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
-  sleep 0.5
-  shown=$(pointer_pixels)
-  [ "$shown" -gt 0 ] && ok "the pointer stays over a plain window" || fail "no pointer over the window"
+  wait_until 3 pointer_shows && ok "the pointer stays over a plain window" ||
+    fail "no pointer over the window"
   xdotool key --window "$rain" F11
-  sleep 1.5
-  read -r w h x y <<<"$(geometry_of "$rain")"
-  if [ "$w" = 1024 ] && [ "$h" = 768 ]; then ok "F11 makes the window full screen"; else
-    fail "after F11 the window is $w x $h"
+  if wait_until 5 window_size_is "$rain" 1024 768; then ok "F11 makes the window full screen"; else
+    fail "after F11 the window is $(geometry_of "$rain")"
   fi
-  import -window root "$work/full.png"
-  if colours=$(shows_glyphs_in "$work/full.png" G); then ok "green glyphs over the screen ($colours)"; else
+  if colours=$(wait_for_glyphs "$work/full.png" G); then ok "green glyphs over the screen ($colours)"; else
     fail "no green glyphs over the screen after F11 ($colours)"
   fi
   xdotool mousemove 512 384
-  sleep 0.5
-  shown=$(pointer_pixels)
-  if [ "$shown" = 0 ]; then ok "the pointer is hidden over the full-screen rain"; else
-    fail "the pointer shows $shown pixels over the full-screen rain"
+  if wait_until 3 pointer_hidden; then ok "the pointer is hidden over the full-screen rain"; else
+    fail "the pointer shows $(pointer_pixels) pixels over the full-screen rain"
   fi
   xdotool key --window "$rain" alt+Return
-  sleep 1.5
-  read -r w h x y <<<"$(geometry_of "$rain")"
-  if [ "$w" = 640 ] && [ "$h" = 480 ]; then ok "Alt+Return gives the window back"; else
-    fail "after Alt+Return the window is $w x $h"
+  if wait_until 5 window_size_is "$rain" 640 480; then ok "Alt+Return gives the window back"; else
+    fail "after Alt+Return the window is $(geometry_of "$rain")"
   fi
 else
   fail "--window: no window"
@@ -137,43 +134,35 @@ fi
 stop
 [ "$code" = 143 ] && ok "SIGTERM ends a windowed run by SIGTERM" || fail "SIGTERM: exit code $code"
 xdotool mousemove 5 5
-sleep 0.3
-shown=$(pointer_pixels)
-[ "$shown" -gt 0 ] && ok "the pointer shows again after the run" || fail "the pointer stays hidden"
+wait_until 3 pointer_shows && ok "the pointer shows again after the run" ||
+  fail "the pointer stays hidden"
 
 # 2. The rain in a window of another program, ended by SIGTERM. xmessage fills its window with
 #    widgets of their own, so the rain goes into its text area.
-xmessage -geometry 500x300+50+50 "a window of another program" &
+xmessage -title "host" -geometry 500x300+50+50 "a window of another program" &
 host=$!
-for _ in $(seq 50); do
-  top=$(xwininfo -root -tree | awk '/"xmessage": \("xmessage"/ {print $1; exit}')
-  [ -n "$top" ] && break
-  sleep 0.1
-done
-area=$(xwininfo -tree -id "$top" | awk '/^ +0x/ && $NF ~ /^\+/ {print $1}' | sed -n 2p)
-if [ -n "$area" ]; then
-  read -r w h x y <<<"$(geometry_of "$area")"
-  start --window-id "$area"
+top=$(poll_until_found xmessage_window "host")
+text=$(xwininfo -tree -id "$top" | awk '/^ +0x/ && $NF ~ /^\+/ {print $1}' | sed -n 2p)
+if [ -n "$text" ]; then
+  read -r w h x y <<<"$(geometry_of "$text")"
+  start --window-id "$text"
   # Its left edge holds a scroll bar of the other program.
-  shoot_area $((w - 20)) "$h" $((x + 20)) "$y" "$work/host.png"
-  if colours=$(shows_glyphs_in "$work/host.png" G); then
-    ok "green glyphs inside the other program's window $area ($colours)"
+  if colours=$(wait_for_glyphs "$work/host.png" G "$(area $((w - 20)) "$h" $((x + 20)) "$y")"); then
+    ok "green glyphs inside the other program's window $text ($colours)"
   else
     fail "no green glyphs inside the other program's window ($colours)"
   fi
   xwininfo -root -tree | grep -F '"Welcome": ' >/dev/null && fail "a Welcome box in saver use"
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
-  sleep 0.5
-  shown=$(pointer_pixels)
-  [ "$shown" = 0 ] && ok "the pointer is hidden over the saver window" ||
-    fail "the pointer shows $shown pixels over the saver window"
+  wait_until 3 pointer_hidden && ok "the pointer is hidden over the saver window" ||
+    fail "the pointer shows $(pointer_pixels) pixels over the saver window"
   # The frame follows the window: after the other program's window grew, the rain fills the
   # part that was not there before.
   xdotool windowsize "$top" 800 560
-  sleep 2
-  read -r w2 h2 x2 y2 <<<"$(geometry_of "$area")"
-  shoot_area $((w2 - w)) $((h2 - h)) $((x2 + w)) $((y2 + h)) "$work/grown.png"
-  if [ "$w2" -gt "$w" ] && colours=$(shows_glyphs_in "$work/grown.png" G); then
+  wait_until 5 window_larger_than "$text" "$w" "$h"
+  read -r w2 h2 x2 y2 <<<"$(geometry_of "$text")"
+  if [ "$w2" -gt "$w" ] &&
+    colours=$(wait_for_glyphs "$work/grown.png" G "$(area $((w2 - w)) $((h2 - h)) $((x2 + w)) $((y2 + h)))"); then
     ok "the rain follows the window from $w x $h to $w2 x $h2 ($colours)"
   else
     fail "the rain does not follow the window from $w x $h to $w2 x $h2 ($colours)"
@@ -202,19 +191,14 @@ fi
 host_window() {
   xmessage -title "$1" -geometry 400x300+60+60 "$1" &
   host=$!
-  top=
-  for _ in $(seq 50); do
-    top=$(xwininfo -root -tree | awk -v t="\"$1\":" '$2 == t {print $1; exit}')
-    [ -n "$top" ] && break
-    sleep 0.1
-  done
+  top=$(poll_until_found xmessage_window "$1")
 }
 for present in texture surface; do
   host_window "host-$present"
   if [ "$present" = texture ]; then
-    XSCREENSAVER_WINDOW=$top ZOLT_PRESENT=$present start --no-welcome
+    XSCREENSAVER_WINDOW=$top ZOLT_PRESENT=$present start_in_host "$top" --no-welcome
   else
-    ZOLT_PRESENT=$present start --no-welcome --window-id "$top"
+    ZOLT_PRESENT=$present start_in_host "$top" --no-welcome --window-id "$top"
   fi
   kill "$host"
   wait "$host" 2>/dev/null
@@ -226,7 +210,7 @@ for present in texture surface; do
   fi
 done
 host_window "host-grown"
-start --no-welcome --zoom 2 --window-id "$top"
+start_in_host "$top" --no-welcome --zoom 2 --window-id "$top"
 xdotool windowsize "$top" 32767 32767
 wait_for_exit "$pid"
 if [ "$exit_code" = 1 ] && grep -q "cannot show frames of 16383 x 16383 pixels" "$work/err"; then
@@ -239,8 +223,7 @@ wait "$host" 2>/dev/null
 
 # 3. The root window, as a screensaver's.
 start --root
-import -window root "$work/root.png"
-if colours=$(shows_glyphs_in "$work/root.png" G); then ok "--root draws green glyphs ($colours)"; else
+if colours=$(wait_for_glyphs "$work/root.png" G); then ok "--root draws green glyphs ($colours)"; else
   fail "--root shows no green glyphs ($colours)"
 fi
 stop TERM
@@ -248,8 +231,7 @@ stop TERM
 
 # 4. --colour red turns the glyphs red.
 start --no-welcome --colour red
-import -window root "$work/red.png"
-if colours=$(shows_glyphs_in "$work/red.png" R); then ok "--colour red gives red glyphs ($colours)"; else
+if colours=$(wait_for_glyphs "$work/red.png" R); then ok "--colour red gives red glyphs ($colours)"; else
   fail "--colour red: not red ($colours)"
 fi
 stop
@@ -261,10 +243,10 @@ blocks_differ() {
   compare -metric AE -fuzz 3% "$1" "$work/blocks.png" null: 2>&1 | cut -d' ' -f1
 }
 start --no-welcome --zoom 2 640 480 0
-import -window root "$work/zoom.png"
+wait_for_glyphs "$work/zoom.png" G >/dev/null
 stop
 start --no-welcome 640 480 0
-import -window root "$work/stretched.png"
+wait_for_glyphs "$work/stretched.png" G >/dev/null
 stop
 zoomed=$(blocks_differ "$work/zoom.png")
 stretched=$(blocks_differ "$work/stretched.png")
@@ -280,14 +262,18 @@ fi
 start --window --aspect keep --no-welcome 640 480 0
 if rain=$(wait_for_window "Brightpane Drizel"); then
   xdotool windowsize "$rain" 900 400
-  sleep 1.5
+  wait_until 5 window_size_is "$rain" 900 400
   read -r w h x y <<<"$(geometry_of "$rain")"
-  # 640 x 480 in 900 x 400 is 533 x 400 with bars of 183 and 184 pixels.
-  shoot_area 170 "$h" "$x" "$y" "$work/left-bar.png"
-  shoot_area 500 "$h" $((x + 200)) "$y" "$work/middle.png"
-  bar=$(convert "$work/left-bar.png" -threshold 5% -format '%[fx:mean]' info:)
-  if [ "$w" = 900 ] && awk -v b="$bar" 'BEGIN { exit !(b == 0) }' &&
-    colours=$(shows_glyphs_in "$work/middle.png" G); then
+  # 640 x 480 in 900 x 400 is 533 x 400 with bars of 183 and 184 pixels: a frame at the new
+  # size, with the rain in the middle and nothing lit in the left bar.
+  kept_with_bars() {
+    screenshot "$work/kept.png" "$(area "$w" "$h" "$x" "$y")"
+    convert "$work/kept.png" -crop "170x${h}+0+0" +repage "$work/left-bar.png"
+    convert "$work/kept.png" -crop "500x${h}+200+0" +repage "$work/middle.png"
+    bar=$(convert "$work/left-bar.png" -threshold 5% -format '%[fx:mean]' info:)
+    colours=$(shows_glyphs_in "$work/middle.png" G) && awk -v b="$bar" 'BEGIN { exit !(b == 0) }'
+  }
+  if [ "$w" = 900 ] && wait_until 5 kept_with_bars; then
     ok "--aspect keep gives black bars beside the rain ($colours)"
   else
     fail "--aspect keep: window $w x $h, bar lit $bar, middle $colours"

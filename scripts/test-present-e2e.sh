@@ -27,15 +27,21 @@ source "$root/scripts/lib/checks.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 # Starts the rain with the arguments given, without its Welcome box, and waits until it
-# shows rain; sets pid.
+# shows rain (its screenshot in started.png); sets pid.
 start() {
   (cd "$work" && exec "$program" --no-welcome "$@") >"$work/out" 2>"$work/err" &
   pid=$!
-  for _ in $(seq 50); do
-    [ -n "$(xdotool search --name '^Brightpane Drizel$' 2>/dev/null)" ] && break
-    sleep 0.1
-  done
-  sleep 1
+  wait_for_glyphs "$work/started.png" G >/dev/null
+}
+
+# Starts the rain in the window $1 of another program with the arguments after it, and waits
+# until it has taken the window; sets pid.
+start_in_host() {
+  local host_window=$1
+  shift
+  (cd "$work" && exec "$program" --no-welcome "$@") >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_for_window_taken "$pid" "$host_window"
 }
 
 # Ends the rain and checks that it ended by the signal.
@@ -82,8 +88,7 @@ x_server_stop
 #    (the picture sampled once per block and enlarged again is the picture), rain is shown,
 #    and the program's shared memory holds the frame, not the screen.
 x_server_start 3840x2160 || exit 1
-start --root --zoom 4 640 480 25
-if screen_shows_green "$work/root.png" >/dev/null; then
+if start --root --zoom 4 640 480 25 && cp "$work/started.png" "$work/root.png"; then
   ok "--root --zoom 4 at 3840 x 2160 shows rain"
 else
   fail "--root --zoom 4 at 3840 x 2160 shows no rain"
@@ -101,7 +106,7 @@ stop "--root --zoom 4"
 xmessage -title host -geometry 2000x1500+60+60 host &
 host=$!
 top=$(poll_until_found sh -c "xwininfo -root -tree | awk '\$2 == \"\\\"host\\\":\" {print \$1; exit}'")
-start --window-id "$top" --zoom 2
+start_in_host "$top" --window-id "$top" --zoom 2
 shared=$(awk '/^RssShmem:/ {print $2}' "/proc/$pid/status")
 [ "${shared:-0}" -lt 6144 ] && ok "--window-id --zoom 2: the server scales ($shared kB shared)" ||
   fail "--window-id --zoom 2: $shared kB of shared memory, the window's size: the program scaled"

@@ -56,6 +56,12 @@ for preset in ci sanitize; do
     scripts/test-drizel-e2e.sh build/ci
     step "the rain program's window and look options under Xvfb"
     scripts/test-drizel-options-e2e.sh build/ci
+    step "the rain's style, density, glyph sets and frame-rate readout under Xvfb"
+    scripts/test-drizel-tuning-e2e.sh build/ci
+    step "the rain's look on screens of every size under Xvfb"
+    scripts/test-drizel-look-e2e.sh build/ci
+    step "the rain program as xscreensaver's screensaver under Xvfb"
+    scripts/test-saver-e2e.sh build/ci
     step "how the rain's frames reach an X server without a graphics card"
     scripts/test-present-e2e.sh build/ci
   fi

@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/back_end.h"
 #include "platform/frame_scaler.h"
-#include "platform/overlay.h"
 #include "platform/page_buffer.h"
 #include "platform/short_address.h"
 #include "platform/web/web_page.h"
@@ -32,17 +32,6 @@ struct OverlayState {
 
 OverlayState state;
 
-bool SetupIsValid(const OverlaySetup& setup, int32_t& width, int32_t& height) {
-  const int64_t w = int64_t{setup.source.right} - setup.source.left;
-  const int64_t h = int64_t{setup.source.bottom} - setup.source.top;
-  if (setup.length != sizeof(OverlaySetup) || setup.sourceFormat != FOURCC_R565) return false;
-  if (w <= 0 || h <= 0 || w > kLargestScaleSide || h > kLargestScaleSide) return false;
-  if (setup.sourcePitch < w * 2) return false;
-  width = static_cast<int32_t>(w);
-  height = static_cast<int32_t>(h);
-  return true;
-}
-
 void DropSource() {
   state.configured = false;
   state.width = state.height = 0;
@@ -53,10 +42,10 @@ void DropSource() {
 
 // The destination on the canvas, whose rows count downwards from the page's top.
 void AimAtDestination() {
-  const Rect& d = state.setup.destination;
-  const int32_t pageHeight = PageRect().top + 1;
-  zolt_web_set_destination(d.left, pageHeight - 1 - d.top, d.right - d.left + 1,
-                           d.top - d.bottom + 1, state.nearest ? 1 : 0);
+  const TopDownRect d = TopDown(state.setup.destination, PageRect().top + 1);
+  zolt_web_set_destination(static_cast<int32_t>(d.x), static_cast<int32_t>(d.y),
+                           static_cast<int32_t>(d.width), static_cast<int32_t>(d.height),
+                           state.nearest ? 1 : 0);
 }
 
 void ShowConverted(const void* pixels, std::ptrdiff_t pitch) {
@@ -95,13 +84,15 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
   return HWVIDEO_DONE;
 }
 
-uint32_t ConfigureOverlay(const OverlaySetup& setup) {
+uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
+                                         std::optional<SourceSize> source) {
   if (!state.open || state.updating) return HWVIDEO_ERROR;
-  int32_t width = 0, height = 0;
-  if (!web::SetupIsValid(setup, width, height)) {
+  if (!source) {
     web::DropSource();
     return HWVIDEO_ERROR_PARAMETER;
   }
+  const auto width = static_cast<int32_t>(source->width);
+  const auto height = static_cast<int32_t>(source->height);
   const std::size_t bufferBytes = std::size_t{setup.sourcePitch} * height;
   if (!state.configured || width != state.width || height != state.height ||
       state.buffer.size() != bufferBytes) {

@@ -69,23 +69,69 @@ x_server_stop() {
   return 0
 }
 
-# Runs a command every 0.1 s, for up to 15 s, until it prints something; prints that.
-poll_until_found() {
-  local found
-  for _ in $(seq 150); do
-    found=$("$@" 2>/dev/null | head -n 1) || true
-    if [ -n "$found" ]; then
-      echo "$found"
-      return 0
-    fi
+# Waiting: every wait below is for an event (a window mapped, a frame drawn, a process
+# ended) and gives up after a time limit, so that a test takes as long as the program needs.
+
+# Milliseconds since the epoch.
+now_ms() {
+  local now=${EPOCHREALTIME//[.,]/}
+  echo $((now / 1000))
+}
+
+# Runs the command every 0.1 s until it succeeds, for up to $1 seconds (whole or with a
+# fraction); false when it never did. The command runs at least once.
+wait_until() {
+  local deadline=$(($(now_ms) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
+}
+
+# Runs the command every 0.1 s for $1 seconds; false as soon as it fails. For what must stay
+# so (a box kept on top after a click), where there is no event to wait for.
+holds_for() {
+  local deadline=$(($(now_ms) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')))
+  shift
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    "$@" || return 1
+    sleep 0.1
+  done
+}
+
+# Sets found_line to the first line the command prints; false when it prints nothing.
+prints_a_line() {
+  found_line=$("$@" 2>/dev/null | head -n 1) || true
+  [ -n "$found_line" ]
+}
+
+# Runs a command every 0.1 s, for up to 15 s, until it prints something; prints that.
+poll_until_found() {
+  wait_until 15 prints_a_line "$@" && echo "$found_line"
 }
 
 # The id of a top-level window with exactly this title, once it is there.
 wait_for_window() {
   poll_until_found xdotool search --name "^$1\$"
+}
+
+# True when the window is mapped and all of it that can be seen is.
+window_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Size and place of the window $1 as WIDTH HEIGHT X Y, the place on the screen.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h, x, y}'
+}
+
+# True when the window $1 is $2 x $3 pixels.
+window_size_is() {
+  local w h x y
+  read -r w h x y <<<"$(geometry_of "$1")"
+  [ "$w" = "$2" ] && [ "$h" = "$3" ]
 }
 
 # The id of a message box with this caption, once it is there. Boxes are found through
@@ -96,30 +142,32 @@ box_with_caption() {
 wait_for_box() {
   poll_until_found box_with_caption "$1"
 }
+box_gone() {
+  [ -z "$(box_with_caption "$1")" ]
+}
 
 # Presses Return in the message box with this caption until the box is gone: a key that
 # arrives before the box takes input is lost. False when no box came or it did not go.
 dismiss_box() {
   local box
   box=$(wait_for_box "$1") || return 1
+  wait_until 5 window_viewable "$box" || return 1
   for _ in $(seq 20); do
-    sleep 0.3
     xdotool key --window "$box" Return 2>/dev/null || true
-    sleep 0.2
-    [ -z "$(box_with_caption "$1")" ] && return 0
+    wait_until 0.5 box_gone "$1" && return 0
   done
   return 1
+}
+
+process_ended() {
+  ! kill -0 "$1" 2>/dev/null
 }
 
 # Waits up to $2 seconds (10 when not given) for the background process $1 to end and sets
 # exit_code to its exit code, or to "timeout" after ending it with SIGKILL.
 wait_for_exit() {
   local pid=$1
-  for _ in $(seq $((${2:-10} * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_until "${2:-10}" process_ended "$pid"; then
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     exit_code=timeout
@@ -129,14 +177,63 @@ wait_for_exit() {
   wait "$pid" || exit_code=$?
 }
 
-# Takes a screenshot of the whole screen into the PNG file $1 and tells whether it shows green
-# glyphs: a mean green above 2 % and above twice the mean red (the brightest glyphs are
-# nearly white). Prints the two means.
-screen_shows_green() {
-  import -window root "$1"
-  local green red
-  green=$(convert "$1" -channel G -separate -format '%[fx:mean]' info:)
-  red=$(convert "$1" -channel R -separate -format '%[fx:mean]' info:)
-  echo "green $green, red $red"
-  awk -v g="$green" -v r="$red" 'BEGIN { exit !(g > 0.02 && g > 2 * r) }'
+# Waits up to $3 seconds (10 when not given) until the process $1 has taken the window $2 of
+# another program to draw in, or has ended. The program asks for the window's exposures when
+# it takes it, which xmessage's own top window does not; the screen need not show the rain,
+# as the other program's child windows may cover all of it.
+wait_for_window_taken() {
+  wait_until "${3:-10}" taken_or_ended "$1" "$2"
+}
+taken_or_ended() {
+  process_ended "$1" ||
+    xwininfo -events -id "$2" 2>/dev/null | sed -n '/Someone wants/,/propagate/p' | grep -qw Exposure
+}
+
+# Screenshot of the whole screen, or of the area WIDTHxHEIGHT+X+Y ($2), into the file $1.
+screenshot() {
+  if [ -n "${2:-}" ]; then
+    import -window root -crop "$2" +repage "$1"
+  else
+    import -window root "$1"
+  fi
+}
+
+# The one judgement of colour: true when the picture $1 shows glyphs mostly in the channel
+# $2 (R, G or B): that channel's mean above 2 % and above one and a half times each of the
+# others' (the brightest glyphs are nearly white). With "any" for $2, glyphs of any colour
+# (white ones are grey): the brightest channel's mean above 2 %. Prints the three means.
+shows_glyphs_in() {
+  local r g b
+  read -r r g b <<<"$(convert "$1" -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)"
+  echo "red $r, green $g, blue $b"
+  awk -v c="$2" -v r="$r" -v g="$g" -v b="$b" 'BEGIN {
+    if (c == "R") { m = r; o1 = g; o2 = b } else if (c == "G") { m = g; o1 = r; o2 = b }
+    else if (c == "B") { m = b; o1 = r; o2 = g }
+    else { m = r > g ? r : g; m = m > b ? m : b; o1 = o2 = 0 }
+    exit !(m > 0.02 && m > 1.5 * o1 && m > 1.5 * o2)
+  }'
+}
+
+# Takes screenshots of the screen, or of the area $3 (WIDTHxHEIGHT+X+Y), into the file $1
+# until one shows glyphs in the channel $2, for up to $4 seconds (10 when not given). Prints
+# the means of the last one; false when none showed them.
+wait_for_glyphs() {
+  local file=$1 channel=$2 area=${3:-}
+  glyph_means=
+  wait_until "${4:-10}" screenshot_shows_glyphs "$file" "$channel" "$area"
+  local shown=$?
+  echo "$glyph_means"
+  return $shown
+}
+screenshot_shows_glyphs() {
+  screenshot "$1" "$3" && glyph_means=$(shows_glyphs_in "$1" "$2")
+}
+
+# Takes screenshots of the screen, or of the area $3, into the file $2 until one differs
+# from the picture $1 (a new frame), for up to $4 seconds (10 when not given).
+wait_for_frame_change() {
+  wait_until "${4:-10}" screenshot_differs "$1" "$2" "${3:-}"
+}
+screenshot_differs() {
+  screenshot "$2" "${3:-}" && [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]
 }

@@ -32,9 +32,7 @@ class DrizelTest : public zolt::test::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
-      fs::copy_file(zolt::test::AssetsDir() / name, name);
-    }
+    zolt::test::CopyProgramFiles();
     zolt::headless::ResetScript();
     zolt::ClearKeyTable();
   }
@@ -352,6 +350,33 @@ TEST_F(DrizelDeathTest, ABrokenGlyphFileIsRefusedBeforeAnyWindow) {
   zolt::test::WriteWholeFile("broken.txt", "@ 0\n#######\n###\n");
   EXPECT_EXIT(StartUp({"--glyphs", "broken.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
               "^drizel: broken.txt:3: a row must be 7 characters of '#' and '.'\n$");
+  // A sheet that is only its header: the line says why.
+  const std::string sheet = zolt::test::ReadWholeFile("letters4.pcx");
+  zolt::test::WriteWholeFile("header.pcx", sheet.substr(0, 128));
+  EXPECT_EXIT(
+      {
+        StartUp({"--glyphs", "header.pcx"});
+      },
+      ::testing::ExitedWithCode(kUsageExitCode),
+      "^drizel: header.pcx: cut short: its data holds 0 of the 240 rows of the 200 x 240 pixels "
+      "its header declares\n$");
+}
+
+// A pointer sprite whose trailer asks for more than the frames need is named, with that size,
+// when the frames then find no memory: it is the file to look at.
+TEST_F(DrizelDeathTest, FramesWithoutMemoryNameAPointerSpriteThatAskedForMore) {
+  zolt::test::WriteWholeFile("Arrow.spr", std::string("\xE8\x03\xE8\x03", 4));  // 1000 x 1000
+  EXPECT_EXIT(
+      {
+        // The frames' blocks, 640 x 480 pixels each, are not to be had.
+        zolt::SetReallocateFunction([](void* block, std::size_t size) {
+          return size == 640 * 480 * 2 ? nullptr : std::realloc(block, size);
+        });
+        StartUp({"--no-welcome"});
+      },
+      ::testing::ExitedWithCode(kNoFrameMemoryExitCode),
+      "^drizel: not enough memory for two frames of 640 x 480 pixels; Arrow\\.spr asked for "
+      "1000 x 1000 pixels \\(2000000 bytes\\)\n$");
 }
 
 TEST_F(DrizelDeathTest, AnUnknownOptionEndsTheRunBeforeAnyWindow) {
@@ -372,7 +397,7 @@ TEST_F(DrizelDeathTest, MissingPointerFileEndsWith103BeforeAnyWindow) {
 
 TEST_F(DrizelDeathTest, AssetThatIsNoRegularFileEndsWith103AtOnce) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  for (const char* asset : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+  for (const char* asset : zolt::test::kProgramFiles) {
     for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
       SCOPED_TRACE(std::string(asset) + " as " + kind.kind);
       const std::string kept = zolt::test::ReadWholeFile(asset);
@@ -412,7 +437,7 @@ class DrizelDataDirTest : public DrizelTest {
   void SetUp() override {
     DrizelTest::SetUp();
     fs::create_directory("data");
-    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+    for (const char* name : zolt::test::kProgramFiles) {
       fs::rename(name, fs::path("data") / name);
     }
     data_ = fs::absolute("data").string();

@@ -115,6 +115,12 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
       {{"--density=50%"}, "bad value \"50%\" for --density"},
       {{"--fps=1"}, "unknown option \"--fps=1\""},
       {{"--speed", "6"}, "bad value \"6\" for --speed"},
+      {{"--window", "--root"}, "--window and --root contradict each other"},
+      {{"--root", "--no-welcome", "--window"}, "--window and --root contradict each other"},
+      {{"--window-id", "7", "--window"}, "--window and --window-id contradict each other"},
+      {{"--window", "--window-id=0x7"}, "--window and --window-id contradict each other"},
+      {{"--window-id", "0x400007", "--window-id", "4194312"},
+       "--window-id 0x400007 and --window-id 0x400008 contradict each other"},
   };
   for (const Case& c : cases) {
     Options found;
@@ -206,6 +212,22 @@ TEST(ApplyEnvironment, TheSaverWindowCountsWithoutAModeOptionOrWithRoot) {
   Options bad;
   EXPECT_EQ(ApplyEnvironment("window", bad, error), OptionRequest::kRefused);
   EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos);
+
+  // Exported but empty, it names no window and counts as unset.
+  Options empty;
+  EXPECT_EQ(ApplyEnvironment("", empty, error), OptionRequest::kRun);
+  EXPECT_EQ(empty.mode, WindowMode::kFullScreen);
+}
+
+TEST(ReadOptions, OneWindowTwiceOrAModeWithHelpIsNoContradiction) {
+  Options found;
+  Arguments positional;
+  std::string error;
+  EXPECT_EQ(Read({"--window-id", "0x400007", "--window-id", "4194311"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(found.windowId, 0x400007u);
+  EXPECT_EQ(Read({"--window", "--fullscreen"}, found, positional, error), OptionRequest::kRun);
+  EXPECT_EQ(Read({"--window", "--root", "--help"}, found, positional, error), OptionRequest::kHelp);
 }
 
 TEST(TakeOptionsDeathTest, HelpAndVersionExitZeroAndRefusalsExitTwo) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
@@ -28,9 +29,11 @@ class TrailsTest : public ::testing::Test {
     zolt::FreeImage(frame_);
     EXPECT_EQ(zolt::allocatedMemory, 0);
   }
-  // A frame and the rain's columns for it, laid out with twenty rows or at the sheet's pitch,
-  // with glyphs of the sheet's size.
-  void UseFrame(int32_t width, int32_t height, bool pitch = false) {
+  // The rain's columns for a frame, laid out with twenty rows or at the sheet's pitch, with
+  // glyphs of the sheet's size. The frame image is the frame's size only when the test looks
+  // at its pixels; otherwise a single pixel, so that the blits are clipped away and thousands
+  // of frames stay quick.
+  void UseFrame(int32_t width, int32_t height, bool pitch = false, bool drawn = false) {
     minScrollSpeed = 10.0;
     scrollSpeedRange = 10.0;
     UseRainLayout(pitch ? GlyphPitchLayout(width, height, 20, 24)
@@ -41,25 +44,28 @@ class TrailsTest : public ::testing::Test {
         zolt::FillImage(glyph, zolt::PackRGB(4, kGlyphGreen, 4));
       }
     }
-    zolt::CreateImage(frame_, width, height, true);
+    zolt::CreateImage(frame_, drawn ? width : 1, drawn ? height : 1, true);
     InitRain();
   }
   zolt::Image frame_;
 };
 
-// Checks one column from its bottom to its top: a head in kHeadShade, then a tail whose cell
-// k has TailShade(k, L) for a length L from 5 to 25, then black cells or the next head. The
-// part below the lowest head may be the end of a tail whose head has dropped out.
-void ExpectStreamRules(const RainColumn& column, const char* where) {
+// The first break of the stream rules in one column, from its bottom to its top, or "": a
+// head in kHeadShade, then a tail whose cell k has TailShade(k, L) for a length L from 5 to
+// 25, then black cells or the next head. The part below the lowest head may be the end of a
+// tail whose head has dropped out. (Plain tests rather than assertions per cell keep
+// thousands of frames quick.)
+std::string StreamFault(const RainColumn& column) {
   std::vector<int8_t> tail;
   bool afterHead = false;  // the cells since the last head are a tail in the making
   bool afterGap = false;
+  std::string fault;
   const auto endTail = [&](bool cutByTop) {
-    if (!afterHead) return;
+    if (!afterHead || !fault.empty()) return;
     const auto length = static_cast<int32_t>(tail.size());
-    if (!cutByTop) {
-      EXPECT_GE(length, kShortestTail) << where;
-      EXPECT_LE(length, kLongestTail) << where;
+    if (!cutByTop && (length < kShortestTail || length > kLongestTail)) {
+      fault = "a tail of " + std::to_string(length) + " cells";
+      return;
     }
     // A tail cut by the top is checked against every length it could still reach.
     bool fits = false;
@@ -68,11 +74,11 @@ void ExpectStreamRules(const RainColumn& column, const char* where) {
       for (int32_t k = 1; k <= length; ++k) all = all && tail[k - 1] == TailShade(k, whole);
       fits = fits || (all && (cutByTop || whole == length));
     }
-    EXPECT_TRUE(fits) << where << ": a tail of " << length << " cells off its shades";
+    if (!fits) fault = "a tail of " + std::to_string(length) + " cells off its shades";
   };
   int8_t previous = kHeadShade;
   bool previousLit = false;  // the cell below is a head or a tail cell
-  for (int i = column.LastCell(); i >= kFirstCell; --i) {
+  for (int i = column.LastCell(); i >= kFirstCell && fault.empty(); --i) {
     const int8_t shade = column.Cell(i).shade;
     if (shade == kHeadShade) {
       endTail(false);
@@ -83,20 +89,21 @@ void ExpectStreamRules(const RainColumn& column, const char* where) {
       endTail(false);
       afterHead = false;
       afterGap = true;
-    } else {
-      EXPECT_FALSE(afterGap) << where << ": a tail cell right above a gap, cell " << i;
-      EXPECT_GT(shade, kHeadShade) << where;
-      EXPECT_LT(shade, kGapShade) << where;
+    } else if (afterGap) {
+      fault = "a tail cell right above a gap, cell " + std::to_string(i);
+    } else if (shade <= kHeadShade || shade >= kGapShade) {
+      fault = "shade " + std::to_string(shade) + " in cell " + std::to_string(i);
+    } else if (previousLit && shade <= previous) {
       // Darker upwards, from the head or from the cut end of a tail at the bottom.
-      if (previousLit) {
-        EXPECT_GT(shade, previous) << where << ", cell " << i;
-      }
-      if (afterHead) tail.push_back(shade);
+      fault = "a tail that does not darken upwards at cell " + std::to_string(i);
+    } else if (afterHead) {
+      tail.push_back(shade);
     }
     previousLit = shade != kGapShade;
     previous = shade;
   }
   endTail(true);
+  return fault;
 }
 
 TEST(TailShade, FromTheGlyphsOwnBrightnessEvenlyToOneStepShortOfBlack) {
@@ -123,17 +130,23 @@ TEST_F(TrailsTest, StreamsKeepTheirRulesOverThousandsOfFramesAtEverySize) {
                                     << ", density " << c.density);
     UseFrame(c.width, c.height, c.pitch);
     InitTrails(c.density);
-    for (int frame = 0; frame < 3000 && !HasFailure(); ++frame) {
+    std::string fault;
+    for (int frame = 0; frame < 3000 && fault.empty(); ++frame) {
       StepTrails(frame_, 1.0 / 25);
-      for (const RainColumn& column : columns) ExpectStreamRules(column, "frame");
+      for (std::size_t c = 0; c < columns.size() && fault.empty(); ++c) {
+        fault = StreamFault(columns[c]);
+        if (!fault.empty())
+          fault = "frame " + std::to_string(frame) + ", column " + std::to_string(c) + ": " + fault;
+      }
     }
+    EXPECT_EQ(fault, "");
     FreeGlyphAtlas();
     zolt::FreeImage(frame_);
   }
 }
 
 TEST_F(TrailsTest, EachCellIsDrawnInItsShadeAndGapsStayBlack) {
-  UseFrame(640, 480);  // rows 24 apart, glyphs 22 high: no two cells meet
+  UseFrame(640, 480, false, true);  // rows 24 apart, glyphs 22 high: no two cells meet
   InitTrails(50);
   for (int frame = 0; frame < 40; ++frame) {
     zolt::FillImage(frame_, 0);
@@ -154,6 +167,27 @@ TEST_F(TrailsTest, EachCellIsDrawnInItsShadeAndGapsStayBlack) {
   }
   EXPECT_GT(heads, 10);
   EXPECT_GT(gaps, 100);
+}
+
+TEST_F(TrailsTest, DrawsInsideFramesOfAnyShape) {
+  struct Case {
+    int32_t width, height;
+    bool pitch;
+  };
+  for (const Case& c : {Case{21, 100, false}, Case{41, 23, true}, Case{1024, 768, true}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    UseFrame(c.width, c.height, c.pitch, true);
+    InitTrails(kDefaultTrailsDensity);
+    int lit = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+      zolt::FillImage(frame_, 0);
+      StepTrails(frame_, 1.0 / 25);
+      for (int32_t i = 0; i < c.width * c.height; ++i) lit += frame_.pixels[i] != 0;
+    }
+    EXPECT_GT(lit, 0);
+    FreeGlyphAtlas();
+    zolt::FreeImage(frame_);
+  }
 }
 
 TEST_F(TrailsTest, TheShareOfCellsInStreamsIsTheDensityAskedFor) {

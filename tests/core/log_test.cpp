@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/log.h"
+#include "files/load_file.h"
+#include "files/search_path.h"
 #include "support/hostile_files.h"
 #include "support/temp_dir.h"
 
@@ -128,6 +130,32 @@ TEST_F(LogDeathTest, FullDiskEndsTheRunWith101AndCutsTheTornEntryOff) {
               LostEntryPattern("disk write error"));
   EXPECT_EQ(test::ReadWholeFile("ZOLT.LOG"), earlier);
   std::filesystem::current_path(directory_);
+}
+
+// A failure that ends the run anyway keeps its own exit code and line when the log cannot take
+// its entry: the entry reaches standard error, then the missing file and where it was looked
+// for, with 103, also on a full disk.
+TEST_F(LogDeathTest, AnEntryBeforeTheEndReachesStandardErrorWhenTheLogIsLost) {
+  test::SmallFileSystem disk("disk", 16);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  dataFolders = {"/nowhere/drizel"};
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full disk" : "a folder named ZOLT.LOG");
+    std::filesystem::current_path(full ? "disk" : ".");
+    if (full) {
+      test::FillUp("filler");
+    } else {
+      std::filesystem::create_directory("ZOLT.LOG");
+    }
+    void* block = nullptr;
+    EXPECT_EXIT(LoadFile("Arrow.spr", block), ::testing::ExitedWithCode(103),
+                "^zolt: not logged: Error I/O ERROR File access denied !  \\(read or open\\)\n"
+                "(.*\n)+File : Arrow\\.spr\n"
+                "zolt: file not open on \"Arrow\\.spr\" \\(exit code 103\\); searched the "
+                "current directory, \"/nowhere/drizel\"\n$");
+    std::filesystem::current_path(directory_);
+  }
+  dataFolders.clear();
 }
 
 }  // namespace

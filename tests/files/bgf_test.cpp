@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <thread>
 
 #include <filesystem>
@@ -316,6 +318,30 @@ TEST_F(BgfTest, ReplacedFileKeepsItsOwnerGroupModeAndOtherNames) {
   EXPECT_EQ(status.st_uid, kOtherUser);
   EXPECT_EQ(status.st_gid, kUser);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  // An access list that gives one more user the right to write.
+  std::string list(4, '\0');
+  list[0] = 2;  // the version
+  const auto add = [&list](uint16_t tag, uint16_t permissions, uint32_t id) {
+    for (int i = 0; i < 2; ++i) list += static_cast<char>((tag >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 2; ++i) list += static_cast<char>((permissions >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) list += static_cast<char>((id >> (8 * i)) & 0xFF);
+  };
+  add(0x01, 6, UINT32_MAX);  // owner
+  add(0x02, 6, kFolderOwner);
+  add(0x04, 4, UINT32_MAX);  // group
+  add(0x10, 6, UINT32_MAX);  // mask
+  add(0x20, 0, UINT32_MAX);  // others
+  WriteWholeFile("listed.bin", "old");
+  if (setxattr("listed.bin", "system.posix_acl_access", list.data(), list.size(), 0) == 0) {
+    ASSERT_EQ(Run({"extract", "res.bgf", "A", "listed.bin"}), bgf::kExitOk) << err_.str();
+    std::string kept(list.size() + 16, '\0');
+    const ssize_t size =
+        getxattr("listed.bin", "system.posix_acl_access", kept.data(), kept.size());
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(kept.substr(0, static_cast<std::size_t>(size)), list);
+    std::filesystem::remove("listed.bin");
+  }
 
   // Two names of one file: both see the new bytes, and the file stays one.
   WriteWholeFile("linked.bin", "a longer old content");

@@ -96,6 +96,29 @@ TEST_F(LoadTest, LoadFileGivesTheWholeFileInAFreshCountedBlock) {
   EXPECT_FALSE(std::filesystem::exists("ZOLT.LOG"));
 }
 
+// A name the program was given is a path on disk: it is opened whole, never as its first 255
+// characters, directly and inside a data folder.
+TEST_F(LoadTest, LongPathsLoadTheFileTheyName) {
+  const std::filesystem::path folder =
+      std::filesystem::path(std::string(120, 'a')) / std::string(120, 'b');
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / std::string(58, 'c')).string();
+  ASSERT_EQ(path.size(), 300u);
+  WriteWholeFile(path, "whole");
+  WriteWholeFile(path.substr(0, 255), "cut");
+  void* block = nullptr;
+  ASSERT_EQ(LoadFile(path, block), 5);
+  EXPECT_EQ(std::string(static_cast<const char*>(block), 5), "whole");
+  MemFree(block);
+  WriteWholeFile(folder / "Fonts.fnt", "font");
+  const std::vector<std::string> earlier = dataFolders;
+  dataFolders = {(std::filesystem::current_path() / folder).string()};
+  ASSERT_EQ(LoadFile("Fonts.fnt", block), 4);
+  EXPECT_EQ(std::string(static_cast<const char*>(block), 4), "font");
+  MemFree(block);
+  dataFolders = earlier;
+}
+
 TEST_F(LoadTest, EmptyFileGivesACountedBlockOfNoBytes) {
   WriteWholeFile("empty.bin", "");
   void* block = nullptr;

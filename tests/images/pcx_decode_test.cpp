@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/image.h"
+#include "core/memory.h"
 #include "images/pcx.h"
 #include "pcx_fixture.h"
 #include "support/pcx_reference.h"
@@ -235,6 +239,38 @@ TEST_F(PcxDecodeTest, SizesThatMakeNoImageAreRefusedAndLogged) {
     EXPECT_EQ(image.byteSize, 0) << c.what;
     EXPECT_EQ(Held(), 0) << c.what;
   }
+}
+
+// A header alone cannot make the loader ask for the memory of the picture it declares; one
+// whose data could fill it, even if only with runs, is made as before.
+TEST_F(PcxDecodeTest, PicturesTheirDataCannotFillAreRefusedBeforeTheirMemoryIsTaken) {
+  static std::size_t largest = 0;
+  const ReallocateFunction earlier = SetReallocateFunction([](void* block, std::size_t size) {
+    largest = std::max(largest, size);
+    return std::realloc(block, size);
+  });
+  for (const auto& [width, height] : {std::pair{32000, 32000}, std::pair{65535, 30}}) {
+    std::filesystem::remove("ZOLT.LOG");
+    largest = 0;
+    Image image = Decode(PcxFile(Size(width, height), {0xC2, 0xFF}), "big.pcx");
+    EXPECT_EQ(Log(),
+              "Error FILE ERROR Following pcx file is too short for its picture size : "
+              "big.pcx\r\n");
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_LT(largest, 4096u);
+  }
+  SetReallocateFunction(earlier);
+  // 300 x 120 (72000 bytes) takes 108000 plane values: 1715 runs of 63 hold them, one fewer
+  // does not.
+  const std::vector<uint8_t> runs(2 * 1715, 0xFF);
+  Image image = Decode(PcxFile(Size(300, 120), runs));
+  EXPECT_EQ(image.width, 300);
+  EXPECT_EQ(PixelsOf(image), std::vector<uint16_t>(300 * 120, 0xFFFF));
+  FreeImage(image);
+  image = Decode(PcxFile(Size(300, 120), std::vector<uint8_t>(runs.begin(), runs.end() - 2)));
+  EXPECT_EQ(image.pixels, nullptr);
+  EXPECT_EQ(Held(), 0);
 }
 
 TEST_F(PcxDecodeTest, BrokenFilesEndCleanlyInsideTheImage) {

@@ -51,12 +51,13 @@ TEST(ScopedCpuPath, ChoosesAPathUpToTheLimitAndGivesTheOneBeforeBack) {
   EXPECT_EQ(ActiveCpuPath(), limit);
 }
 
+constexpr int kPlain = 1, kAvx2 = 3;
+const CpuPathTable<int> table({&kPlain, nullptr, &kAvx2});  // no SSE2 entry
+
 TEST(CpuPathTable, TakesTheWidestEntryAtOrBelowThePath) {
-  static constexpr int kPlain = 1, kAvx2 = 3;
-  static constexpr CpuPathTable<int> table({&kPlain, nullptr, &kAvx2});  // no SSE2 entry
-  static_assert(&table.AtOrBelow(CpuPath::kPlain) == &kPlain);
-  static_assert(&table.AtOrBelow(CpuPath::kSse2) == &kPlain);
-  static_assert(&table.AtOrBelow(CpuPath::kAvx2) == &kAvx2);
+  EXPECT_EQ(&table.AtOrBelow(CpuPath::kPlain), &kPlain);
+  EXPECT_EQ(&table.AtOrBelow(CpuPath::kSse2), &kPlain);
+  EXPECT_EQ(&table.AtOrBelow(CpuPath::kAvx2), &kAvx2);
   EXPECT_EQ(table.Own(CpuPath::kSse2), nullptr);
   EXPECT_EQ(table.Own(CpuPath::kPlain), &kPlain);
   EXPECT_EQ(table.Own(CpuPath::kAvx2), CpuPathRuns(CpuPath::kAvx2) ? &kAvx2 : nullptr);

@@ -1,6 +1,8 @@
 #include "support/hostile_files.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,12 +46,18 @@ void GiveUpRootRights() {
 SmallFileSystem::SmallFileSystem(const std::filesystem::path& folder, int kilobytes)
     : folder_(folder) {
   std::filesystem::create_directories(folder_);
+#if defined(__EMSCRIPTEN__)
+  (void)kilobytes;  // WebAssembly's file system mounts nothing
+#else
   const std::string options = "size=" + std::to_string(kilobytes) + "k";
   mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+#endif
 }
 
 SmallFileSystem::~SmallFileSystem() {
+#if !defined(__EMSCRIPTEN__)
   if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+#endif
 }
 
 void FillUp(const std::filesystem::path& file) {

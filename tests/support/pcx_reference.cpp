@@ -1,5 +1,6 @@
 #include "pcx_reference.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -97,10 +98,18 @@ ReferencePicture ReadPcxHeaderReference(std::string_view file, const std::string
     fault("Following pcx file has no valid picture size : ");
     return picture;
   }
+  const bool unpaddedLines = odd && header.Word(pcx::kBytesPerLineOffset) == width;
+  const int32_t lineBytes = unpaddedLines ? width : imageWidth;
+  // Beyond 64 KB, a picture that its data could not fill with runs of 63 alone is refused.
+  const int64_t dataBytes = std::max<int64_t>(0, int64_t(file.size()) - pcx::kHeaderSize);
+  const int64_t mostValues = dataBytes / 2 * 63 + dataBytes % 2;
+  if (byteSize > 64 * 1024 && int64_t{lineBytes} * 3 * height > mostValues) {
+    fault("Following pcx file is too short for its picture size : ");
+    return picture;
+  }
   picture.width = imageWidth;
   picture.height = height;
-  const bool unpaddedLines = odd && header.Word(pcx::kBytesPerLineOffset) == width;
-  picture.lineBytes = unpaddedLines ? width : imageWidth;
+  picture.lineBytes = lineBytes;
   picture.padding = odd && !unpaddedLines ? width : -1;
   return picture;
 }

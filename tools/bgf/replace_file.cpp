@@ -1,7 +1,9 @@
 #include "tools/bgf/replace_file.h"
 
 #include <fcntl.h>
+#if defined(__linux__)
 #include <linux/falloc.h>
+#endif
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -25,7 +27,7 @@ constexpr std::size_t kNameKeptInTemporary = 200;
 // Links followed one after the other before the chain counts as a loop, as the kernel does.
 constexpr int kMostLinksFollowed = 40;
 // The extended attribute that holds a file's access control list.
-constexpr char kAccessListAttribute[] = "system.posix_acl_access";
+[[maybe_unused]] constexpr char kAccessListAttribute[] = "system.posix_acl_access";
 // The signals that end a long write from the terminal or from outside.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -191,6 +193,7 @@ bool KeepWhatTheFileHad(int descriptor, const Target& target, std::string& probl
     problem = std::strerror(errno);
     return false;
   }
+#if defined(__linux__)
   const ssize_t size = getxattr(target.path.c_str(), kAccessListAttribute, nullptr, 0);
   if (size <= 0) return true;
   std::vector<char> list(static_cast<std::size_t>(size));
@@ -201,6 +204,7 @@ bool KeepWhatTheFileHad(int descriptor, const Target& target, std::string& probl
     problem = std::string("its access list could not be kept: ") + std::strerror(errno);
     return false;
   }
+#endif  // elsewhere files carry no access lists
   return true;
 }
 
@@ -269,12 +273,14 @@ bool ReplaceInPlace(const Target& target, const std::string& bytes, std::string&
   }
   const auto size = static_cast<off_t>(bytes.size());
   // Where the file system cannot reserve room ahead, the write goes on as a plain write.
+#if defined(__linux__)
   if (size > 0 && fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
       errno != ENOSYS) {
     problem = std::strerror(errno);
     close(descriptor);
     return false;
   }
+#endif
   const EndingSignalsHeld held;
   untouched = false;
   const bool written =

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,31 +131,49 @@ ScreenArea OverlayArea() {
   return {d.left, screenHeight - 1 - d.top, d.right - d.left + 1, d.top - d.bottom + 1};
 }
 
-// The quadrants of the presented frame appear scaled over the whole area.
+// The quadrants of the presented frame appear scaled over the whole area: the frame is
+// presented until a screenshot shows them, for up to 5 s, and the last screenshot is judged.
 void ExpectQuadrantsOver(const ScreenArea& area, int32_t width = kFrameWidth,
                          int32_t height = kFrameHeight) {
   const std::vector<uint16_t> frame = QuadrantFrame(width, height);
-  PresentFrame(frame.data());
-  PumpFor(0.3);
-  PresentFrame(frame.data());
-  const Screenshot shot;
-  ASSERT_TRUE(shot.valid());
-  auto at = [&](double fx, double fy) {
-    return shot.At(area.left + int(fx * area.width), area.top + int(fy * area.height));
+  struct Point {
+    double fx, fy;
+    Colour wanted;
   };
-  EXPECT_TRUE(Near(at(0.25, 0.25), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.75, 0.25), {0, 255, 0}));
-  EXPECT_TRUE(Near(at(0.25, 0.75), {0, 0, 255}));
-  EXPECT_TRUE(Near(at(0.75, 0.75), {255, 255, 255}));
-  // Just inside each corner of the area, and on both sides of the scaled centre lines.
-  EXPECT_TRUE(Near(at(0.01, 0.01), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.99, 0.99), {255, 255, 255}));
-  EXPECT_TRUE(Near(at(0.48, 0.48), {255, 0, 0}));
-  EXPECT_TRUE(Near(at(0.52, 0.52), {255, 255, 255}));
+  const Point points[] = {
+      {0.25, 0.25, {255, 0, 0}},
+      {0.75, 0.25, {0, 255, 0}},
+      {0.25, 0.75, {0, 0, 255}},
+      {0.75, 0.75, {255, 255, 255}},
+      // Just inside each corner of the area, and on both sides of the scaled centre lines.
+      {0.01, 0.01, {255, 0, 0}},
+      {0.99, 0.99, {255, 255, 255}},
+      {0.48, 0.48, {255, 0, 0}},
+      {0.52, 0.52, {255, 255, 255}},
+  };
+  auto at = [&](const Screenshot& shot, const Point& point) {
+    return shot.At(area.left + int(point.fx * area.width), area.top + int(point.fy * area.height));
+  };
+  auto shown = [&](const Screenshot& shot) {
+    if (!shot.valid()) return false;
+    for (const Point& point : points) {
+      if (!Near(at(shot, point), point.wanted)) return false;
+    }
+    return true;
+  };
+  std::unique_ptr<Screenshot> shot;
+  PumpUntil([&] {
+    PresentFrame(frame.data());
+    shot = std::make_unique<Screenshot>();
+    return shown(*shot);
+  });
+  ASSERT_TRUE(shot->valid());
+  for (const Point& point : points) {
+    EXPECT_TRUE(Near(at(*shot, point), point.wanted)) << point.fx << ", " << point.fy;
+  }
 }
 
 TEST(DisplayE2E, WindowAppearsWithItsTitle) {
-  PumpFor(0.5);
   PumpUntil([] {
     windowId = Shell("xdotool search --name '^" + kTitle + "$' 2>/dev/null | head -n 1");
     while (!windowId.empty() && windowId.back() == '\n') windowId.pop_back();
@@ -191,7 +210,6 @@ TEST(DisplayE2E, ADeclaredPitchOtherThanTheTexturesIsHonoured) {
   SetupOverlay(500, 400);
   ASSERT_EQ(overlayResult, platform::HWVIDEO_DONE);
   ASSERT_EQ(overlaySetup.sourcePitch, 1008u);
-  PumpFor(0.5);
   ExpectQuadrantsOver(OverlayArea(), 500, 400);
 
   overlayCaps.scanLineAlignment = 3;
@@ -288,6 +306,29 @@ TEST(DisplayE2E, MessageBoxIsAnsweredWithReturnAndEscape) {
   EXPECT_TRUE(running);
 }
 
+// The 48 kHz samples that the disk audio device has written to the file so far.
+std::vector<int16_t> SamplesIn(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// Sets first and last to the first and the last sample of a tone that has ended: 10 ms of
+// silence are written after it. False while there is no tone or it has not ended.
+bool ToneEnded(const std::vector<int16_t>& samples, std::size_t& first, std::size_t& last) {
+  first = samples.size();
+  last = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] != 0) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  return first < samples.size() && samples.size() - last > 480;
+}
+
 TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const char* file = std::getenv("SDL_DISKAUDIOFILE");
   if (file == nullptr) GTEST_SKIP() << "SDL_DISKAUDIOFILE not set";
@@ -296,19 +337,10 @@ TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 0.5);  // opening the device included; the tone itself is not waited for
-  PumpFor(0.5);
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  std::size_t first = samples.size(), last = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    if (samples[i] != 0) {
-      first = std::min(first, i);
-      last = i;
-    }
-  }
-  ASSERT_LT(first, samples.size()) << "no tone in " << file;
+  std::vector<int16_t> samples;
+  std::size_t first = 0, last = 0;
+  ASSERT_TRUE(PumpUntil([&] { return ToneEnded(samples = SamplesIn(file), first, last); }))
+      << "no whole tone in " << file << " (" << samples.size() << " samples)";
   std::size_t crossings = 0;
   for (std::size_t i = first + 1; i <= last; ++i) {
     if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
