@@ -84,7 +84,7 @@ void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16_t x) {
     const RainCell& cell = column.Cell(i);
     if (cell.shade >= kUnlitShade) continue;
     const int32_t y = rainLayout.CellY(i, column.offset);
-    const ShadeTint& tint = shadeTints[TintIndex(cell.shade)];
+    const ShadeTint tint = TintOfShade(cell.shade);
     zolt::PutSpriteTintKeyClip(frame, glyphs[cell.glyphColumn][cell.glyphRow], x, y, tint.red,
                                tint.green, tint.blue, 0);
   }
