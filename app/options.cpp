@@ -23,14 +23,30 @@ namespace {
 // The release's version, from the build (the CMake project's).
 constexpr char kProgramVersion[] = DRIZEL_VERSION;
 
-struct NamedColour {
+// A word that an option takes as its value, and what it stands for.
+template <typename T>
+struct Named {
   const char* name;
-  uint32_t rgb;
+  T value;
 };
-constexpr NamedColour kNamedColours[] = {
+constexpr Named<uint32_t> kNamedColours[] = {
     {"green", kSheetGreen}, {"amber", 0xFFB000}, {"blue", 0x4080FF},
     {"red", 0xFF2020},      {"white", 0xFFFFFF}, {"cyan", 0x00FFFF},
 };
+constexpr Named<Aspect> kAspects[] = {{"keep", Aspect::kKeep}, {"stretch", Aspect::kStretch}};
+constexpr Named<RainStyle> kStyles[] = {{"runs", RainStyle::kRuns}, {"trails", RainStyle::kTrails}};
+
+// Sets `value` to what `text` stands for in the table; false when it is no word of it.
+template <typename T, std::size_t N>
+bool ReadName(const std::string& text, const Named<T> (&table)[N], T& value) {
+  for (const Named<T>& entry : table) {
+    if (text == entry.name) {
+      value = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -58,28 +74,6 @@ bool ReadZoom(const std::string& text, int32_t& zoom) {
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
   zoom = static_cast<int32_t>(value);
-  return true;
-}
-
-bool ReadAspect(const std::string& text, Aspect& aspect) {
-  if (text == "keep") {
-    aspect = Aspect::kKeep;
-  } else if (text == "stretch") {
-    aspect = Aspect::kStretch;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool ReadStyle(const std::string& text, RainStyle& style) {
-  if (text == "runs") {
-    style = RainStyle::kRuns;
-  } else if (text == "trails") {
-    style = RainStyle::kTrails;
-  } else {
-    return false;
-  }
   return true;
 }
 
@@ -216,7 +210,9 @@ const std::vector<OptionRow>& Rows() {
        OptionRequest::kRun},
       {"--aspect", nullptr, "keep", "keep or stretch",
        "keep the frame's shape, with black bars (default stretch)",
-       [](const std::string& value, Options& found) { return ReadAspect(value, found.aspect); },
+       [](const std::string& value, Options& found) {
+         return ReadName(value, kAspects, found.aspect);
+       },
        OptionRequest::kRun},
       {"--colour", nullptr, "COLOUR", "green, amber, blue, red, white, cyan or #RRGGBB",
        "glyph colour: green (default), amber, blue, red, white,\n"
@@ -243,7 +239,9 @@ const std::vector<OptionRow>& Rows() {
        "runs (the default: every cell lit, runs that brighten\n"
        "upwards) or trails (streams with a bright head and a tail\n"
        "that fades to black, black gaps between them)",
-       [](const std::string& value, Options& found) { return ReadStyle(value, found.style); },
+       [](const std::string& value, Options& found) {
+         return ReadName(value, kStyles, found.style);
+       },
        OptionRequest::kRun},
       {"--density", nullptr, "PERCENT", "a whole number " + Range(kMinDensity, kMaxDensity),
        "the share of the cells in streams with trails (default\n" +
@@ -328,12 +326,7 @@ bool ReadWindowId(const std::string& text, uint32_t& id) {
 }
 
 bool ReadColour(const std::string& text, uint32_t& rgb) {
-  for (const NamedColour& colour : kNamedColours) {
-    if (text == colour.name) {
-      rgb = colour.rgb;
-      return true;
-    }
-  }
+  if (ReadName(text, kNamedColours, rgb)) return true;
   uint64_t value = 0;
   if (text.size() != 7 || text[0] != '#' || text[1] == '+' || text[1] == '-' ||
       !ReadWhole(text.substr(1), 16, value)) {
@@ -515,6 +508,7 @@ std::string HelpText() {
          "  DRIZEL_LOG            the log file, in every mode\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
+         "  ZOLT_CPU_PATH         plain, sse2 or avx2: the widest vector instructions used\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
          "\n" +

@@ -8,21 +8,12 @@
 #   scripts/test-drizel-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/scripts/lib/help.sh"
-answer_help "$0" "$@"
-build="$(cd "${1:-$root/build/ci}" && pwd)"
-cmake --build "$build" --target drizel >/dev/null
-program="$build/app/drizel"
-
+source "$root/scripts/lib/e2e.sh"
+e2e_begin "$0" "${1:-}" drizel
 assets="$root/assets"
-source "$root/scripts/lib/x_server.sh"
-
-work="$(mktemp -d)"
-trap 'x_server_stop; rm -rf "$work"' EXIT
 
 # The checks below count their failures themselves and go on after one.
 set +e
-source "$root/scripts/lib/checks.sh"
 
 x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk

@@ -11,47 +11,29 @@
 #   scripts/test-drizel-look-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/scripts/lib/help.sh"
-answer_help "$0" "$@"
-build="$(cd "${1:-$root/build/ci}" && pwd)"
-cmake --build "$build" --target drizel >/dev/null
-program="$build/app/drizel"
-source "$root/scripts/lib/x_server.sh"
-
-work="$(mktemp -d)"
+source "$root/scripts/lib/e2e.sh"
+e2e_begin "$0" "${1:-}" drizel
 host=
-trap '[ -z "$host" ] || kill "$host" 2>/dev/null; x_server_stop; rm -rf "$work"' EXIT
-cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
+trap '[ -z "$host" ] || kill "$host" 2>/dev/null; e2e_end' EXIT
 cd "$work"
 
 # The checks below count their failures themselves and go on after one.
 set +e
-source "$root/scripts/lib/checks.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-# True when the picture $1 has glyphs lit on more than 5 % of it.
-lit_enough() {
-  awk -v l="$(convert "$1" -grayscale Brightness -threshold 10% -format '%[fx:mean]' info:)" \
-    'BEGIN { exit !(l > 0.05) }'
-}
-# A screenshot of the area $2 (or the whole screen) into $1 that shows rain.
-screenshot_lit() {
-  screenshot "$1" "$2" && lit_enough "$1"
-}
-
-# Starts the program with the arguments and waits until a screenshot of the area $1
-# (WIDTHxHEIGHT+X+Y, or "" for the whole screen) into $work/shot.png shows its rain; in a
-# window of its own, once that window is there.
+# Starts the program with the arguments after $2 and waits until a screenshot of the area $2
+# (WIDTHxHEIGHT+X+Y, or "" for the whole screen) into $work/shot.png shows its glyphs in the
+# channel $1 (G, or any); in a window of its own, once that window is there.
 start_in() {
-  local area=$1
-  shift
+  local channel=$1 area=$2
+  shift 2
   "$program" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
   case " $* " in
     *" --root "* | *" --window-id "*) ;;
     *) wait_for_window "Brightpane Drizel" >/dev/null || return 1 ;;
   esac
-  wait_until 10 screenshot_lit "$work/shot.png" "$area"
+  wait_for_glyphs "$work/shot.png" "$channel" "$area" >/dev/null
 }
 
 stop() {
@@ -84,18 +66,6 @@ check_rain() {
   else
     fail "$what: wanted $columns_wanted columns, glyphs at most $((22 * zoom)) px high $((24 * zoom)) px apart ($figures)"
   fi
-}
-
-# Size and place of a window as WIDTH HEIGHT X Y.
-geometry_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h, x, y}'
-}
-
-# True when the window $1 is $2 x $3; sets w, h, x and y to its geometry.
-window_is_sized() {
-  read -r w h x y <<<"$(geometry_of "$1")"
-  [ "$w x $h" = "$2 x $3" ]
 }
 
 # The largest difference between the channels of any pixel of the picture $1, 0 to 255.
@@ -136,7 +106,7 @@ wait_until 5 test -s "$work/host-id"
 preview=$(cat "$work/host-id")
 if [ -n "$preview" ] && wait_until 5 window_viewable "$preview"; then
   read -r w h x y <<<"$(geometry_of "$preview")"
-  if start_in "${w}x${h}+${x}+${y}" --window-id "$preview"; then
+  if start_in G "${w}x${h}+${x}+${y}" --window-id "$preview"; then
     if [ "$w" = 320 ] && [ "$h" = 200 ]; then
       check_rain "--window-id in a 320 x 200 window" 15 1
     else
@@ -154,7 +124,7 @@ wait "$host" 2>/dev/null
 host=
 
 # --colour white: greys only, every shade (a channel spread of at most two 6-bit green steps).
-if start_in "" --no-welcome --colour white; then
+if start_in any "" --no-welcome --colour white; then
   spread=$(channel_spread "$work/shot.png")
   [ "$spread" -le 10 ] && ok "--colour white shows greys only (channels at most $spread apart)" ||
     fail "--colour white has pixels whose channels are $spread apart"
@@ -166,7 +136,7 @@ stop
 # --aspect keep: the 640 x 480 frame in 1440 x 1080 at the middle, black bars of 240 beside it.
 aspect_bars_black() {
   local width=$1 height=$2 bar=$3 depth=$4
-  if start_in "" --no-welcome --aspect keep 640 480 0; then
+  if start_in G "" --no-welcome --aspect keep 640 480 0; then
     screenshot "$work/left.png" "$((bar - 4))x${height}+0+0"
     screenshot "$work/right.png" "$((bar - 4))x${height}+$((width - bar + 4))+0"
     local colours
@@ -185,7 +155,7 @@ aspect_bars_black() {
 aspect_bars_black 1920 1080 240 24
 
 # --root zooms by 2: a 960 x 540 frame of 45 columns, rows 48 px apart on the screen.
-if start_in "" --root; then
+if start_in G "" --root; then
   check_rain "--root at 1920 x 1080" 45 2
 else
   fail "--root at 1920 x 1080: no rain"
@@ -201,7 +171,7 @@ x_server_stop
 # 3. A 3840 x 2160 screen with openbox: --root zooms by 4 (45 columns, rows 96 px apart), and
 #    --window opens at twice the frame's size.
 x_server_start 3840x2160 || exit 1
-if start_in "1920x1080+0+0" --root; then
+if start_in G "1920x1080+0+0" --root; then
   check_rain "--root at 3840 x 2160 (its top left quarter)" 23 4
 else
   fail "--root at 3840 x 2160: no rain"
@@ -210,7 +180,8 @@ stop
 "$program" --window --no-welcome >"$work/out" 2>"$work/err" &
 pid=$!
 if rain=$(wait_for_window "Brightpane Drizel"); then
-  wait_until 5 window_is_sized "$rain" 1280 960
+  wait_until 5 window_size_is "$rain" 1280 960
+  read -r w h x y <<<"$(geometry_of "$rain")"
   [ "$w" = 1280 ] && [ "$h" = 960 ] && ok "--window at 4K is 1280 x 960" ||
     fail "--window at 4K is $w x $h"
 else
@@ -222,13 +193,12 @@ x_server_stop
 # 4. Full screen without a window manager on a 3840 x 2160 screen: the window covers it all,
 #    and the rain reaches every corner.
 x_server_start 3840x2160 --no-window-manager || exit 1
-if start_in "" --no-welcome; then
+if start_in G "" --no-welcome; then
   rain=$(wait_for_window "Brightpane Drizel")
   read -r w h x y <<<"$(geometry_of "$rain")"
   corners=0
   for corner in +0+0 +3440+0 +0+1760 +3440+1760; do
-    screenshot "$work/corner.png" "400x400$corner"
-    lit_enough "$work/corner.png" && corners=$((corners + 1))
+    wait_for_glyphs "$work/corner.png" G "400x400$corner" 5 >/dev/null && corners=$((corners + 1))
   done
   if [ "$w x $h at $x,$y" = "3840 x 2160 at 0,0" ] && [ "$corners" = 4 ]; then
     ok "full screen without a window manager covers 3840 x 2160, rain in all 4 corners"

@@ -12,21 +12,12 @@
 #   scripts/test-drizel-options-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/scripts/lib/help.sh"
-answer_help "$0" "$@"
-build="$(cd "${1:-$root/build/ci}" && pwd)"
-cmake --build "$build" --target drizel >/dev/null
-program="$build/app/drizel"
-source "$root/scripts/lib/x_server.sh"
-
-work="$(mktemp -d)"
-trap 'x_server_stop; rm -rf "$work"' EXIT
-cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
+source "$root/scripts/lib/e2e.sh"
+e2e_begin "$0" "${1:-}" drizel
 cd "$work"
 
 # The checks below count their failures themselves and go on after one.
 set +e
-source "$root/scripts/lib/checks.sh"
 
 x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
@@ -61,22 +52,9 @@ stop() {
   code=$exit_code
 }
 
-# Size and place of a window as WIDTH HEIGHT X Y, the place on the screen.
-geometry_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h, x, y}'
-}
-
 # The area WIDTH HEIGHT X Y as a screenshot's WIDTHxHEIGHT+X+Y.
 area() {
   echo "${1}x${2}+${3}+${4}"
-}
-
-# True when the window $1 is $2 x $3 pixels.
-window_size_is() {
-  local w h x y
-  read -r w h x y <<<"$(geometry_of "$1")"
-  [ "$w" = "$2" ] && [ "$h" = "$3" ]
 }
 
 # True when the window $1 is wider than $2 and higher than $3.

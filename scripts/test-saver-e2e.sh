@@ -3,18 +3,24 @@
 # with xmllint (against xscreensaver's schema where one is installed, else for being well
 # formed), installs the build into a prefix, and starts xscreensaver 6 under Xvfb as an
 # ordinary user (it refuses root: as root this script makes a system user, drizel-saver, for
-# it) with only the installed program in its list. Activated, the rain covers the screen (a
-# screenshot with green glyphs); cycled, xscreensaver's log says the program it stopped
-# "exited normally with SIGTERM"; deactivated, nothing of the program is left running.
+# it) with only the installed program in its list. Activated, the rain covers the screen
+# (green glyphs in every quarter of a screenshot); cycled, xscreensaver's log says the program
+# it stopped "exited normally with SIGTERM"; deactivated, nothing of the program is left
+# running. Every step waits for what it looks for, with a time limit.
 #
 #   scripts/test-saver-e2e.sh [BUILD_DIR]     (default build/ci; configured beforehand)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/scripts/lib/help.sh"
-answer_help "$0" "$@"
-build="$(cd "${1:-$root/build/ci}" && pwd)"
-source "$root/scripts/lib/x_server.sh"
-source "$root/scripts/lib/checks.sh"
+source "$root/scripts/lib/e2e.sh"
+e2e_begin "$0" "${1:-}" drizel bgf glyph_sets package_docs
+saver_pid=
+stop_saver() {
+  [ -n "$saver_pid" ] || return 0
+  kill "$saver_pid" 2>/dev/null || true
+  wait "$saver_pid" 2>/dev/null || true
+  saver_pid=
+}
+trap 'stop_saver; e2e_end' EXIT
 
 settings="$root/xscreensaver/drizel.xml"
 schema=$(find /usr/share/xscreensaver /usr/share/doc/xscreensaver -name 'xss.xsd' 2>/dev/null | head -n 1)
@@ -26,17 +32,7 @@ else
     fail "drizel.xml is not well formed"
 fi
 
-work=$(mktemp -d)
-saver_pid=
-stop_saver() {
-  [ -n "$saver_pid" ] || return 0
-  kill "$saver_pid" 2>/dev/null || true
-  wait "$saver_pid" 2>/dev/null || true
-  saver_pid=
-}
-trap 'stop_saver; x_server_stop; rm -rf "$work"' EXIT
 chmod 755 "$work"
-cmake --build "$build" --target drizel bgf glyph_sets package_docs >/dev/null
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 program="$work/prefix/bin/drizel"
 
@@ -72,34 +68,33 @@ saver() { "${as_user[@]}" env HOME="$home" DISPLAY="$DISPLAY" "$@"; }
 x_server_start 800x600 --no-window-manager || exit 1
 saver xscreensaver --no-splash --verbose --log "$log" >"$work/saver.out" 2>&1 &
 saver_pid=$!
-# Ready once it answers.
-for _ in $(seq 50); do
-  saver xscreensaver-command -version >/dev/null 2>&1 && break
-  sleep 0.2
-done
+answers() { saver xscreensaver-command -version >/dev/null 2>&1; }
+wait_until 10 answers || fail "xscreensaver does not answer: $(cat "$work/saver.out")"
 
-# Activated: the program runs in the saver's window.
+# Activated: the program runs in the saver's window, and its rain covers the screen: every
+# quarter of it shows green glyphs.
 saver xscreensaver-command -activate >/dev/null 2>&1
-forked() { grep -c "forked \"$program" "$log" 2>/dev/null || true; }
-for _ in $(seq 50); do [ "$(forked)" -ge 1 ] && break; sleep 0.2; done
-sleep 2
-import -window root "$work/rain.png"
-means=$(convert "$work/rain.png" -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)
-read -r red green blue <<<"$means"
-if awk -v r="$red" -v g="$green" -v b="$blue" 'BEGIN { exit !(g > 0.05 && g > 1.5 * r && g > 1.5 * b) }'; then
-  ok "activated, the rain covers the screen (red $red, green $green, blue $blue)"
+forked() { grep -q "forked \"$program" "$log" 2>/dev/null; }
+wait_until 10 forked || fail "activated, the saver's log says nothing of starting $program"
+if means=$(wait_for_glyphs "$work/rain.png" G); then
+  convert "$work/rain.png" -crop 2x2@ +repage "$work/quarter-%d.png"
+  bare=
+  for quarter in 0 1 2 3; do
+    shows_glyphs_in "$work/quarter-$quarter.png" G >/dev/null || bare+=" $quarter"
+  done
+  if [ -z "$bare" ]; then
+    ok "activated, the rain covers the screen ($means)"
+  else
+    fail "activated, no rain in the quarters$bare of the screen (0 top left, 3 bottom right; $means)"
+  fi
 else
-  fail "activated, no rain on the screen (red $red, green $green, blue $blue)"
+  fail "activated, no rain on the screen ($means)"
 fi
 
 # Cycled: the saver stops the program with SIGTERM and says how it ended.
 saver xscreensaver-command -cycle >/dev/null 2>&1
-ended=
-for _ in $(seq 50); do
-  ended=$(grep -E "child pid [0-9]+ \($program\) (exited|unexpectedly|terminated)" "$log" | head -n 1) || true
-  [ -n "$ended" ] && break
-  sleep 0.2
-done
+how_it_ended() { grep -E "child pid [0-9]+ \($program\) (exited|unexpectedly|terminated)" "$log"; }
+ended=$(poll_until_found how_it_ended) || true
 if grep -q "exited normally with SIGTERM" <<<"$ended"; then
   ok "cycled, the saver's log: ${ended#*: [0-9]*: }"
 else
@@ -108,14 +103,11 @@ fi
 
 # Deactivated: the saver ends the program it runs, and none is left.
 saver xscreensaver-command -deactivate >/dev/null 2>&1
-left=
-for _ in $(seq 50); do
-  left=$(pgrep -u "$user" -f "^$program" || true)
-  [ -z "$left" ] && break
-  sleep 0.2
-done
-[ -z "$left" ] && ok "deactivated, nothing of the program is left running" ||
-  fail "deactivated, still running: $(echo $left)"
+running() { pgrep -u "$user" -f "^$program"; }
+nothing_left() { ! running >/dev/null; }
+if wait_until 10 nothing_left; then ok "deactivated, nothing of the program is left running"; else
+  fail "deactivated, still running: $(echo $(running))"
+fi
 if grep -q "abnormally" "$log"; then fail "the saver's log: $(grep abnormally "$log")"; fi
 
 stop_saver

@@ -121,6 +121,19 @@ window_viewable() {
   xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
+# Size and place of the window $1 as WIDTH HEIGHT X Y, the place on the screen.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h, x, y}'
+}
+
+# True when the window $1 is $2 x $3 pixels.
+window_size_is() {
+  local w h x y
+  read -r w h x y <<<"$(geometry_of "$1")"
+  [ "$w" = "$2" ] && [ "$h" = "$3" ]
+}
+
 # The id of a message box with this caption, once it is there. Boxes are found through
 # xwininfo: xdotool's name search does not see their (UTF-8) titles.
 box_with_caption() {
@@ -187,14 +200,16 @@ screenshot() {
 
 # The one judgement of colour: true when the picture $1 shows glyphs mostly in the channel
 # $2 (R, G or B): that channel's mean above 2 % and above one and a half times each of the
-# others' (the brightest glyphs are nearly white). Prints the three means.
+# others' (the brightest glyphs are nearly white). With "any" for $2, glyphs of any colour
+# (white ones are grey): the brightest channel's mean above 2 %. Prints the three means.
 shows_glyphs_in() {
   local r g b
   read -r r g b <<<"$(convert "$1" -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)"
   echo "red $r, green $g, blue $b"
   awk -v c="$2" -v r="$r" -v g="$g" -v b="$b" 'BEGIN {
     if (c == "R") { m = r; o1 = g; o2 = b } else if (c == "G") { m = g; o1 = r; o2 = b }
-    else { m = b; o1 = r; o2 = g }
+    else if (c == "B") { m = b; o1 = r; o2 = g }
+    else { m = r > g ? r : g; m = m > b ? m : b; o1 = o2 = 0 }
     exit !(m > 0.02 && m > 1.5 * o1 && m > 1.5 * o2)
   }'
 }

@@ -306,6 +306,29 @@ TEST(DisplayE2E, MessageBoxIsAnsweredWithReturnAndEscape) {
   EXPECT_TRUE(running);
 }
 
+// The 48 kHz samples that the disk audio device has written to the file so far.
+std::vector<int16_t> SamplesIn(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// Sets first and last to the first and the last sample of a tone that has ended: 10 ms of
+// silence are written after it. False while there is no tone or it has not ended.
+bool ToneEnded(const std::vector<int16_t>& samples, std::size_t& first, std::size_t& last) {
+  first = samples.size();
+  last = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] != 0) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  return first < samples.size() && samples.size() - last > 480;
+}
+
 TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const char* file = std::getenv("SDL_DISKAUDIOFILE");
   if (file == nullptr) GTEST_SKIP() << "SDL_DISKAUDIOFILE not set";
@@ -314,19 +337,10 @@ TEST(DisplayE2E, BeepPlaysA1440HzToneOf20MsWithoutWaiting) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 0.5);  // opening the device included; the tone itself is not waited for
-  PumpFor(0.5);
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  std::size_t first = samples.size(), last = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    if (samples[i] != 0) {
-      first = std::min(first, i);
-      last = i;
-    }
-  }
-  ASSERT_LT(first, samples.size()) << "no tone in " << file;
+  std::vector<int16_t> samples;
+  std::size_t first = 0, last = 0;
+  ASSERT_TRUE(PumpUntil([&] { return ToneEnded(samples = SamplesIn(file), first, last); }))
+      << "no whole tone in " << file << " (" << samples.size() << " samples)";
   std::size_t crossings = 0;
   for (std::size_t i = first + 1; i <= last; ++i) {
     if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
@@ -376,6 +390,9 @@ TEST(DisplayE2E, WholeRatiosShowTheScalersOwnPixels) {
                                          platform::ScaleFilter::kNearest));
     std::vector<uint32_t> expected(std::size_t(width) * zoom * height * zoom);
     platform::ScaleFrame(scale, frame.data(), width * 2, expected.data(), width * zoom * 4);
+    // A 16-bit screen holds 5, 6 and 5 bits of each channel, as the frame does.
+    const bool sixteenBits = overlayCaps.screenColourFormat == platform::FOURCC_R565;
+    const int redShift = sixteenBits ? 3 : 0, greenShift = sixteenBits ? 2 : 0;
     const ScreenArea area = OverlayArea();
     ASSERT_EQ(area.width, width * zoom);
     ASSERT_EQ(area.height, height * zoom);
@@ -384,8 +401,9 @@ TEST(DisplayE2E, WholeRatiosShowTheScalersOwnPixels) {
       for (int x = 0; x < area.width; ++x) {
         const uint32_t want = expected[std::size_t(y) * area.width + x];
         const Colour seen = shot.At(area.left + x, area.top + y);
-        const bool same = seen.r == int(want >> 16 & 0xFF) && seen.g == int(want >> 8 & 0xFF) &&
-                          seen.b == int(want & 0xFF);
+        const bool same = seen.r >> redShift == int(want >> 16 & 0xFF) >> redShift &&
+                          seen.g >> greenShift == int(want >> 8 & 0xFF) >> greenShift &&
+                          seen.b >> redShift == int(want & 0xFF) >> redShift;
         wrong += same ? 0 : 1;
       }
     }
