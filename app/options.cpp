@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +91,11 @@ bool ReadDecimal(const std::string& text, double& value) {
       text.find('.') != text.rfind('.') || text == ".") {
     return false;
   }
-  const char* last = text.data() + text.size();
-  const auto [end, fault] = std::from_chars(text.data(), last, value);
-  return fault == std::errc() && end == last;
+  // strtod rather than from_chars, which not every C++ library reads floating point with.
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return errno != ERANGE && end == text.c_str() + text.size();
 }
 
 // The number as the help text shows it: "0.1", "100".

@@ -3,7 +3,8 @@
 # (Xvfb): the automatic choice takes the window surface without loading any GL driver (the
 # process maps no libGL, libgallium or llvmpipe, while the texture named does); frames shown
 # at a whole ratio are scaled by the X server to the very pixels of the program's own scaler
-# (display_e2e's test at 2, 3 and 4 times, through the server and through the surface named);
+# (display_e2e's test at 2, 3 and 4 times, through the server and through the surface named,
+# on screens of 24 and 16 bits);
 # --root on a 3840 x 2160 screen at 4 times shows exact 4 x 4 blocks, scaled by the server
 # (the 33 MB window surface is never written); a host window destroyed under the server's
 # scaling ends the run with 0 and no message.
@@ -70,19 +71,22 @@ mapped=$(gl_libraries "$pid")
 stop "ZOLT_PRESENT=texture"
 x_server_stop
 
-# 2. Whole ratios through the server and through the surface named: the scaler's pixels.
-x_server_start 1024x768 || exit 1
-for present in automatic surface; do
-  what="display_e2e's whole ratios, ZOLT_PRESENT=${present/automatic/}"
-  if (cd "$work" && ZOLT_PRESENT=${present/automatic/} timeout 120 "$build/tests/display/display_e2e" \
-    --fullscreen --gtest_filter='*WindowAppears*:*WholeRatios*' >"$work/e2e.out" 2>&1); then
-    ok "$what"
-  else
-    fail "$what"
-    sed 's/^/  | /' "$work/e2e.out" >&2
-  fi
+# 2. Whole ratios through the server and through the surface named: the scaler's pixels, on a
+#    screen of 24 bits a pixel and on one of 16.
+for screen in 1024x768 1024x768x16; do
+  x_server_start "$screen" || exit 1
+  for present in automatic surface; do
+    what="display_e2e's whole ratios on $screen, ZOLT_PRESENT=${present/automatic/}"
+    if (cd "$work" && ZOLT_PRESENT=${present/automatic/} timeout 120 "$build/tests/display/display_e2e" \
+      --fullscreen --gtest_filter='*WindowAppears*:*WholeRatios*' >"$work/e2e.out" 2>&1); then
+      ok "$what"
+    else
+      fail "$what"
+      sed 's/^/  | /' "$work/e2e.out" >&2
+    fi
 done
 x_server_stop
+done
 
 # 3. --root at 4 times on a 3840 x 2160 screen: every 4 x 4 block of the screen is one colour
 #    (the picture sampled once per block and enlarged again is the picture), rain is shown,
