@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -65,17 +66,7 @@ bool ReadWhole(const std::string& text, int base, uint64_t& value) {
   return fault == std::errc() && end == last && first != last;
 }
 
-bool ReadZoom(const std::string& text, int32_t& zoom) {
-  if (text == "auto") {
-    zoom = kAutoZoom;
-    return true;
-  }
-  uint64_t value = 0;
-  if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
-  zoom = static_cast<int32_t>(value);
-  return true;
-}
-
+// A decimal whole number from `least` to `most`.
 bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& result) {
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < static_cast<uint64_t>(least) ||
@@ -86,15 +77,25 @@ bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& 
   return true;
 }
 
+bool ReadZoom(const std::string& text, int32_t& zoom) {
+  if (text == "auto") {
+    zoom = kAutoZoom;
+    return true;
+  }
+  return ReadWholeIn(text, kMinZoom, kMaxZoom, zoom);
+}
+
 // A decimal number of digits with at most one '.', no sign and no exponent.
 bool ReadDecimal(const std::string& text, double& value) {
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
       text.find('.') != text.rfind('.') || text == ".") {
     return false;
   }
-  const char* last = text.data() + text.size();
-  const auto [end, fault] = std::from_chars(text.data(), last, value);
-  return fault == std::errc() && end == last;
+  // strtod rather than from_chars, which not every C++ library reads floating point with.
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return errno != ERANGE && end == text.c_str() + text.size();
 }
 
 // The number as the help text shows it: "0.1", "100".
