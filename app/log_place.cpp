@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/display_mode.h"
 #include "app/options.h"
 #include "core/log.h"
 
@@ -35,10 +36,8 @@ std::string LogPathFor(bool saverWindow, const char* logVariable, const char* st
 }
 
 void UseLogPath() {
-  const bool saverWindow =
-      options.mode == WindowMode::kEmbedded || options.mode == WindowMode::kRoot;
-  zolt::SetLogPath(LogPathFor(saverWindow, std::getenv(kLogVariable), std::getenv("XDG_STATE_HOME"),
-                              std::getenv("HOME")));
+  zolt::SetLogPath(LogPathFor(InSaverWindow(), std::getenv(kLogVariable),
+                              std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
 }
 
 }  // namespace drizel

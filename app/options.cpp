@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -22,14 +23,30 @@ namespace {
 // The release's version, from the build (the CMake project's).
 constexpr char kProgramVersion[] = DRIZEL_VERSION;
 
-struct NamedColour {
+// A word that an option takes as its value, and what it stands for.
+template <typename T>
+struct Named {
   const char* name;
-  uint32_t rgb;
+  T value;
 };
-constexpr NamedColour kNamedColours[] = {
+constexpr Named<uint32_t> kNamedColours[] = {
     {"green", kSheetGreen}, {"amber", 0xFFB000}, {"blue", 0x4080FF},
     {"red", 0xFF2020},      {"white", 0xFFFFFF}, {"cyan", 0x00FFFF},
 };
+constexpr Named<Aspect> kAspects[] = {{"keep", Aspect::kKeep}, {"stretch", Aspect::kStretch}};
+constexpr Named<RainStyle> kStyles[] = {{"runs", RainStyle::kRuns}, {"trails", RainStyle::kTrails}};
+
+// Sets `value` to what `text` stands for in the table; false when it is no word of it.
+template <typename T, std::size_t N>
+bool ReadName(const std::string& text, const Named<T> (&table)[N], T& value) {
+  for (const Named<T>& entry : table) {
+    if (text == entry.name) {
+      value = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -49,39 +66,7 @@ bool ReadWhole(const std::string& text, int base, uint64_t& value) {
   return fault == std::errc() && end == last && first != last;
 }
 
-bool ReadZoom(const std::string& text, int32_t& zoom) {
-  if (text == "auto") {
-    zoom = kAutoZoom;
-    return true;
-  }
-  uint64_t value = 0;
-  if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
-  zoom = static_cast<int32_t>(value);
-  return true;
-}
-
-bool ReadAspect(const std::string& text, Aspect& aspect) {
-  if (text == "keep") {
-    aspect = Aspect::kKeep;
-  } else if (text == "stretch") {
-    aspect = Aspect::kStretch;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool ReadStyle(const std::string& text, RainStyle& style) {
-  if (text == "runs") {
-    style = RainStyle::kRuns;
-  } else if (text == "trails") {
-    style = RainStyle::kTrails;
-  } else {
-    return false;
-  }
-  return true;
-}
-
+// A decimal whole number from `least` to `most`.
 bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& result) {
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < static_cast<uint64_t>(least) ||
@@ -92,15 +77,25 @@ bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& 
   return true;
 }
 
+bool ReadZoom(const std::string& text, int32_t& zoom) {
+  if (text == "auto") {
+    zoom = kAutoZoom;
+    return true;
+  }
+  return ReadWholeIn(text, kMinZoom, kMaxZoom, zoom);
+}
+
 // A decimal number of digits with at most one '.', no sign and no exponent.
 bool ReadDecimal(const std::string& text, double& value) {
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
       text.find('.') != text.rfind('.') || text == ".") {
     return false;
   }
-  const char* last = text.data() + text.size();
-  const auto [end, fault] = std::from_chars(text.data(), last, value);
-  return fault == std::errc() && end == last;
+  // strtod rather than from_chars, which not every C++ library reads floating point with.
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return errno != ERANGE && end == text.c_str() + text.size();
 }
 
 // The number as the help text shows it: "0.1", "100".
@@ -213,7 +208,9 @@ const std::vector<OptionRow>& Rows() {
        OptionRequest::kRun},
       {"--aspect", nullptr, "keep", "keep or stretch",
        "keep the frame's shape, with black bars (default stretch)",
-       [](const std::string& value, Options& found) { return ReadAspect(value, found.aspect); },
+       [](const std::string& value, Options& found) {
+         return ReadName(value, kAspects, found.aspect);
+       },
        OptionRequest::kRun},
       {"--colour", nullptr, "COLOUR", "green, amber, blue, red, white, cyan or #RRGGBB",
        "glyph colour: green (default), amber, blue, red, white,\n"
@@ -240,7 +237,9 @@ const std::vector<OptionRow>& Rows() {
        "runs (the default: every cell lit, runs that brighten\n"
        "upwards) or trails (streams with a bright head and a tail\n"
        "that fades to black, black gaps between them)",
-       [](const std::string& value, Options& found) { return ReadStyle(value, found.style); },
+       [](const std::string& value, Options& found) {
+         return ReadName(value, kStyles, found.style);
+       },
        OptionRequest::kRun},
       {"--density", nullptr, "PERCENT", "a whole number " + Range(kMinDensity, kMaxDensity),
        "the share of the cells in streams with trails (default\n" +
@@ -325,12 +324,7 @@ bool ReadWindowId(const std::string& text, uint32_t& id) {
 }
 
 bool ReadColour(const std::string& text, uint32_t& rgb) {
-  for (const NamedColour& colour : kNamedColours) {
-    if (text == colour.name) {
-      rgb = colour.rgb;
-      return true;
-    }
-  }
+  if (ReadName(text, kNamedColours, rgb)) return true;
   uint64_t value = 0;
   if (text.size() != 7 || text[0] != '#' || text[1] == '+' || text[1] == '-' ||
       !ReadWhole(text.substr(1), 16, value)) {
@@ -512,6 +506,7 @@ std::string HelpText() {
          "  DRIZEL_LOG            the log file, in every mode\n"
          "  ZOLT_PRESENT          texture or surface: how frames reach the screen\n"
          "  ZOLT_SCALE            linear or nearest: how frames are scaled\n"
+         "  ZOLT_CPU_PATH         plain, sse2 or avx2: the widest vector instructions used\n"
          "  XSCREENSAVER_WINDOW   a window id to draw into (as --window-id) without a\n"
          "                        window option or with --root\n"
          "\n" +

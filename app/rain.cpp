@@ -48,7 +48,7 @@ ShadeTint TintOfShade(int8_t shade) {
   return shadeTints[TintIndex(shade)];
 }
 
-static void PickGlyph(RainCell& cell) {
+void PickGlyph(RainCell& cell) {
   cell.glyphColumn = static_cast<int16_t>(RandomInteger(kAtlasCells));
   cell.glyphRow = static_cast<int16_t>(RandomInteger(kAtlasCells));
 }
@@ -79,11 +79,12 @@ void InitRain() {
   }
 }
 
-static void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16_t x) {
+void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16_t x) {
   for (int i = kFirstCell; i <= column.LastCell(); ++i) {
     const RainCell& cell = column.Cell(i);
+    if (cell.shade >= kUnlitShade) continue;
     const int32_t y = rainLayout.CellY(i, column.offset);
-    const ShadeTint& tint = shadeTints[TintIndex(cell.shade)];
+    const ShadeTint tint = TintOfShade(cell.shade);
     zolt::PutSpriteTintKeyClip(frame, glyphs[cell.glyphColumn][cell.glyphRow], x, y, tint.red,
                                tint.green, tint.blue, 0);
   }

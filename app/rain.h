@@ -18,6 +18,8 @@ struct RainCell {
 };
 
 constexpr int kFirstCell = -1;  // just above the frame's top edge
+// A shade darker than any glyph: a cell of it or darker is not drawn. The runs never give it.
+constexpr int8_t kUnlitShade = 64;
 // The lowest cell of the twenty-row layout.
 constexpr int kLastCell = kTwentyRows;
 
@@ -53,6 +55,10 @@ void UseRainLayout(const RainLayout& layout);
 void SetRainSpacing(int32_t width, int32_t height, int16_t count);
 // Left edge of column c in the layout in force.
 int16_t ColumnX(int c);
+// Gives the cell a random glyph of the atlas.
+void PickGlyph(RainCell& cell);
+// Draws every cell of the column lighter than kUnlitShade into the frame, at x.
+void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16_t x);
 // Gives cells 0 to the last of every column random glyphs, and each column a random speed.
 void InitRain();
 // Moves every column on by one frame and draws its cells into the frame.

@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "app/glyph_atlas.h"
 #include "app/rain.h"
 #include "app/random.h"
-#include "zolt.h"
 
 namespace drizel {
 
@@ -24,11 +22,6 @@ double meanGap = 0.0;
 
 // The mean number of cells of a stream: its head and a tail of 5 to 25.
 constexpr double kMeanStreamCells = 1.0 + (kShortestTail + kLongestTail) / 2.0;
-
-void PickGlyph(RainCell& cell) {
-  cell.glyphColumn = static_cast<int16_t>(RandomInteger(kAtlasCells));
-  cell.glyphRow = static_cast<int16_t>(RandomInteger(kAtlasCells));
-}
 
 int32_t RandomTail() {
   return kShortestTail + RandomInteger(kLongestTail - kShortestTail + 1);
@@ -55,17 +48,6 @@ void NextCell(StreamState& state, RainCell& cell) {
   if (++state.next > state.tail) {
     state.next = -1;
     state.gapLeft = RandomGap();
-  }
-}
-
-void DrawColumn(const zolt::Image& frame, const RainColumn& column, int16_t x) {
-  for (int i = kFirstCell; i <= column.LastCell(); ++i) {
-    const RainCell& cell = column.Cell(i);
-    if (cell.shade >= kGapShade) continue;
-    const ShadeTint tint = TintOfShade(cell.shade);
-    zolt::PutSpriteTintKeyClip(frame, glyphs[cell.glyphColumn][cell.glyphRow], x,
-                               rainLayout.CellY(i, column.offset), tint.red, tint.green, tint.blue,
-                               0);
   }
 }
 

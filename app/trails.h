@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/rain.h"
 #include "core/image.h"
 
 namespace drizel {
@@ -14,7 +15,7 @@ namespace drizel {
 // out near white in the glyphs' colour.
 constexpr int8_t kHeadShade = -24;
 // The shade of a cell that belongs to no stream: darker than any glyph, so never drawn.
-constexpr int8_t kGapShade = 64;
+constexpr int8_t kGapShade = kUnlitShade;
 // A stream's tail is from 5 to 25 cells long, chosen at random for each stream.
 constexpr int32_t kShortestTail = 5;
 constexpr int32_t kLongestTail = 25;

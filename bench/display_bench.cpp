@@ -75,12 +75,13 @@ void BM_SdlBlitScaledSurfacePeer(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The main loop's turn (present, pump, wait) at 25 frames per second; fps is frames over
-// the wall-clock time and off_percent its distance from 25.
-void BM_PacedAt25(benchmark::State& state) {
+// The main loop's turn (present, pump, wait) at the rate of the second argument; fps is frames
+// over the wall-clock time and off_percent its distance from that rate.
+void BM_Paced(benchmark::State& state) {
   const std::vector<uint16_t> frame = TestFrame();
+  const auto rate = static_cast<int32_t>(state.range(1));
   zolt::useSystemTimer = state.range(0) == 1;
-  zolt::SetFrameRate(25);
+  zolt::SetFrameRate(rate);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     zolt::PresentFrame(frame.data());
@@ -92,20 +93,20 @@ void BM_PacedAt25(benchmark::State& state) {
   zolt::SetFrameRate(0);
   const double fps = static_cast<double>(state.iterations()) / seconds;
   state.counters["fps"] = fps;
-  state.counters["off_percent"] = (fps - 25.0) / 25.0 * 100.0;
+  state.counters["off_percent"] = (fps - rate) / rate * 100.0;
   state.SetLabel(state.range(0) == 1 ? "system timer" : "polling");
 }
 
 BENCHMARK(BM_SdlUpdateTexturePeer)->UseRealTime();
 BENCHMARK(BM_SdlBlitScaledSurfacePeer)->UseRealTime();
 BENCHMARK(BM_PresentFrame)->UseRealTime();
-// 250 frames: 10 seconds at 25 per second.
-BENCHMARK(BM_PacedAt25)
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(250)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Ten seconds of frames at each rate, by each method (1: the system timer, 0: polling).
+BENCHMARK(BM_Paced)->Args({1, 25})->Args({0, 25})->Iterations(250)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_Paced)->Args({1, 60})->Args({0, 60})->Iterations(600)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_Paced)->Args({1, 144})->Args({0, 144})->Iterations(1440)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs bench/display_bench (frames through the SDL back end, the paced rate at 25 frames per
-# second by each method over 10 s) in an Xvfb server of its own, full screen at 1024 x 768,
-# once through the window surface and once through a texture.
+# Runs bench/display_bench (frames through the SDL back end, the paced rate at 25, 60 and 144
+# frames per second by each method over 10 s) in an Xvfb server of its own, full screen at
+# 1024 x 768, once through the window surface and once through a texture.
 #
 #   scripts/bench-display.sh [BUILD_DIR] [benchmark flags...]     (default build/default)
 set -euo pipefail

@@ -67,6 +67,9 @@ for preset in ci sanitize; do
   fi
 done
 
+step "the web build: unit tests under node, the page in headless chromium"
+scripts/test-web.sh
+
 step "every runnable command of the README, in a scratch clone"
 scripts/check-readme.sh
 

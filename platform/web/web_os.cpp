@@ -65,11 +65,11 @@ void CloseTimerEvent() {
   timer = {};
 }
 
-bool StartPeriodicTimer(int32_t periodMilliseconds) {
-  if (!timer.eventExists || periodMilliseconds <= 0) return false;
+bool StartPeriodicTimer(int32_t periodMicroseconds) {
+  if (!timer.eventExists || periodMicroseconds <= 0) return false;
   timer.running = true;
   timer.start = emscripten_get_now();
-  timer.period = periodMilliseconds;
+  timer.period = periodMicroseconds / 1000.0;
   timer.periodsReset = 0;
   return true;
 }

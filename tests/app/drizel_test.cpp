@@ -32,9 +32,7 @@ class DrizelTest : public zolt::test::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
-      fs::copy_file(zolt::test::AssetsDir() / name, name);
-    }
+    zolt::test::CopyProgramFiles();
     zolt::headless::ResetScript();
     zolt::ClearKeyTable();
   }
@@ -399,7 +397,7 @@ TEST_F(DrizelDeathTest, MissingPointerFileEndsWith103BeforeAnyWindow) {
 
 TEST_F(DrizelDeathTest, AssetThatIsNoRegularFileEndsWith103AtOnce) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  for (const char* asset : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+  for (const char* asset : zolt::test::kProgramFiles) {
     for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
       SCOPED_TRACE(std::string(asset) + " as " + kind.kind);
       const std::string kept = zolt::test::ReadWholeFile(asset);
@@ -439,7 +437,7 @@ class DrizelDataDirTest : public DrizelTest {
   void SetUp() override {
     DrizelTest::SetUp();
     fs::create_directory("data");
-    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
+    for (const char* name : zolt::test::kProgramFiles) {
       fs::rename(name, fs::path("data") / name);
     }
     data_ = fs::absolute("data").string();

@@ -47,9 +47,7 @@ class GlyphSetRun : public zolt::test::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
-      fs::copy_file(zolt::test::AssetsDir() / name, name);
-    }
+    zolt::test::CopyProgramFiles();
     setenv(kDataDirVariable, DRIZEL_BUILT_SHARE_DIR, 1);
     zolt::headless::ResetScript();
     zolt::ClearKeyTable();

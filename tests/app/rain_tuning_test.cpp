@@ -2,7 +2,6 @@
 // rows per second, the share of runs columns shown, the --fps readout.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,11 @@
 namespace drizel {
 namespace {
 
-namespace fs = std::filesystem;
-
 class TunedRain : public zolt::test::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
-      fs::copy_file(zolt::test::AssetsDir() / name, name);
-    }
+    zolt::test::CopyProgramFiles();
     zolt::headless::ResetScript();
     zolt::headless::UseVirtualClock(true);
     zolt::ClearKeyTable();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 
 #include "app/drizel.h"
@@ -18,17 +17,13 @@
 namespace drizel {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr char kEntry[] = "Error Frame drawn\r\n";
 
 class StopSignalRunTest : public zolt::test::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* name : {"letters4.pcx", "Fonts.fnt", "Arrow.spr"}) {
-      fs::copy_file(zolt::test::AssetsDir() / name, name);
-    }
+    zolt::test::CopyProgramFiles();
     ASSERT_EQ(pipe(report_), 0);
   }
   void TearDown() override {

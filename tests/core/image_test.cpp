@@ -75,7 +75,9 @@ TEST(CreateImage, FrameSizedImagesStartOnAPage) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(frame.pixels) % 4096, 0u);
     EXPECT_EQ(frame.pixels[640 * 480 - 1], 0);
   }
-  EXPECT_EQ(allocatedMemory - before, 3 * BlockSize(frames[0].pixels));
+  // Each block counts as its own usable size, which an allocator may round differently.
+  EXPECT_EQ(allocatedMemory - before, BlockSize(frames[0].pixels) + BlockSize(frames[1].pixels) +
+                                          BlockSize(frames[2].pixels));
   for (Image& frame : frames) FreeImage(frame);
   EXPECT_EQ(allocatedMemory, before);
 }

@@ -2,12 +2,23 @@
 // test program finds them however it is started.
 #pragma once
 
+#include <array>
 #include <filesystem>
 
 namespace zolt::test {
 
 inline std::filesystem::path AssetsDir() {
   return ZOLT_ASSETS_DIR;
+}
+
+// The three files the rain program reads at start-up.
+inline constexpr std::array<const char*, 3> kProgramFiles = {"letters4.pcx", "Fonts.fnt",
+                                                             "Arrow.spr"};
+
+// Copies the program's three files from the assets into the working directory, where the
+// program looks for them first.
+inline void CopyProgramFiles() {
+  for (const char* name : kProgramFiles) std::filesystem::copy_file(AssetsDir() / name, name);
 }
 
 }  // namespace zolt::test

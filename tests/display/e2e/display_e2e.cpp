@@ -390,6 +390,9 @@ TEST(DisplayE2E, WholeRatiosShowTheScalersOwnPixels) {
                                          platform::ScaleFilter::kNearest));
     std::vector<uint32_t> expected(std::size_t(width) * zoom * height * zoom);
     platform::ScaleFrame(scale, frame.data(), width * 2, expected.data(), width * zoom * 4);
+    // A 16-bit screen holds 5, 6 and 5 bits of each channel, as the frame does.
+    const bool sixteenBits = overlayCaps.screenColourFormat == platform::FOURCC_R565;
+    const int redShift = sixteenBits ? 3 : 0, greenShift = sixteenBits ? 2 : 0;
     const ScreenArea area = OverlayArea();
     ASSERT_EQ(area.width, width * zoom);
     ASSERT_EQ(area.height, height * zoom);
@@ -398,8 +401,9 @@ TEST(DisplayE2E, WholeRatiosShowTheScalersOwnPixels) {
       for (int x = 0; x < area.width; ++x) {
         const uint32_t want = expected[std::size_t(y) * area.width + x];
         const Colour seen = shot.At(area.left + x, area.top + y);
-        const bool same = seen.r == int(want >> 16 & 0xFF) && seen.g == int(want >> 8 & 0xFF) &&
-                          seen.b == int(want & 0xFF);
+        const bool same = seen.r >> redShift == int(want >> 16 & 0xFF) >> redShift &&
+                          seen.g >> greenShift == int(want >> 8 & 0xFF) >> greenShift &&
+                          seen.b >> redShift == int(want & 0xFF) >> redShift;
         wrong += same ? 0 : 1;
       }
     }
