@@ -66,17 +66,7 @@ bool ReadWhole(const std::string& text, int base, uint64_t& value) {
   return fault == std::errc() && end == last && first != last;
 }
 
-bool ReadZoom(const std::string& text, int32_t& zoom) {
-  if (text == "auto") {
-    zoom = kAutoZoom;
-    return true;
-  }
-  uint64_t value = 0;
-  if (!ReadWhole(text, 10, value) || value < kMinZoom || value > kMaxZoom) return false;
-  zoom = static_cast<int32_t>(value);
-  return true;
-}
-
+// A decimal whole number from `least` to `most`.
 bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& result) {
   uint64_t value = 0;
   if (!ReadWhole(text, 10, value) || value < static_cast<uint64_t>(least) ||
@@ -85,6 +75,14 @@ bool ReadWholeIn(const std::string& text, int32_t least, int32_t most, int32_t& 
   }
   result = static_cast<int32_t>(value);
   return true;
+}
+
+bool ReadZoom(const std::string& text, int32_t& zoom) {
+  if (text == "auto") {
+    zoom = kAutoZoom;
+    return true;
+  }
+  return ReadWholeIn(text, kMinZoom, kMaxZoom, zoom);
 }
 
 // A decimal number of digits with at most one '.', no sign and no exponent.

@@ -11,7 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <chrono>
+#include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/frame_scaler.h"
@@ -56,6 +59,30 @@ void ScaleWithZolt(benchmark::State& state, ScaleFilter filter, zolt::platform::
                                  sizes.height, zolt::platform::PixelLayout{}, filter);
   if (general) scale.acrossRatio = 0;
   for (auto _ : state) {
+    zolt::platform::ScaleFrame(scale, frame.data(), sizes.sourceWidth * 2, surface.data(),
+                               sizes.width * 4);
+    benchmark::ClobberMemory();
+  }
+  CountPixels(state);
+}
+
+// The scale as the program's frame loop runs it: after a frame period of sleep (40 ms, 25
+// frames per second), with the destination read in between as the X server reads the window
+// surface it is written into (copied whole into a buffer of the server's frame size).
+void BM_ScaleFrameLinearPaced(benchmark::State& state) {
+  const Sizes sizes(state);
+  const std::vector<uint16_t> frame = TestFrame(sizes);
+  std::vector<uint32_t> surface(std::size_t(sizes.width) * sizes.height);
+  std::vector<uint32_t> server(surface.size());
+  zolt::platform::FrameScale scale;
+  zolt::platform::PlanFrameScale(scale, sizes.sourceWidth, sizes.sourceHeight, sizes.width,
+                                 sizes.height, zolt::platform::PixelLayout{}, ScaleFilter::kLinear);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(server.data(), surface.data(), surface.size() * 4);
+    benchmark::ClobberMemory();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    state.ResumeTiming();
     zolt::platform::ScaleFrame(scale, frame.data(), sizes.sourceWidth * 2, surface.data(),
                                sizes.width * 4);
     benchmark::ClobberMemory();
@@ -152,6 +179,11 @@ void BM_PixmanBilinear(benchmark::State& state) {
       ->Args({640, 360, 1920, 1080}) \
       ->Args({640, 480, 1920, 1440})
 BENCHMARK(BM_ScaleFrameLinear)->SURFACE_SIZES;
+BENCHMARK(BM_ScaleFrameLinearPaced)
+    ->Args({640, 480, 1920, 1080})
+    ->Args({640, 480, 3840, 2160})
+    ->Iterations(100)
+    ->UseRealTime();
 BENCHMARK(BM_ScaleFrameLinearGeneral)->SURFACE_SIZES;
 BENCHMARK(BM_ScaleFrameLinearPlain)->SURFACE_SIZES;
 BENCHMARK(BM_ScaleFrameNearest)->SURFACE_SIZES;

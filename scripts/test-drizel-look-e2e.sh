@@ -15,7 +15,6 @@ source "$root/scripts/lib/e2e.sh"
 e2e_begin "$0" "${1:-}" drizel
 host=
 trap '[ -z "$host" ] || kill "$host" 2>/dev/null; e2e_end' EXIT
-cd "$work"
 
 # The checks below count their failures themselves and go on after one.
 set +e
@@ -27,19 +26,12 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 start_in() {
   local channel=$1 area=$2
   shift 2
-  "$program" "$@" >"$work/out" 2>"$work/err" &
-  pid=$!
+  launch "$@"
   case " $* " in
     *" --root "* | *" --window-id "*) ;;
     *) wait_for_window "Brightpane Drizel" >/dev/null || return 1 ;;
   esac
   wait_for_glyphs "$work/shot.png" "$channel" "$area" >/dev/null
-}
-
-stop() {
-  kill -TERM "$pid" 2>/dev/null
-  wait_for_exit "$pid"
-  code=$exit_code
 }
 
 # Sets the figures of rain_geometry.py for the picture $1 as shell variables.
@@ -115,7 +107,7 @@ if [ -n "$preview" ] && wait_until 5 window_viewable "$preview"; then
   else
     fail "--window-id in a 320 x 200 window: no rain"
   fi
-  stop
+  stop_rain
 else
   fail "no 320 x 200 window to draw into"
 fi
@@ -131,7 +123,7 @@ if start_in any "" --no-welcome --colour white; then
 else
   fail "--colour white: no rain"
 fi
-stop
+stop_rain
 
 # --aspect keep: the 640 x 480 frame in 1440 x 1080 at the middle, black bars of 240 beside it.
 aspect_bars_black() {
@@ -150,7 +142,7 @@ aspect_bars_black() {
   else
     fail "--aspect keep at $depth bits: no rain"
   fi
-  stop
+  stop_rain
 }
 aspect_bars_black 1920 1080 240 24
 
@@ -160,7 +152,7 @@ if start_in G "" --root; then
 else
   fail "--root at 1920 x 1080: no rain"
 fi
-stop
+stop_rain
 x_server_stop
 
 # 2. The same on a screen of 16 bits: the frame at 960 x 720 in 1280 x 720, bars of 160.
@@ -176,9 +168,8 @@ if start_in G "1920x1080+0+0" --root; then
 else
   fail "--root at 3840 x 2160: no rain"
 fi
-stop
-"$program" --window --no-welcome >"$work/out" 2>"$work/err" &
-pid=$!
+stop_rain
+launch --window --no-welcome
 if rain=$(wait_for_window "Brightpane Drizel"); then
   wait_until 5 window_size_is "$rain" 1280 960
   read -r w h x y <<<"$(geometry_of "$rain")"
@@ -187,7 +178,7 @@ if rain=$(wait_for_window "Brightpane Drizel"); then
 else
   fail "--window at 4K: no window"
 fi
-stop
+stop_rain
 x_server_stop
 
 # 4. Full screen without a window manager on a 3840 x 2160 screen: the window covers it all,
@@ -208,7 +199,7 @@ if start_in G "" --no-welcome; then
 else
   fail "full screen without a window manager: no rain"
 fi
-stop
+stop_rain
 
 if [ "$failures" = 0 ]; then
   echo "drizel look end-to-end: all passed"

@@ -14,43 +14,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/e2e.sh"
 e2e_begin "$0" "${1:-}" drizel
-cd "$work"
 
 # The checks below count their failures themselves and go on after one.
 set +e
 
 x_server_start 1024x768 || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-
-# Starts the program with the arguments and waits until it draws: until the screen has
-# changed twice since the start (its first frame, then another), or the program has ended.
-start() {
-  screenshot "$work/start-0.png"
-  "$program" "$@" >"$work/out" 2>"$work/err" &
-  pid=$!
-  wait_until 10 changed_or_ended "$work/start-0.png" "$work/start-1.png" &&
-    wait_until 10 changed_or_ended "$work/start-1.png" "$work/start-2.png"
-}
-changed_or_ended() {
-  process_ended "$pid" || screenshot_differs "$1" "$2"
-}
-
-# Starts the program with the arguments after $1 and waits until it has taken the window $1
-# of another program, whose own child windows may cover all that it draws.
-start_in_host() {
-  local host_window=$1
-  shift
-  "$program" "$@" >"$work/out" 2>"$work/err" &
-  pid=$!
-  wait_for_window_taken "$pid" "$host_window"
-}
-
-# Ends the program with SIGTERM, or with the signal in $1, and sets code to its exit code.
-stop() {
-  kill "-${1:-TERM}" "$pid" 2>/dev/null
-  wait_for_exit "$pid"
-  code=$exit_code
-}
 
 # The area WIDTH HEIGHT X Y as a screenshot's WIDTHxHEIGHT+X+Y.
 area() {
@@ -99,7 +68,7 @@ PYTHON
 
 # 1. A window of the frame's size at a place the window manager picks; F11 makes it full
 #    screen. The pointer is hidden over the full-screen rain.
-start --window --no-welcome 640 480 25
+start_rain --window --no-welcome 640 480 25
 if rain=$(wait_for_window "Brightpane Drizel"); then
   read -r w h x y <<<"$(geometry_of "$rain")"
   if [ "$w" = 640 ] && [ "$h" = 480 ]; then ok "--window gives a 640 x 480 window"; else
@@ -131,7 +100,7 @@ if rain=$(wait_for_window "Brightpane Drizel"); then
 else
   fail "--window: no window"
 fi
-stop
+stop_rain
 [ "$code" = 143 ] && ok "SIGTERM ends a windowed run by SIGTERM" || fail "SIGTERM: exit code $code"
 xdotool mousemove 5 5
 wait_until 3 pointer_shows && ok "the pointer shows again after the run" ||
@@ -145,7 +114,7 @@ top=$(poll_until_found xmessage_window "host")
 text=$(xwininfo -tree -id "$top" | awk '/^ +0x/ && $NF ~ /^\+/ {print $1}' | sed -n 2p)
 if [ -n "$text" ]; then
   read -r w h x y <<<"$(geometry_of "$text")"
-  start --window-id "$text"
+  start_rain --window-id "$text"
   # Its left edge holds a scroll bar of the other program.
   if colours=$(wait_for_glyphs "$work/host.png" G "$(area $((w - 20)) "$h" $((x + 20)) "$y")"); then
     ok "green glyphs inside the other program's window $text ($colours)"
@@ -167,7 +136,7 @@ if [ -n "$text" ]; then
   else
     fail "the rain does not follow the window from $w x $h to $w2 x $h2 ($colours)"
   fi
-  stop TERM
+  stop_rain TERM
   [ "$code" = 143 ] && ok "SIGTERM ends the run in that window by SIGTERM" || fail "--window-id: exit code $code"
   [ -s "$work/err" ] && fail "--window-id wrote: $(cat "$work/err")"
 else
@@ -196,9 +165,9 @@ host_window() {
 for present in texture surface; do
   host_window "host-$present"
   if [ "$present" = texture ]; then
-    XSCREENSAVER_WINDOW=$top ZOLT_PRESENT=$present start_in_host "$top" --no-welcome
+    XSCREENSAVER_WINDOW=$top ZOLT_PRESENT=$present start_rain_in_host "$top" --no-welcome
   else
-    ZOLT_PRESENT=$present start_in_host "$top" --no-welcome --window-id "$top"
+    ZOLT_PRESENT=$present start_rain_in_host "$top" --no-welcome --window-id "$top"
   fi
   kill "$host"
   wait "$host" 2>/dev/null
@@ -210,7 +179,7 @@ for present in texture surface; do
   fi
 done
 host_window "host-grown"
-start_in_host "$top" --no-welcome --zoom 2 --window-id "$top"
+start_rain_in_host "$top" --no-welcome --zoom 2 --window-id "$top"
 xdotool windowsize "$top" 32767 32767
 wait_for_exit "$pid"
 if [ "$exit_code" = 1 ] && grep -q "cannot show frames of 16383 x 16383 pixels" "$work/err"; then
@@ -222,19 +191,19 @@ kill "$host" 2>/dev/null
 wait "$host" 2>/dev/null
 
 # 3. The root window, as a screensaver's.
-start --root
+start_rain --root
 if colours=$(wait_for_glyphs "$work/root.png" G); then ok "--root draws green glyphs ($colours)"; else
   fail "--root shows no green glyphs ($colours)"
 fi
-stop TERM
+stop_rain TERM
 [ "$code" = 143 ] && ok "SIGTERM ends the root window's run by SIGTERM" || fail "--root: exit code $code"
 
 # 4. --colour red turns the glyphs red.
-start --no-welcome --colour red
+start_rain --no-welcome --colour red
 if colours=$(wait_for_glyphs "$work/red.png" R); then ok "--colour red gives red glyphs ($colours)"; else
   fail "--colour red: not red ($colours)"
 fi
-stop
+stop_rain
 
 # 5. --zoom 2: every pixel of the 512 x 384 frame is a 2 x 2 block of the screen, with no
 #    blended pixels at the glyphs' edges; the stretched 640 x 480 frame is not.
@@ -242,12 +211,12 @@ blocks_differ() {
   convert "$1" -sample 50% -sample 200% "$work/blocks.png"
   compare -metric AE -fuzz 3% "$1" "$work/blocks.png" null: 2>&1 | cut -d' ' -f1
 }
-start --no-welcome --zoom 2 640 480 0
+start_rain --no-welcome --zoom 2 640 480 0
 wait_for_glyphs "$work/zoom.png" G >/dev/null
-stop
-start --no-welcome 640 480 0
+stop_rain
+start_rain --no-welcome 640 480 0
 wait_for_glyphs "$work/stretched.png" G >/dev/null
-stop
+stop_rain
 zoomed=$(blocks_differ "$work/zoom.png")
 stretched=$(blocks_differ "$work/stretched.png")
 lit=$(convert "$work/zoom.png" -threshold 10% -format '%[fx:mean*w*h]' info:)
@@ -259,7 +228,7 @@ fi
 
 # 6. --aspect keep in a window made wider than the frame's shape: black bars left and right,
 #    the rain between them.
-start --window --aspect keep --no-welcome 640 480 0
+start_rain --window --aspect keep --no-welcome 640 480 0
 if rain=$(wait_for_window "Brightpane Drizel"); then
   xdotool windowsize "$rain" 900 400
   wait_until 5 window_size_is "$rain" 900 400
@@ -281,7 +250,7 @@ if rain=$(wait_for_window "Brightpane Drizel"); then
 else
   fail "--aspect keep: no window"
 fi
-stop
+stop_rain
 
 if [ "$failures" = 0 ]; then
   echo "drizel options end-to-end: all passed"

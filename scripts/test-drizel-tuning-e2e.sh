@@ -10,46 +10,46 @@
 #   scripts/test-drizel-tuning-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel there)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-source "$root/scripts/lib/help.sh"
-answer_help "$0" "$@"
-build="$(cd "${1:-$root/build/ci}" && pwd)"
-cmake --build "$build" --target drizel >/dev/null
-program="$build/app/drizel"
-source "$root/scripts/lib/x_server.sh"
-
-work="$(mktemp -d)"
-trap 'x_server_stop; rm -rf "$work"' EXIT
-cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
-cd "$work"
+source "$root/scripts/lib/e2e.sh"
+e2e_begin "$0" "${1:-}" drizel
 
 # The checks below count their failures themselves and go on after one.
 set +e
-source "$root/scripts/lib/checks.sh"
 
 x_server_start 640x480 --no-window-manager || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-# Runs the program full screen at 640 x 480 and 25 frames per second with the arguments,
-# takes a screenshot into $work/$1.png after $2 seconds (and with a third argument N, N of
-# them a second apart, $work/$1-1.png and on) and ends the run.
-shoot() {
-  local name=$1 wait=$2 count=1 shots
-  shift 2
-  [[ ${1:-} =~ ^[0-9]+$ ]] && count=$1 && shift
-  "$program" --no-welcome "$@" 640 480 25 >"$work/out" 2>"$work/err" &
-  local pid=$!
-  sleep "$wait"
-  kill -0 "$pid" 2>/dev/null || fail "$* ended early: $(cat "$work/err")"
-  if [ "$count" = 1 ]; then
-    import -window root "$work/$name.png"
-  else
-    for shots in $(seq "$count"); do
-      import -window root "$work/$name-$shots.png"
-      sleep 1
-    done
+# Starts the program full screen at 640 x 480 and 25 frames per second with the arguments
+# and waits until it draws; false, and a failure, when it does not or has ended instead.
+start_tuned() {
+  if ! start_rain --no-welcome "$@" 640 480 25; then
+    fail "$* draws nothing: $(cat "$work/err")"
+    return 1
   fi
-  kill "$pid" 2>/dev/null
-  wait_for_exit "$pid"
+  if process_ended "$pid"; then
+    fail "$* ended early: $(cat "$work/err")"
+    return 1
+  fi
+}
+
+# Runs the program as start_tuned does with the arguments after $1, takes a screenshot into
+# $work/$1.png (and with a number N after $1, N of them a second apart, $work/$1-1.png and
+# on; the second is how far apart the samples lie, not a wait) and ends the run.
+shoot() {
+  local name=$1 count=1 shots
+  shift
+  [[ ${1:-} =~ ^[0-9]+$ ]] && count=$1 && shift
+  if start_tuned "$@"; then
+    if [ "$count" = 1 ]; then
+      screenshot "$work/$name.png"
+    else
+      for shots in $(seq "$count"); do
+        screenshot "$work/$name-$shots.png"
+        [ "$shots" = "$count" ] || sleep 1
+      done
+    fi
+  fi
+  stop_rain
 }
 
 # Measures a screenshot of the 640 x 480 rain: python3 measure.py WHAT PICTURE prints
@@ -120,13 +120,14 @@ measure() { python3 "$work/measure.py" "$1" "$work/$2.png"; }
 
 # 1. Trails: the lit share of the cells follows the density; heads are near white. The runs
 #    light every cell and have no near-white pixel.
-shoot runs 2
+shoot runs
 read -r runs_lit runs_white <<<"$(measure cells runs)"
 for density in 20 60 90; do
-  # One frame holds a few dozen streams; six frames a second apart, where every column has
-  # run through anew, hold enough for the mean.
-  shoot "trails-$density" 2 6 --style trails --density "$density"
-  read -r lit white <<<"$(for shot in 1 2 3 4 5 6; do measure cells "trails-$density-$shot"; done |
+  # One frame holds a few dozen streams, and at a low density a column shows less than one
+  # stream and its gap, so one frame's share varies widely; ten frames a second apart keep
+  # the mean well inside the bounds below.
+  shoot "trails-$density" 10 --style trails --density "$density"
+  read -r lit white <<<"$(for shot in $(seq 10); do measure cells "trails-$density-$shot"; done |
     awk '{ lit += $1; white += $2 } END { printf "%.3f %d\n", lit / NR, white / NR }')"
   # A band that a cell's edge crosses is lit when either cell is, so the measured share lies
   # a little above the density asked for.
@@ -145,7 +146,7 @@ fi
 
 # 2. --glyphs binary: two shapes, where the program's own glyphs give dozens. The set is found
 #    beside the program in the build tree.
-shoot binary 2 --glyphs binary
+shoot binary --glyphs binary
 binary=$(measure shapes binary)
 own=$(measure shapes runs)
 if [ "$binary" = 2 ] && [ "$own" -gt 30 ]; then
@@ -154,10 +155,15 @@ else
   fail "--glyphs binary shows $binary glyph shapes (the program's own glyphs $own)"
 fi
 
-# 3. --fps: the rate, near the 25 asked for, in the corner of both styles.
+# 3. --fps: the rate, near the 25 asked for, in the corner of both styles, read as soon as
+#    it shows (once the first second is counted).
+readout_shown() {
+  screenshot "$work/$1.png" && text=$(measure readout "$1") && [[ $text =~ ^[0-9]+\ fps$ ]]
+}
 for style in runs trails; do
-  shoot "fps-$style" 3 --fps --style "$style"
-  text=$(measure readout "fps-$style")
+  text=
+  start_tuned --fps --style "$style" && wait_until 10 readout_shown "fps-$style"
+  stop_rain
   rate=${text% fps}
   if [[ $text =~ ^[0-9]+\ fps$ ]] && [ "$rate" -ge 15 ] && [ "$rate" -le 30 ]; then
     ok "--fps --style $style shows \"$text\" in the corner"

@@ -4,10 +4,9 @@
 # process maps no libGL, libgallium or llvmpipe, while the texture named does); frames shown
 # at a whole ratio are scaled by the X server to the very pixels of the program's own scaler
 # (display_e2e's test at 2, 3 and 4 times, through the server and through the surface named,
-# on screens of 24 and 16 bits);
-# --root on a 3840 x 2160 screen at 4 times shows exact 4 x 4 blocks, scaled by the server
-# (the 33 MB window surface is never written); a host window destroyed under the server's
-# scaling ends the run with 0 and no message.
+# on screens of 24 and 16 bits); --root on a 3840 x 2160 screen (zoom 4 by itself) shows exact
+# 4 x 4 blocks, scaled by the server (the 33 MB window surface is never written); a host window
+# destroyed under the server's scaling ends the run with 0 and no message.
 #
 #   scripts/test-present-e2e.sh [BUILD_DIR]     (default build/ci; builds drizel and
 #                                                display_e2e there)
@@ -84,27 +83,27 @@ for screen in 1024x768 1024x768x16; do
       fail "$what"
       sed 's/^/  | /' "$work/e2e.out" >&2
     fi
-done
-x_server_stop
+  done
+  x_server_stop
 done
 
-# 3. --root at 4 times on a 3840 x 2160 screen: every 4 x 4 block of the screen is one colour
-#    (the picture sampled once per block and enlarged again is the picture), rain is shown,
-#    and the program's shared memory holds the frame, not the screen.
+# 3. --root on a 3840 x 2160 screen (its automatic zoom is 4): every 4 x 4 block of the
+#    screen is one colour (the picture sampled once per block and enlarged again is the
+#    picture), rain is shown, and the program's shared memory holds the frame, not the screen.
 x_server_start 3840x2160 || exit 1
-if start --root --zoom 4 640 480 25 && cp "$work/started.png" "$work/root.png"; then
-  ok "--root --zoom 4 at 3840 x 2160 shows rain"
+if start --root 640 480 25 && cp "$work/started.png" "$work/root.png"; then
+  ok "--root at 3840 x 2160 shows rain"
 else
-  fail "--root --zoom 4 at 3840 x 2160 shows no rain"
+  fail "--root at 3840 x 2160 shows no rain"
 fi
 blocks=$(convert "$work/root.png" -sample 25% -sample 400% "$work/blocks.png" &&
   compare -metric AE "$work/root.png" "$work/blocks.png" null: 2>&1)
-[ "$blocks" = 0 ] && ok "--root --zoom 4: exact 4 x 4 blocks" ||
-  fail "--root --zoom 4: $blocks pixels unlike their block"
+[ "$blocks" = 0 ] && ok "--root at 4K: exact 4 x 4 blocks" ||
+  fail "--root at 4K: $blocks pixels unlike their block"
 shared=$(awk '/^RssShmem:/ {print $2}' "/proc/$pid/status")
-[ "${shared:-0}" -lt 8192 ] && ok "--root --zoom 4: $shared kB of shared memory (the server scales)" ||
-  fail "--root --zoom 4: $shared kB of shared memory, the screen's size: the program scaled"
-stop "--root --zoom 4"
+[ "${shared:-0}" -lt 8192 ] && ok "--root at 4K: $shared kB of shared memory (the server scales)" ||
+  fail "--root at 4K: $shared kB of shared memory, the screen's size: the program scaled"
+stop "--root at 4K"
 
 # 4. The window of another program destroyed while the server scales frames into it.
 xmessage -title host -geometry 2000x1500+60+60 host &

@@ -242,9 +242,11 @@ bool OpenServerScaling(SDL_Window* window) {
   Display* display = nullptr;
   ::Window xwindow = None;
   if (!X11WindowOf(window, display, xwindow) || !ServerIsLocal(display)) return false;
-  int event = 0, error = 0, major = 0, minor = 0;
+  int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
   Bool sharedPixmaps = False;
-  if (!XRenderQueryExtension(display, &event, &error) ||
+  // Asked plainly first: Xlib's own query of a missing MIT-SHM says so on standard error.
+  if (!XQueryExtension(display, "MIT-SHM", &opcode, &event, &error) ||
+      !XRenderQueryExtension(display, &event, &error) ||
       !XShmQueryVersion(display, &major, &minor, &sharedPixmaps)) {
     return false;
   }
