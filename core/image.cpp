@@ -88,7 +88,7 @@ static void CopyBlocksPlain(const uint16_t* source, uint16_t* destination, std::
   std::memcpy(destination, source, blocks * kScreenBlockBytes);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if ZOLT_SSE2_LOOPS && defined(__GNUC__)
 // Four stores of kBytes-wide registers at a time. Written with the compiler's vector types,
 // so one loop serves both widths: inlined into a function compiled for AVX2 it becomes
 // 32-byte stores, elsewhere 16-byte ones.
@@ -111,6 +111,30 @@ __attribute__((always_inline)) inline void FillBlocksWithStoresOf(uint16_t* pixe
 static void FillBlocksSse2(uint16_t* pixels, std::size_t blocks, uint16_t colour) {
   FillBlocksWithStoresOf<16>(pixels, blocks, colour);
 }
+
+#if defined(__EMSCRIPTEN__)
+// WebAssembly's copy moves 8 bytes a step; this one moves four 16-byte lanes.
+static void CopyBlocksSimd128(const uint16_t* source, uint16_t* destination, std::size_t blocks) {
+  typedef uint16_t Register __attribute__((vector_size(16)));
+  const auto* in = reinterpret_cast<const unsigned char*>(source);
+  auto* out = reinterpret_cast<unsigned char*>(destination);
+  const std::size_t loads = blocks * (kScreenBlockBytes / 16);
+  for (std::size_t i = 0; i < loads; i += 4) {
+    Register a, b, c, d;
+    std::memcpy(&a, in + i * 16, 16);
+    std::memcpy(&b, in + (i + 1) * 16, 16);
+    std::memcpy(&c, in + (i + 2) * 16, 16);
+    std::memcpy(&d, in + (i + 3) * 16, 16);
+    std::memcpy(out + i * 16, &a, 16);
+    std::memcpy(out + (i + 1) * 16, &b, 16);
+    std::memcpy(out + (i + 2) * 16, &c, 16);
+    std::memcpy(out + (i + 3) * 16, &d, 16);
+  }
+}
+#endif
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
 
 __attribute__((target("avx2"))) static void FillBlocksAvx2(uint16_t* pixels, std::size_t blocks,
                                                            uint16_t colour) {
@@ -150,6 +174,10 @@ constexpr ScreenRoutines kSse2Routines = {FillBlocksSse2, CopyBlocksPlain};
 constexpr ScreenRoutines kAvx2Routines = {FillBlocksAvx2, CopyBlocksAvx2};
 constexpr platform::CpuPathTable<ScreenRoutines> kScreenRoutines({&kPlainRoutines, &kSse2Routines,
                                                                   &kAvx2Routines});
+#elif ZOLT_SSE2_LOOPS && defined(__EMSCRIPTEN__)
+constexpr ScreenRoutines kSimd128Routines = {FillBlocksSse2, CopyBlocksSimd128};
+constexpr platform::CpuPathTable<ScreenRoutines> kScreenRoutines({&kPlainRoutines,
+                                                                  &kSimd128Routines, nullptr});
 #else
 constexpr platform::CpuPathTable<ScreenRoutines> kScreenRoutines({&kPlainRoutines, nullptr,
                                                                   nullptr});

@@ -2,6 +2,8 @@
 // this path needs no test of the processor.
 #include "images/blit_kernels.h"
 
+// x86-64 only: WebAssembly's translation of these lanes takes the compiler of Debian's
+// emscripten more than ten minutes, so the web build keeps the blits on their plain loops.
 #if defined(__x86_64__)
 
 #define ZOLT_LANES_NAMESPACE sse2

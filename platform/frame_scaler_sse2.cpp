@@ -1,8 +1,10 @@
-// The scaler's row loops with SSE2, part of every x86-64 processor: eight source pixels
-// converted per step, four pixels blended per step.
+// The scaler's row loops with SSE2, part of every x86-64 processor (and of WebAssembly's
+// SIMD, into which the compiler translates it): eight source pixels converted per step, four
+// pixels blended per step.
 #include "platform/frame_scaler_kernels.h"
+#include "platform/processor.h"
 
-#if defined(__x86_64__)
+#if ZOLT_SSE2_LOOPS
 
 #include <emmintrin.h>
 

@@ -64,14 +64,15 @@ bool ProcessorHasMmx() {
 }
 #endif
 
-// SSE2 is part of every x86-64 processor; AVX2 is asked of the processor. Elsewhere the plain
-// loops are the only ones.
+// SSE2 is part of every x86-64 processor; AVX2 is asked of the processor. A WebAssembly build
+// with SIMD runs the SSE2 loops in its 128-bit lanes (a browser without SIMD cannot load it).
+// Elsewhere the plain loops are the only ones.
 static CpuPath FindProcessorCpuPath() {
 #if defined(__x86_64__) && defined(__GNUC__)
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? CpuPath::kAvx2 : CpuPath::kSse2;
-#elif defined(__x86_64__)
-  return CpuPath::kSse2;
+#elif ZOLT_SSE2_LOOPS
+  return CpuPath::kSse2;  // x86-64 without GCC's built-ins, and WebAssembly built with SIMD
 #else
   return CpuPath::kPlain;
 #endif

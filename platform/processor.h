@@ -12,6 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The SSE2 loops are built for x86-64, and for WebAssembly with its 128-bit SIMD, into whose
+// lanes the compiler translates SSE2 (-msse2 -msimd128): there they are the "sse2" path.
+#if defined(__x86_64__) || \
+    (defined(__EMSCRIPTEN__) && defined(__wasm_simd128__) && defined(__SSE2__))
+#define ZOLT_SSE2_LOOPS 1
+#else
+#define ZOLT_SSE2_LOOPS 0
+#endif
+
 namespace zolt::platform {
 
 // True when the processor has the MMX instructions; true as well on processors other than

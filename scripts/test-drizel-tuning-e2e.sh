@@ -123,10 +123,11 @@ measure() { python3 "$work/measure.py" "$1" "$work/$2.png"; }
 shoot runs
 read -r runs_lit runs_white <<<"$(measure cells runs)"
 for density in 20 60 90; do
-  # One frame holds a few dozen streams; six frames a second apart, where every column has
-  # run through anew, hold enough for the mean.
-  shoot "trails-$density" 6 --style trails --density "$density"
-  read -r lit white <<<"$(for shot in 1 2 3 4 5 6; do measure cells "trails-$density-$shot"; done |
+  # One frame holds a few dozen streams, and at a low density a column shows less than one
+  # stream and its gap, so one frame's share varies widely; ten frames a second apart keep
+  # the mean well inside the bounds below.
+  shoot "trails-$density" 10 --style trails --density "$density"
+  read -r lit white <<<"$(for shot in $(seq 10); do measure cells "trails-$density-$shot"; done |
     awk '{ lit += $1; white += $2 } END { printf "%.3f %d\n", lit / NR, white / NR }')"
   # A band that a cell's edge crosses is lit when either cell is, so the measured share lies
   # a little above the density asked for.
