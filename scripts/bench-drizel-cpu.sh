@@ -13,7 +13,8 @@
 # The table ends with drizel's figures as ratios of xmatrix's, and the machine's load before
 # and after. BENCH_SECONDS (default 10) sets the measuring time, BENCH_REPEAT (default 1) the
 # number of runs of each, whose medians are shown, BENCH_SIZES the sizes (default the three),
-# BENCH_PROGRAM another drizel to measure (an earlier build, for a before and after).
+# BENCH_PROGRAM another drizel to measure, BENCH_BEFORE an earlier build measured in the same
+# run, each of its rows right before the same row of the program (rows marked "before").
 #
 #   scripts/bench-drizel-cpu.sh [BUILD_DIR]     (default build/ci)
 #
@@ -27,6 +28,7 @@ answer_help "$0" "$@"
 source "$root/scripts/lib/x_server.sh"
 build="$(cd "${1:-$root/build/ci}" && pwd)"
 program=${BENCH_PROGRAM:-$build/app/drizel}
+before=${BENCH_BEFORE:-}
 first_rain="$build/bench/first_rain"
 xmatrix=/usr/libexec/xscreensaver/xmatrix
 seconds=${BENCH_SECONDS:-10}
@@ -107,16 +109,36 @@ declare -A names=(
   [drizel]="drizel (full screen, bilinear)" [nearest]="drizel, ZOLT_SCALE=nearest"
   [zoom2]="drizel --zoom 2" [root]="drizel --root (zoom height/540)"
   [xmatrix]="xmatrix -root -mode matrix" [cmatrix]="xterm + cmatrix")
+if [ -n "$before" ]; then
+  rows=(before_drizel drizel before_nearest nearest before_zoom2 zoom2 before_root root
+    xmatrix cmatrix)
+  for row in drizel nearest zoom2 root; do names[before_$row]="${names[$row]}, before"; done
+fi
 : >"$work/results"
-drizel=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" --no-welcome)
+environment=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy)
+# Measures the row $1 of drizel (its environment and arguments after $2, the size), and
+# first the same row of the earlier build when there is one.
+measure_drizel() {
+  local row=$1 size=$2
+  shift 2
+  local arguments=("$@") at
+  for at in "${!arguments[@]}"; do [ "${arguments[$at]}" = @ ] && break; done
+  if [ -n "$before" ]; then
+    measure "before_$row" "$size" "${arguments[@]:0:$at}" "$before" --no-welcome \
+      "${arguments[@]:$((at + 1))}"
+  fi
+  measure "$row" "$size" "${arguments[@]:0:$at}" "$program" --no-welcome \
+    "${arguments[@]:$((at + 1))}"
+}
 for size in "${sizes[@]}"; do
   x_server_start "$size"
   zoom=$(root_zoom "$size")
   for _ in $(seq "$repeat"); do
-    measure drizel "$size" "${drizel[@]}" 640 480 25
-    measure nearest "$size" env ZOLT_SCALE=nearest "${drizel[@]}" 640 480 25
-    measure zoom2 "$size" "${drizel[@]}" --zoom 2 640 480 25
-    measure root "$size" "${drizel[@]}" --root --zoom "$zoom" 640 480 25
+    # "@" stands for the program measured.
+    measure_drizel drizel "$size" "${environment[@]}" @ 640 480 25
+    measure_drizel nearest "$size" "${environment[@]}" ZOLT_SCALE=nearest @ 640 480 25
+    measure_drizel zoom2 "$size" "${environment[@]}" @ --zoom 2 640 480 25
+    measure_drizel root "$size" "${environment[@]}" @ --root --zoom "$zoom" 640 480 25
     # Its delay in microseconds between frames gives about 25 frames per second; the mode
     # is the rain (by default it may draw other pictures at random).
     if [ -x "$xmatrix" ]; then
@@ -171,7 +193,7 @@ END {
   printf "\nAs ratios of xmatrix (processor at each size; memory; start-up):\n\n"
   for (r = 1; r <= nr; r++) {
     if (row[r] == "xmatrix" || !(row[r] in seen)) continue
-    line = sprintf("%-34s", name[r])
+    line = sprintf("%-42s", name[r])
     for (s = 1; s <= ns; s++) line = line sprintf(" %5.2f", total[r, s] / total[peer, s])
     line = line sprintf("   %5.2f", memory[r] / memory[peer])
     if (start[r] > 0 && start[peer] > 0) line = line sprintf("   %5.2f", start[r] / start[peer])

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end test of how the rain program's frames reach an X server without a graphics card
 # (Xvfb): the automatic choice takes the window surface without loading any GL driver (the
-# process maps no libGL, libgallium or llvmpipe, while the texture named does); frames shown
-# at a whole ratio are scaled by the X server to the very pixels of the program's own scaler
-# (display_e2e's test at 2, 3 and 4 times, through the server and through the surface named,
-# on screens of 24 and 16 bits); --root on a 3840 x 2160 screen (zoom 4 by itself) shows exact
+# process maps no libGL, libgallium or llvmpipe, while the texture named does) and, without a
+# session bus, starts none; frames shown at a whole ratio are scaled by the X server to the
+# very pixels of the program's own scaler (display_e2e's test at 2, 3 and 4 times, through the
+# server and through the surface named, on screens of 24 and 16 bits); --root on a 3840 x 2160 screen (zoom 4 by itself) shows exact
 # 4 x 4 blocks, scaled by the server (the 33 MB window surface is never written); a host window
 # destroyed under the server's scaling ends the run with 0 and no message.
 #
@@ -57,11 +57,21 @@ gl_libraries() {
 }
 
 # 1. No GL driver is loaded where it would draw in software; the texture named loads one.
+#    Without a session bus no bus is started for the program (a dbus-launch on the PATH
+#    that notes being run is not run).
 x_server_start 1920x1080 || exit 1
-start 640 480 25
+mkdir -p "$work/bin"
+printf '#!/bin/sh\ntouch "%s"\nexit 1\n' "$work/bus-started" >"$work/bin/dbus-launch"
+chmod +x "$work/bin/dbus-launch"
+(cd "$work" && exec env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR PATH="$work/bin:$PATH" \
+  "$program" --no-welcome 640 480 25) >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for_glyphs "$work/started.png" G >/dev/null
 mapped=$(gl_libraries "$pid")
 [ -z "$mapped" ] && ok "the automatic choice maps no GL library" ||
   fail "the automatic choice maps GL libraries:" $mapped
+[ ! -e "$work/bus-started" ] && ok "no session bus is started without one" ||
+  fail "dbus-launch was run to start a session bus"
 stop "automatic"
 ZOLT_PRESENT=texture start 640 480 25
 mapped=$(gl_libraries "$pid")

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "platform/back_end.h"
 #include "platform/present_choice.h"
@@ -148,18 +150,90 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
 
-// True when the X server has a window of that id. Asked on a connection of its own with the
-// error handler held back, since Xlib's own would end the program on a bad id.
+// A connection to the X server of our own, apart from SDL's (which it does not hand out before
+// there is a window), for the questions asked before the frame window exists: the root
+// window's id, and whether a window of that id exists. Opened once for both and closed once
+// the frame window is there.
+Display* ownDisplay = nullptr;
+
+Display* OwnDisplay() {
+  if (ownDisplay == nullptr) ownDisplay = XOpenDisplay(nullptr);
+  return ownDisplay;
+}
+
+void CloseOwnDisplay() {
+  if (ownDisplay != nullptr) XCloseDisplay(ownDisplay);
+  ownDisplay = nullptr;
+}
+
+// True when the X server has a window of that id. Asked with the error handler held back,
+// since Xlib's own would end the program on a bad id.
 bool XWindowExists(uint64_t id) {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = OwnDisplay();
   if (display == nullptr) return false;
+  XSync(display, False);
   const auto earlierHandler = XSetErrorHandler(IgnoreXError);
   XWindowAttributes attributes;
   const bool exists = XGetWindowAttributes(display, id, &attributes) != 0;
   XSync(display, False);
   XSetErrorHandler(earlierHandler);
-  XCloseDisplay(display);
   return exists;
+}
+
+// True when the message bus library would find no session bus of the user's: no address in
+// the environment and no bus socket in the user's runtime folder. It would then try to start
+// one.
+bool NoSessionBus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat status {};
+  return runtime == nullptr || runtime[0] == '\0' ||
+         stat((std::string(runtime) + "/bus").c_str(), &status) != 0 || !S_ISSOCK(status.st_mode);
+}
+
+// An environment variable set for as long as the scope lasts, as it was once the scope ends.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value, bool apply) : name_(name), apply_(apply) {
+    if (!apply_) return;
+    const char* earlier = std::getenv(name);
+    hadValue_ = earlier != nullptr;
+    if (hadValue_) earlier_ = earlier;
+    setenv(name, value, 1);
+  }
+  ~ScopedVariable() {
+    if (!apply_) return;
+    if (hadValue_) {
+      setenv(name_, earlier_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool apply_;
+  bool hadValue_ = false;
+  std::string earlier_;
+};
+
+// Starts SDL's video and events without the work that a window which takes keys but no text
+// does not need; SDL reads both settings only while it starts.
+// - SDL joins the session's message bus, for the screen saver's inhibition and the input
+//   methods. Without a session bus the bus library would start one of its own (it forks and
+//   runs dbus-launch, which where installed leaves a bus daemon running after the program),
+//   and such a bus offers neither of those services. An address that no transport takes
+//   makes that attempt fail at once, and SDL does not try again later.
+// - SDL opens an X input method for text, whose compose table (thousands of sequences in a
+//   UTF-8 locale) is read as it opens. The program takes keys, never text: with an empty
+//   table the dead keys and compose sequences reach it as keys too, instead of being held
+//   back to compose text that nobody reads.
+bool StartSdlVideo() {
+  const ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:", NoSessionBus());
+  const ScopedVariable noCompose("XCOMPOSEFILE", "/dev/null", true);
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
 // Takes a new window for the class's procedure and tells the procedure it exists.
@@ -233,7 +307,7 @@ bool StartMessageQueue() {
   // a box is up.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchStopSignals();
-  state.videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  state.videoStarted = sdl::StartSdlVideo();
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
   if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
@@ -272,7 +346,10 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   const auto found = state.classes.find(className);
   if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
   if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
-  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11" && !sdl::XWindowExists(nativeWindow)) {
+  const bool exists =
+      LowerCase(SDL_GetCurrentVideoDriver()) != "x11" || sdl::XWindowExists(nativeWindow);
+  sdl::CloseOwnDisplay();
+  if (!exists) {
     SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
     return {};
   }
@@ -287,11 +364,8 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
 }
 
 uint64_t RootWindowId() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 0;
-  const uint64_t root = DefaultRootWindow(display);
-  XCloseDisplay(display);
-  return root;
+  Display* display = sdl::OwnDisplay();
+  return display != nullptr ? DefaultRootWindow(display) : 0;
 }
 
 void DestroyFrameWindow(WindowHandle frame) {
