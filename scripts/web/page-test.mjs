@@ -1,6 +1,7 @@
 // The page in headless chromium: the Welcome dialog and Return, green glyphs that move, 2 x 2
-// blocks at ?zoom=2, red glyphs at ?colour=red, refusals shown on the page, Escape leaving the
-// last frame, and 25 frames per second counted in the page over 10 s with either pacing.
+// blocks at ?zoom=2, red glyphs at ?colour=red, a glyph set, refusals shown on the page,
+// Escape leaving the last frame, and 25 frames per second counted in the page over 10 s with
+// either pacing.
 //
 //   node scripts/web/page-test.mjs PAGE_FOLDER SCREENSHOT_FOLDER
 import {mkdirSync, writeFileSync} from 'node:fs';
@@ -107,6 +108,15 @@ try {
   const red = await measure(browser, 'colours', await shoot(page, 'colour-red'));
   check('?colour=red gives red glyphs', red.bright > red.total * 0.02 && red.red > red.bright * 0.95,
         JSON.stringify(red));
+  await page.close();
+
+  // A named glyph set, packed into the page with the program's own files.
+  page = await open(browser, url, '?glyphs=binary&no-welcome');
+  now = await waitFor(page, (s) => s.frames > 10 || s.state === 'ended');
+  await sleep(300);
+  const binary = await measure(browser, 'colours', await shoot(page, 'glyphs-binary'));
+  check('?glyphs=binary rains the binary set', now.state === 'running' &&
+        binary.green > binary.total * 0.01, JSON.stringify({status: now.status, ...binary}));
   await page.close();
 
   // Refusals: the program's own and the page's, their text on the page, no frame shown.
