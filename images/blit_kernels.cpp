@@ -46,6 +46,10 @@ constexpr BlitKernels kPlainKernels = MakeBlitKernels<PlainRows>();
 
 }  // namespace
 
+const BlitKernels& PlainKernels() {
+  return kPlainKernels;
+}
+
 const platform::CpuPathTable<BlitKernels>& BlitKernelTable() {
   // Made on first use rather than by a static initialiser, so that a blit made while other
   // translation units are still being initialised finds its kernels too.

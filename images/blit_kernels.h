@@ -65,6 +65,9 @@ inline const BlitKernels& ActiveKernels() {
   return BlitKernelTable().Active();
 }
 
+// The plain kernels, which every build has.
+const BlitKernels& PlainKernels();
+
 // The vector paths' tables, defined by their own translation units; null where not built.
 const BlitKernels* Sse2Kernels();
 const BlitKernels* Avx2Kernels();

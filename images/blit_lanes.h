@@ -423,7 +423,9 @@ struct LaneRows {
     } else if (span.width >= N::kLanes) {
       RunWide<N, Rule, Keyed>(span, args);
     } else {
+#if !defined(__EMSCRIPTEN__)
       AllRows<N, Rule, Keyed, RowForm::kNarrow>(span, args);
+#endif
     }
   }
 
@@ -455,6 +457,12 @@ struct LaneRows {
       // store.
       const BlitSpan span = spanArgument;
       if (span.width <= 0) return;
+#if defined(__EMSCRIPTEN__)
+      // The WebAssembly compiler's instruction selection does not finish on the rules over the
+      // partial loads and stores of the 4-, 2- and 1-pixel pieces, so in the web build rows
+      // narrower than a register take the plain loop, which gives the same pixels.
+      if (span.width < W::Narrow::kLanes) return PlainKernels().Get(Rule::kRule, Keyed)(span, args);
+#endif
       PrefetchWrittenRows(span);
       RunWithFactorSides<Rule, Keyed>(span, args);
     }

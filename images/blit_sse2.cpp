@@ -2,9 +2,9 @@
 // this path needs no test of the processor.
 #include "images/blit_kernels.h"
 
-// x86-64 only: WebAssembly's translation of these lanes takes the compiler of Debian's
-// emscripten more than ten minutes, so the web build keeps the blits on their plain loops.
-#if defined(__x86_64__)
+// Built where the SSE2 loops are: x86-64, and WebAssembly with SIMD, into whose 128-bit
+// lanes the compiler translates these intrinsics.
+#if ZOLT_SSE2_LOOPS
 
 #define ZOLT_LANES_NAMESPACE sse2
 #define ZOLT_LANES_TARGET

@@ -141,8 +141,9 @@ TEST(BlitPaths, TheBlitsTakeTheKernelsOfThePathInUse) {
     const platform::ScopedCpuPath scope(path);
     EXPECT_EQ(&ActiveKernels(), &BlitKernelTable().AtOrBelow(platform::ActiveCpuPath()));
   }
-#if defined(__x86_64__)
-  // SSE2 is part of every x86-64 processor and this build has its kernels.
+#if ZOLT_SSE2_LOOPS
+  // SSE2 is part of every x86-64 processor, WebAssembly with SIMD runs its loops, and this
+  // build has its kernels.
   if (platform::CpuPathRuns(CpuPath::kSse2)) {
     EXPECT_NE(BlitKernelTable().Own(CpuPath::kSse2), nullptr);
   }
