@@ -35,12 +35,16 @@ no_simd=$(node scripts/web/page-bench.mjs build/web-no-simd/app "$seconds" "$que
 
 x_server_start 800x600
 native_fps() {  # native_fps [ENV=VALUE...]
-  (cd "$work" && env "$@" ZOLT_FRAME_COUNT_FILE="$work/count" LD_PRELOAD="$work/frame_counter.so" \
-    DRIZEL_DATA_DIR="$root/assets" "$native/app/drizel" --no-welcome 640 480 0 &
+  rm -f "$work/count"
+  (
+    cd "$work"
+    env "$@" ZOLT_FRAME_COUNT_FILE="$work/count" LD_PRELOAD="$work/frame_counter.so" \
+      DRIZEL_DATA_DIR="$root/assets" "$native/app/drizel" --no-welcome 640 480 0 &
     pid=$!
     sleep $((seconds + 2))
     kill -TERM "$pid"
-    wait "$pid" || true)
+    wait "$pid" || true
+  )
   awk '{ printf "%.1f", $1 / $2 }' "$work/count"
 }
 native_best=$(native_fps)

@@ -184,8 +184,10 @@ x_server_stop
 # 4. Full screen without a window manager on a 3840 x 2160 screen: the window covers it all,
 #    and the rain reaches every corner.
 x_server_start 3840x2160 --no-window-manager || exit 1
-if start_in G "" --no-welcome; then
-  rain=$(wait_for_window "Brightpane Drizel")
+# A whole 4K screen takes the longest to shoot and judge, so its first rain is given 30 s.
+launch --no-welcome
+if rain=$(wait_for_window "Brightpane Drizel") &&
+  wait_for_glyphs "$work/shot.png" G "" 30 >/dev/null; then
   read -r w h x y <<<"$(geometry_of "$rain")"
   corners=0
   for corner in +0+0 +3440+0 +0+1760 +3440+1760; do
@@ -197,7 +199,7 @@ if start_in G "" --no-welcome; then
     fail "full screen without a window manager: $w x $h at $x,$y, rain in $corners corners"
   fi
 else
-  fail "full screen without a window manager: no rain"
+  fail "full screen without a window manager: no rain ($(cat "$work/err"))"
 fi
 stop_rain
 

@@ -1,6 +1,7 @@
 // Counts the frames a program shows through SDL, for the web build's benchmark: loaded with
-// LD_PRELOAD, it counts the window surface's updates and the renderer's presents, and at the
-// program's end writes "FRAMES SECONDS" (from the first frame on) to $ZOLT_FRAME_COUNT_FILE.
+// LD_PRELOAD, it counts the window surface's updates and the renderer's presents, and twice a
+// second writes "FRAMES SECONDS" (frames since the first, and the time since then) over
+// $ZOLT_FRAME_COUNT_FILE, since a program stopped by a signal runs no clean-up.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -8,10 +9,24 @@
 #include <time.h>
 
 static long frames;
-static struct timespec first;
+static double first, written;
+
+static double Now(void) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (double)now.tv_sec + now.tv_nsec / 1e9;
+}
 
 static void Count(void) {
-  if (frames++ == 0) clock_gettime(CLOCK_MONOTONIC, &first);
+  const double now = Now();
+  if (frames++ == 0) first = written = now;
+  if (now - written < 0.5) return;
+  written = now;
+  const char* name = getenv("ZOLT_FRAME_COUNT_FILE");
+  FILE* out = name != NULL ? fopen(name, "w") : NULL;
+  if (out == NULL) return;
+  fprintf(out, "%ld %.3f\n", frames - 1, now - first);
+  fclose(out);
 }
 
 int SDL_UpdateWindowSurface(void* window) {
@@ -23,8 +38,9 @@ int SDL_UpdateWindowSurface(void* window) {
 
 int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
   static int (*real)(void*, const void*, int);
-  if (!real)
+  if (!real) {
     real = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+  }
   Count();
   return real(window, rects, count);
 }
@@ -34,16 +50,4 @@ void SDL_RenderPresent(void* renderer) {
   if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
   Count();
   real(renderer);
-}
-
-__attribute__((destructor)) static void Report(void) {
-  const char* name = getenv("ZOLT_FRAME_COUNT_FILE");
-  if (name == NULL || frames == 0) return;
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  FILE* out = fopen(name, "w");
-  if (out == NULL) return;
-  fprintf(out, "%ld %.3f\n", frames - 1,
-          (double)(now.tv_sec - first.tv_sec) + (now.tv_nsec - first.tv_nsec) / 1e9);
-  fclose(out);
 }

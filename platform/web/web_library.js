@@ -203,6 +203,23 @@ mergeInto(LibraryManager.library, {
       context.drawImage(ZoltWeb.frameCanvas, d[0], d[1], d[2], d[3]);
     },
 
+    // The frame's RGBA pixels into the frame canvas, and the canvas redrawn with it.
+    drawFrame: function(pixels, width, height) {
+      var frame = ZoltWeb.frameCanvas;
+      if (frame.width !== width || frame.height !== height) {
+        frame.width = width;
+        frame.height = height;
+        ZoltWeb.frameImage = null;
+      }
+      if (!ZoltWeb.frameImage) {
+        ZoltWeb.frameImage = ZoltWeb.frameContext.createImageData(width, height);
+      }
+      ZoltWeb.frameImage.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+      ZoltWeb.frameContext.putImageData(ZoltWeb.frameImage, 0, 0);
+      ZoltWeb.hasFrame = true;
+      ZoltWeb.redraw();
+    },
+
     // Every log file the program closes is shown on the console too, entry by entry.
     echoLogsToConsole: function() {
       var close = FS.close;
@@ -322,17 +339,13 @@ mergeInto(LibraryManager.library, {
   // destination; the browser scales them.
   zolt_web_show_frame__deps: ['$ZoltWeb'],
   zolt_web_show_frame: function(pixels, width, height) {
-    var frame = ZoltWeb.frameCanvas;
-    if (frame.width !== width || frame.height !== height) {
-      frame.width = width;
-      frame.height = height;
-      ZoltWeb.frameImage = null;
+    try {
+      ZoltWeb.drawFrame(pixels, width, height);
+    } catch (e) {
+      // A frame the browser has no room for is dropped, as a frame the overlay cannot take.
+      console.error('drizel: a frame of ' + width + ' x ' + height + ' could not be drawn: ' + e);
+      return;
     }
-    if (!ZoltWeb.frameImage) ZoltWeb.frameImage = ZoltWeb.frameContext.createImageData(width, height);
-    ZoltWeb.frameImage.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
-    ZoltWeb.frameContext.putImageData(ZoltWeb.frameImage, 0, 0);
-    ZoltWeb.hasFrame = true;
-    ZoltWeb.redraw();
     // What the page's tests and the benchmark count.
     Module['framesShown'] = (Module['framesShown'] || 0) + 1;
   },

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <vector>
 
 #include "platform/back_end.h"
 #include "platform/frame_scaler.h"
@@ -12,6 +11,7 @@ namespace zolt::platform::web {
 namespace {
 
 constexpr uint32_t kScanLineAlignment = 3;
+constexpr int32_t kLargestCanvasSide = 16384;
 // The canvas's pixels: red, green, blue and alpha bytes in this order, alpha opaque.
 constexpr PixelLayout kCanvasLayout = {4, 0, 8, 16, 0xFF000000u};
 
@@ -25,8 +25,8 @@ struct OverlayState {
   OverlaySetup setup;
   bool nearest = false;
   FrameScale scale;
-  PageBuffer buffer;  // what the program writes during an update, rows sourcePitch apart
-  std::vector<uint32_t> converted;
+  PageBuffer buffer;     // what the program writes during an update, rows sourcePitch apart
+  PageBuffer converted;  // the canvas's pixels, four bytes each
   bool updating = false;
 };
 
@@ -36,7 +36,7 @@ void DropSource() {
   state.configured = false;
   state.width = state.height = 0;
   state.buffer.Clear();
-  state.converted.clear();
+  state.converted.Clear();
   zolt_web_forget_frame();
 }
 
@@ -68,8 +68,10 @@ uint32_t InitOverlay() {
   return HWVIDEO_DONE;
 }
 
+// Browsers draw no canvas of more than 16384 pixels a side (Chromium: nor of more pixels than
+// a square of that side holds).
 ScreenSize LargestOverlaySource() {
-  return {kLargestScaleSide, kLargestScaleSide};
+  return {web::kLargestCanvasSide, web::kLargestCanvasSide};
 }
 
 uint32_t QueryOverlayCaps(OverlayCaps& caps) {
@@ -99,10 +101,11 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
     web::DropSource();
     if (!PlanFrameScale(state.scale, width, height, width, height, web::kCanvasLayout,
                         ScaleFilter::kNearest) ||
-        !state.buffer.Assign(bufferBytes, 0)) {
+        !state.buffer.Assign(bufferBytes, 0) ||
+        !state.converted.Assign(static_cast<std::size_t>(width) * height * 4, 0)) {
+      web::DropSource();
       return HWVIDEO_ERROR_LOW_VRAM;
     }
-    state.converted.assign(static_cast<std::size_t>(width) * height, 0);
     state.configured = true;
     state.width = width;
     state.height = height;
