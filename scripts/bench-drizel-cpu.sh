@@ -108,7 +108,7 @@ rows=(drizel nearest zoom2 root xmatrix cmatrix)
 declare -A names=(
   [drizel]="drizel (full screen, bilinear)" [nearest]="drizel, ZOLT_SCALE=nearest"
   [zoom2]="drizel --zoom 2" [root]="drizel --root (zoom height/540)"
-  [xmatrix]="xmatrix -root -mode matrix" [cmatrix]="xterm + cmatrix")
+  [xmatrix]="xmatrix -root -mode matrix -no-trace -no-knock-knock" [cmatrix]="xterm + cmatrix")
 if [ -n "$before" ]; then
   rows=(before_drizel drizel before_nearest nearest before_zoom2 zoom2 before_root root
     xmatrix cmatrix)
@@ -140,9 +140,10 @@ for size in "${sizes[@]}"; do
     measure_drizel zoom2 "$size" "${environment[@]}" @ --zoom 2 640 480 25
     measure_drizel root "$size" "${environment[@]}" @ --root --zoom "$zoom" 640 480 25
     # Its delay in microseconds between frames gives about 25 frames per second; the mode
-    # is the rain (by default it may draw other pictures at random).
+    # is the rain (by default it may draw other pictures at random), from its first frame:
+    # its opening trace of digits and its text lines draw far less than the rain does.
     if [ -x "$xmatrix" ]; then
-      measure xmatrix "$size" "$xmatrix" -root -mode matrix -delay 38700
+      measure xmatrix "$size" "$xmatrix" -root -mode matrix -no-trace -no-knock-knock -delay 38700
     fi
     # cmatrix waits 10 ms times -u between updates: 25 a second.
     if command -v cmatrix >/dev/null && command -v xterm >/dev/null; then
