@@ -39,6 +39,12 @@ namespace zolt::platform {
 // pitch that holds a row of it. The source's size when the set-up passes them, else none.
 std::optional<SourceSize> ShowableSource(const OverlaySetup& setup, ScreenSize largest);
 
+// A back end's answer to QueryOverlayCaps for an open overlay: its screen's format and scan
+// line alignment, and R565 as the one source format, written to the caller's list when the
+// list has room for it (HWVIDEO_DONE), else only counted (HWVIDEO_ERROR_PARAMETER).
+uint32_t AnswerOverlayCaps(OverlayCaps& caps, uint32_t screenColourFormat,
+                           uint32_t scanLineAlignment);
+
 namespace backend {
 
 // ConfigureOverlay's part in the back end, after the checks: `source` is the size of the

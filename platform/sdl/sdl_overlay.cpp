@@ -12,7 +12,6 @@
 #include "platform/sdl/sdl_server_scale.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
-#include "platform/short_address.h"
 
 namespace zolt::platform::sdl {
 
@@ -292,14 +291,7 @@ ScreenSize LargestOverlaySource() {
 
 uint32_t QueryOverlayCaps(OverlayCaps& caps) {
   if (!state.open) return HWVIDEO_ERROR_NO_HW;
-  auto* list = static_cast<uint32_t*>(BlockAtShortAddress(caps.sourceFormatList));
-  const bool roomForAll = list != nullptr && caps.sourceFormatCount >= 1;
-  caps.screenColourFormat = sdl::ScreenColourFormat();
-  caps.scanLineAlignment = sdl::kScanLineAlignment;
-  caps.sourceFormatCount = 1;
-  if (!roomForAll) return HWVIDEO_ERROR_PARAMETER;
-  list[0] = FOURCC_R565;
-  return HWVIDEO_DONE;
+  return AnswerOverlayCaps(caps, sdl::ScreenColourFormat(), sdl::kScanLineAlignment);
 }
 
 uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,

@@ -3,7 +3,6 @@
 #include "platform/back_end.h"
 #include "platform/frame_scaler.h"
 #include "platform/page_buffer.h"
-#include "platform/short_address.h"
 #include "platform/web/web_page.h"
 
 namespace zolt::platform::web {
@@ -76,14 +75,7 @@ ScreenSize LargestOverlaySource() {
 
 uint32_t QueryOverlayCaps(OverlayCaps& caps) {
   if (!state.open) return HWVIDEO_ERROR_NO_HW;
-  auto* list = static_cast<uint32_t*>(BlockAtShortAddress(caps.sourceFormatList));
-  const bool roomForAll = list != nullptr && caps.sourceFormatCount >= 1;
-  caps.screenColourFormat = FourCc('B', 'G', 'R', '4');
-  caps.scanLineAlignment = web::kScanLineAlignment;
-  caps.sourceFormatCount = 1;
-  if (!roomForAll) return HWVIDEO_ERROR_PARAMETER;
-  list[0] = FOURCC_R565;
-  return HWVIDEO_DONE;
+  return AnswerOverlayCaps(caps, FourCc('B', 'G', 'R', '4'), web::kScanLineAlignment);
 }
 
 uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
