@@ -17,6 +17,8 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   # end-to-end tests of the program in a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick xfonts-base openbox wmctrl
+  # the end-to-end tests' framework (tests/e2e): pytest, X from Python, screenshots' pixels
+  python3-pytest python3-xlib python3-pil
   # PCX files written by real tools for the picture tests, and the PCX benchmark's peer
   netpbm libsdl2-image-dev
   # zlib compresses the asset preview's PNG, and reads it back in its tests

@@ -4,9 +4,9 @@
 # optimised build with warnings as errors (again with the processor path capped at plain and
 # at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the installation (and a program built on the installed library), the Debian package, and
-# the display and the rain program end to end in an X server of their own; every runnable
-# command of the README in a scratch clone; and the fuzz targets (their corpora replayed,
-# then a short run each). Fails when any step fails.
+# the display and the rain program end to end in X servers of their own (pytest, tests/e2e);
+# every runnable command of the README in a scratch clone; and the fuzz targets (their
+# corpora replayed, then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -50,8 +50,10 @@ for preset in ci sanitize; do
     scripts/check-install.sh build/ci
     step "the Debian packages: the split, the sizes, the version and lintian"
     scripts/check-package.sh build/ci
-    step "the display on SDL under Xvfb"
-    scripts/test-display-e2e.sh build/ci
+    step "end to end under Xvfb: the display on SDL (pytest, tests/e2e)"
+    # Debian's python3, which has python3-xlib and python3-pytest, whatever python3 is first
+    # on the PATH.
+    /usr/bin/python3 -m pytest -q tests/e2e --build build/ci
     step "the rain program under Xvfb"
     scripts/test-drizel-e2e.sh build/ci
     step "the rain program's window and look options under Xvfb"
