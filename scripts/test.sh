@@ -19,7 +19,7 @@ source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
 cd "$root"
 
-scripts/setup.sh
+scripts/setup.sh test
 
 step() { printf '\n==> %s\n' "$*"; }
 
