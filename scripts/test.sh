@@ -3,6 +3,7 @@
 # markers left in tracked files, the layer check of the includes, the unit tests in an
 # optimised build with warnings as errors (again with the processor path capped at plain and
 # at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the SDL back end built without its X11 calls;
 # the installation (and a program built on the installed library), the Debian package, and
 # the display and the rain program end to end in X servers of their own (pytest, tests/e2e);
 # every runnable command of the README in a scratch clone; and the fuzz targets (their
@@ -68,6 +69,15 @@ for preset in ci sanitize; do
     scripts/test-present-e2e.sh build/ci
   fi
 done
+
+step "the SDL back end without its X11 calls builds, and reads no X11 header"
+cmake --preset sdl-alone >/dev/null
+cmake --build --preset sdl-alone -j "$jobs"
+if ninja -C build/sdl-alone -t deps | grep -q '/X11/'; then
+  echo "FAILED: the build without X11 read an X11 header:" >&2
+  ninja -C build/sdl-alone -t deps | grep '/X11/' | sort -u | head >&2
+  exit 1
+fi
 
 step "the web build: unit tests under node, the page in headless chromium"
 scripts/test-web.sh
