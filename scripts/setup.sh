@@ -42,9 +42,10 @@ test_packages=(
   # the install check renders the man pages; the package check reads the program's
   # library dependencies with dpkg-shlibdeps
   man-db dpkg-dev
-  # the package check runs lintian on both packages; the screensaver's settings file is
-  # checked with xmllint and tried in xscreensaver itself
-  lintian libxml2-utils xscreensaver
+  # the package check builds debian/ with dpkg-buildpackage (debhelper, and build-essential,
+  # which every source package may assume) and runs lintian on it; the screensaver's settings
+  # file is checked with xmllint and tried in xscreensaver itself
+  debhelper build-essential lintian libxml2-utils xscreensaver
   # the library peers the blit benchmark measures against
   libpixman-1-dev
   # the web build: the compiler to WebAssembly, googletest's sources for the unit tests under

@@ -49,7 +49,7 @@ for preset in ci sanitize; do
     step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
     step "the Debian packages: the split, the sizes, the version and lintian"
-    scripts/check-package.sh build/ci
+    scripts/check-package.sh
     step "the display on SDL under Xvfb"
     scripts/test-display-e2e.sh build/ci
     step "the rain program under Xvfb"
