@@ -34,6 +34,8 @@ packages=(
   # the web build: the compiler to WebAssembly, googletest's sources for the unit tests under
   # node, and the headless browser that the page's tests drive
   emscripten googletest chromium
+  # the Windows build: the cross compiler, zlib for it, and wine to run its tests
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64
 )
 
 missing=()

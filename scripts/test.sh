@@ -4,9 +4,9 @@
 # optimised build with warnings as errors (again with the processor path capped at plain and
 # at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the installation (and a program built on the installed library), the Debian package, and
-# the display and the rain program end to end in an X server of their own; every runnable
-# command of the README in a scratch clone; and the fuzz targets (their corpora replayed,
-# then a short run each). Fails when any step fails.
+# the display and the rain program end to end in an X server of their own; the Windows build
+# with its unit tests under wine; every runnable command of the README in a scratch clone; and
+# the fuzz targets (their corpora replayed, then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -69,6 +69,9 @@ done
 
 step "the web build: unit tests under node, the page in headless chromium"
 scripts/test-web.sh
+
+step "the Windows build: cross-built with mingw-w64, the unit tests under wine"
+scripts/test-windows.sh
 
 step "every runnable command of the README, in a scratch clone"
 scripts/check-readme.sh
