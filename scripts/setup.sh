@@ -21,6 +21,8 @@ packages=(
   netpbm libsdl2-image-dev
   # zlib compresses the asset preview's PNG, and reads it back in its tests
   zlib1g-dev
+  # the library's HTML reference, made from the public headers' comments
+  doxygen
   # memory checking (scripts/check-valgrind.sh)
   valgrind
   # the install check renders the man pages; the package check reads the program's
