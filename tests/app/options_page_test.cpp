@@ -80,8 +80,8 @@ TEST(OptionsPage, ListsEveryOptionOfTheTableWithItsHelp) {
 }
 
 TEST(OptionsPage, RowsKeepValuesAndAliasesAndEscapeBars) {
-  const OptionRow zoom{"--zoom", nullptr, "N|auto", "", "first line\n  second line", nullptr,
-                       OptionRequest::kRun};
+  const OptionRow zoom{
+      "--zoom", nullptr, "N|auto", "", "first line\n  second line", nullptr, OptionRequest::kRun};
   EXPECT_EQ(PageRow(zoom), "| `--zoom N\\|auto` | first line second line |\n");
   const OptionRow help{"--help", "-h", nullptr, "", "this help", nullptr, OptionRequest::kHelp};
   EXPECT_EQ(PageRow(help), "| `-h`, `--help` | this help |\n");
