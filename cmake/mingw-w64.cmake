@@ -16,6 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # zlib's static library, not its import library: no zlib1.dll beside the tools.
 set(ZLIB_USE_STATIC_LIBS ON)
-# GCC 12 warns of overlapping copies inside std::string that its own inlining made up (GCC bug
-# 105329), only in this build's inlining.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+# GCC 12 warns of overlapping copies and of uninitialised members inside std::string that only
+# this build's inlining makes up (GCC bugs 105329 and 107138); the Linux build of the same
+# sources keeps both warnings.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict -Wno-maybe-uninitialized")
