@@ -1,5 +1,6 @@
 // The text form in which the assets' glyphs and pictures are drawn: each glyph is a header
-// line "@ NUMBER" (blanks or tabs around the number; an optional note may follow it), then
+// line "@ NUMBER" (blanks or tabs around the number; an optional note may follow it, and may
+// begin with one character in brackets, "@ 7 [7] digit", that the glyph stands for), then
 // exactly as many rows as the glyph is high, each exactly as wide as the glyph, '#' for ink and
 // '.' for none. Lines that begin with ';' are comments; comments and blank lines may stand
 // between glyphs. A UTF-8 byte-order mark at the start of the text is passed over.
@@ -17,6 +18,7 @@ struct GlyphBitmap {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<bool> ink;
+  char32_t character = 0;  // the character in brackets of its header, or 0 for none
 
   bool InkAt(int32_t x, int32_t y) const {
     return x >= 0 && y >= 0 && x < width && y < height && ink[y * width + x];
