@@ -16,8 +16,6 @@
 
 namespace drizel {
 
-Options options;
-
 namespace {
 
 // The release's version, from the build (the CMake project's).
@@ -517,7 +515,7 @@ std::string VersionText() {
   return std::string("drizel ") + kProgramVersion + "\nzolt " + zolt::kLibraryVersion + "\n";
 }
 
-std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments) {
+std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments, Options& taken) {
   std::vector<std::string> positional;
   std::string error;
   Options found;
@@ -535,7 +533,7 @@ std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments) 
     case OptionRequest::kRun:
       break;
   }
-  options = std::move(found);
+  taken = std::move(found);
   return positional;
 }
 

@@ -69,9 +69,6 @@ struct Options {
 // SLOW at most FAST; false when the text is none.
 bool ReadRowSpeeds(const std::string& text, double& slowest, double& fastest);
 
-// The options of this run, set by TakeOptions.
-extern Options options;
-
 // What ReadOptions found.
 enum class OptionRequest { kRun, kHelp, kVersion, kRefused };
 
@@ -115,10 +112,10 @@ std::string HelpText();
 // The text --version prints.
 std::string VersionText();
 
-// Takes the options off the program's arguments into `options` and returns the positional
+// Takes the options off the program's arguments into `taken` and returns the positional
 // values. Prints the help text or the version and ends the run with 0 when asked for, and
 // ends it with kUsageExitCode after one line on standard error for an unknown option or a
 // bad value.
-std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments);
+std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments, Options& taken);
 
 }  // namespace drizel

@@ -77,7 +77,7 @@ add_custom_target(package_docs ALL DEPENDS ${ZOLT_COMPRESSED_DOCS})
 add_dependencies(bgf package_docs)
 install(FILES ${ZOLT_PACKAGE_DOCS}/drizel.1.gz ${ZOLT_PACKAGE_DOCS}/bgf.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md cmake/copyright ${ZOLT_PACKAGE_DOCS}/changelog.gz
+install(FILES README.md LICENSE cmake/copyright ${ZOLT_PACKAGE_DOCS}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drizel)
 install(FILES cmake/copyright ${ZOLT_PACKAGE_DOCS}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzolt-dev COMPONENT dev)
@@ -123,3 +123,4 @@ headless back end for tests and tools, and the SDL2 back end) and the CMake
 package (find_package(zolt)).")
 set(CPACK_GENERATOR DEB)
 include(CPack)
+include(cmake/reference.cmake)

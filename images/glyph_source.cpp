@@ -22,14 +22,16 @@ static bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// The number after "@" and blanks or tabs; false when there is none or it does not end at a
-// blank, a tab or the line's end.
+// The number after "@" and blanks or tabs; false when there is none, it does not end at a
+// blank, a tab or the line's end, or it is a zero with a minus sign (no glyph is numbered so,
+// and taking it as glyph 0 would hide a typing slip).
 static bool ReadHeaderNumber(const std::string& line, int32_t& number) {
   const char* first = line.data() + 1;
   const char* last = line.data() + line.size();
   while (first < last && IsBlank(*first)) ++first;
   const auto [end, fault] = std::from_chars(first, last, number);
-  return fault == std::errc() && end != first && (end == last || IsBlank(*end));
+  const bool negativeZero = number == 0 && first < last && *first == '-';
+  return fault == std::errc() && end != first && (end == last || IsBlank(*end)) && !negativeZero;
 }
 
 // One UTF-8 character from `text` at `at`, moving `at` past it; false for a malformed one.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the rain program and starts it in the folder that holds
-# its three picture and font files. The arguments go to the program (see the README); after
+# Installs what building and running the program needs and is missing (not the test and web
+# tools), builds the rain program without the tests and benchmarks, and starts it in the
+# folder that holds its three picture and font files. The arguments go to the program (see the README); after
 # a first "--" all of them do, so "scripts/run.sh -- --help" shows the program's own help.
 #
 #   scripts/run.sh [--] [drizel arguments...]
@@ -10,8 +11,8 @@ source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
 [ "${1:-}" != -- ] || shift
 cd "$root"
-scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target drizel
+scripts/setup.sh run
+cmake --preset program >/dev/null
+cmake --build --preset program -j "$(nproc)" --target drizel
 cd "$root/assets"
-exec "$root/build/default/app/drizel" "$@"
+exec "$root/build/program/app/drizel" "$@"

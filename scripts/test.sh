@@ -3,10 +3,11 @@
 # markers left in tracked files, the layer check of the includes, the unit tests in an
 # optimised build with warnings as errors (again with the processor path capped at plain and
 # at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the SDL back end built without its X11 calls;
 # the installation (and a program built on the installed library), the Debian package, and
-# the display and the rain program end to end in an X server of their own; every runnable
-# command of the README in a scratch clone; and the fuzz targets (their corpora replayed,
-# then a short run each). Fails when any step fails.
+# the display and the rain program end to end in X servers of their own (pytest, tests/e2e);
+# every runnable command of the README in a scratch clone; and the fuzz targets (their
+# corpora replayed, then a short run each). Fails when any step fails.
 #
 #   scripts/test.sh
 #
@@ -18,7 +19,7 @@ source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
 cd "$root"
 
-scripts/setup.sh
+scripts/setup.sh test
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -50,8 +51,10 @@ for preset in ci sanitize; do
     scripts/check-install.sh build/ci
     step "the Debian packages: the split, the sizes, the version and lintian"
     scripts/check-package.sh build/ci
-    step "the display on SDL under Xvfb"
-    scripts/test-display-e2e.sh build/ci
+    step "end to end under Xvfb: the display on SDL (pytest, tests/e2e)"
+    # Debian's python3, which has python3-xlib and python3-pytest, whatever python3 is first
+    # on the PATH.
+    /usr/bin/python3 -m pytest -q tests/e2e --build build/ci
     step "the rain program under Xvfb"
     scripts/test-drizel-e2e.sh build/ci
     step "the rain program's window and look options under Xvfb"
@@ -66,6 +69,15 @@ for preset in ci sanitize; do
     scripts/test-present-e2e.sh build/ci
   fi
 done
+
+step "the SDL back end without its X11 calls builds, and reads no X11 header"
+cmake --preset sdl-alone >/dev/null
+cmake --build --preset sdl-alone -j "$jobs"
+if ninja -C build/sdl-alone -t deps | grep -q '/X11/'; then
+  echo "FAILED: the build without X11 read an X11 header:" >&2
+  ninja -C build/sdl-alone -t deps | grep '/X11/' | sort -u | head >&2
+  exit 1
+fi
 
 step "the web build: unit tests under node, the page in headless chromium"
 scripts/test-web.sh
