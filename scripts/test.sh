@@ -82,8 +82,13 @@ fi
 step "the web build: unit tests under node, the page in headless chromium"
 scripts/test-web.sh
 
-step "every runnable command of the README, in a scratch clone"
+step "every runnable command of the README and docs/, in a scratch clone"
 scripts/check-readme.sh
+
+step "the README's pictures, made anew from the program (into a scratch folder)"
+pictures=$(mktemp -d)
+scripts/make-pictures.sh build/ci "$pictures"
+rm -rf "$pictures"
 
 step "fuzzing: every corpus replayed, then every target fuzzed for a short time"
 scripts/fuzz-check.sh
