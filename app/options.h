@@ -62,7 +62,9 @@ struct Options {
   int32_t density = 0;       // percent; 0: none asked for
   double slowestRows = 0.0;  // --speed in rows per second; both 0: MIN's pixels per frame
   double fastestRows = 0.0;
-  bool showFrameRate = false;  // --fps
+  bool showFrameRate = false;   // --fps
+  bool terminal = false;        // --terminal: characters in the terminal, no window
+  int32_t terminalColours = 0;  // --terminal-colours: 24, 256 or 16; 0: as the terminal says
 };
 
 // Reads SLOW:FAST, two numbers of rows per second from kMinRowSpeed to kMaxRowSpeed with

@@ -1,5 +1,6 @@
 // The text form in which the assets' glyphs and pictures are drawn: each glyph is a header
-// line "@ NUMBER" (blanks or tabs around the number; an optional note may follow it), then
+// line "@ NUMBER" (blanks or tabs around the number; an optional note may follow it, and may
+// begin with one character in brackets, "@ 7 [7] digit", that the glyph stands for), then
 // exactly as many rows as the glyph is high, each exactly as wide as the glyph, '#' for ink and
 // '.' for none. Lines that begin with ';' are comments; comments and blank lines may stand
 // between glyphs. A UTF-8 byte-order mark at the start of the text is passed over.
@@ -13,10 +14,11 @@ namespace zolt {
 
 // One glyph as drawn: ink[y * width + x] is true where the row has '#'.
 struct GlyphBitmap {
-  int32_t number = 0;     // the number the source gives the glyph
-  int32_t width = 0;      // in pixels
-  int32_t height = 0;     // in pixels
-  std::vector<bool> ink;  // width * height, row by row from the top
+  int32_t number = 0;      // the number the source gives the glyph
+  int32_t width = 0;       // in pixels
+  int32_t height = 0;      // in pixels
+  std::vector<bool> ink;   // width * height, row by row from the top
+  char32_t character = 0;  // the character in brackets of its header, or 0 for none
 
   // Whether (x, y) is inked; false outside the glyph.
   bool InkAt(int32_t x, int32_t y) const {
