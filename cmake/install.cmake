@@ -95,3 +95,4 @@ add_dependencies(bgf package_docs)
 install(FILES ${ZOLT_PACKAGE_DOCS}/drizel.1.gz ${ZOLT_PACKAGE_DOCS}/bgf.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drizel)
+include(cmake/reference.cmake)

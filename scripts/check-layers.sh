@@ -4,9 +4,11 @@
 #   app -> display -> images, text -> draw, files -> core -> platform
 # Only platform/ includes window-system headers (SDL, X11, GL, EGL, xcb, Wayland, emscripten)
 # or operating-system headers or writes inline assembly, and there only a back end's own
-# folder includes those of a window system: SDL and X11 in platform/sdl/ alone, emscripten in
-# platform/web/ alone, GL, EGL, xcb and Wayland in any back end's folder, none in what the back
-# ends share. No module above platform/ names one back end (platform/sdl/, platform/headless/,
+# folder includes those of a window system: SDL in platform/sdl/ and in the X11 calls that
+# serve it, X11 (and SDL's window-manager header, which brings X11 with it) in platform/x11/
+# alone, so that the SDL back end builds without X headers; emscripten in platform/web/ alone,
+# GL, EGL, xcb and Wayland in any back end's folder, none in what the back ends share. No module
+# above platform/ names one back end (platform/sdl/, platform/x11/, platform/headless/,
 # platform/web/). Tests, tools, fuzz targets and examples stand above everything and may use
 # POSIX; the benchmarks may use SDL as well, to run beside it, and X11, to watch the screen that
 # they measure programs on.
@@ -33,7 +35,8 @@ floor_of() {
 }
 
 # The window systems' headers, by who may include them.
-sdl_or_x11='^(SDL[A-Za-z0-9_]*\.h|SDL2/|X11/)'
+x11='^(X11/|(SDL2/)?SDL_syswm\.h)'
+sdl='^(SDL[A-Za-z0-9_]*\.h|SDL2/)'
 emscripten='^emscripten'
 other_window_system='^(GL/|EGL/|xcb/|wayland-)'
 
@@ -41,7 +44,9 @@ other_window_system='^(GL/|EGL/|xcb/|wayland-)'
 window_system_refusal() {
   local file=$1 name=$2 top=${1%%/*} folder
   local system=
-  if [[ $name =~ $sdl_or_x11 ]]; then
+  if [[ $name =~ $x11 ]]; then
+    system=x11
+  elif [[ $name =~ $sdl ]]; then
     system=sdl
   elif [[ $name =~ $emscripten ]]; then
     system=web
@@ -51,13 +56,15 @@ window_system_refusal() {
     return 0
   fi
   if [ "$top" != platform ]; then
-    [ "$top" = bench ] && [ "$system" = sdl ] && return 0
+    [ "$top" = bench ] && [[ $system =~ ^(sdl|x11)$ ]] && return 0
     echo "window-system header outside platform/"
     return 0
   fi
   folder=${file#platform/}
   if [ "$folder" = "${folder#*/}" ]; then
     echo "window-system header in what the back ends share"
+  elif [ "$system" = sdl ] && [[ ${folder%%/*} =~ ^(sdl|x11)$ ]]; then
+    return 0
   elif [ "$system" != any ] && [ "${folder%%/*}" != "$system" ]; then
     echo "window-system header outside platform/$system/"
   fi
@@ -81,7 +88,7 @@ check_file() {
   own=$(floor_of "$top")
   while IFS=$'\t' read -r line kind name; do
     local where="$file:$line: $name" refusal
-    if [[ $name =~ $sdl_or_x11|$emscripten|$other_window_system ]]; then
+    if [[ $name =~ $x11|$sdl|$emscripten|$other_window_system ]]; then
       refusal=$(window_system_refusal "$file" "$name")
       [ -z "$refusal" ] || fail "$where: $refusal"
     fi
@@ -99,7 +106,7 @@ check_file() {
     if [ "$theirs" -gt "$own" ] || { [ "$theirs" -eq "$own" ] && [ "$target" != "$top" ]; }; then
       fail "$where: $top may not use $target, which is not below it"
     fi
-    if [ "$top" != platform ] && [[ $name =~ ^platform/(sdl|headless|web)/ ]]; then
+    if [ "$top" != platform ] && [[ $name =~ ^platform/(sdl|x11|headless|web)/ ]]; then
       fail "$where: the library names one back end"
     fi
   done < <(includes_of "$file")

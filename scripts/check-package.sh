@@ -5,12 +5,13 @@
 # build), then checks what it made: exactly the two packages `drizel` (the program and bgf,
 # stripped and hardened, the program's files and glyph sets, the screensaver's settings file,
 # the locker's saver module, the man pages, the README; under 2 MB) and `libzolt-dev` (the
-# public headers, the static libraries, the CMake package, a font and the example program,
-# which builds on the installed package and draws), each holding nothing of the other's; one version, the CMake project's, in debian/changelog,
-# both packages and the packaged program's --version, which runs as dpkg -i installed it into a
-# scratch root; the MIT licence in both machine-readable copyright files; SDL2 among the
-# program's dependencies, and every dependency found by apt here; and lintian --pedantic on
-# the source and both packages with no error, warning or pedantic tag (the rest is listed).
+# public headers, the static libraries, the CMake package, the reference, a font and the
+# example program, which builds on the installed package and draws), each holding nothing of
+# the other's; one version, the CMake project's, in debian/changelog, both packages and the
+# packaged program's --version, which runs as dpkg -i installed it into a scratch root; the MIT
+# licence in both machine-readable copyright files; SDL2 among the program's dependencies, and
+# every dependency found by apt here; and lintian --pedantic on the source and both packages
+# with no error, warning or pedantic tag (the rest is listed).
 #
 #   scripts/check-package.sh
 set -euo pipefail
@@ -72,16 +73,17 @@ libdir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for path in usr/bin/drizel usr/bin/bgf usr/share/drizel/letters4.pcx usr/share/drizel/Fonts.fnt \
   usr/share/drizel/Arrow.spr usr/share/drizel/glyphs/binary.pcx usr/share/drizel/glyphs/binary.txt \
   usr/share/xscreensaver/config/drizel.xml usr/share/man/man1/drizel.1.gz \
-  usr/share/man/man1/bgf.1.gz usr/share/doc/drizel/README.md.gz usr/share/doc/drizel/copyright \
+  usr/share/man/man1/bgf.1.gz usr/share/doc/drizel/README.md usr/share/doc/drizel/copyright \
   usr/share/doc/drizel/changelog.gz usr/libexec/xsecurelock/saver_drizel; do
-  grep -qx "$path" <<<"$program_files" || fail "drizel lacks /$path"
+  grep -qxE "$path(\.gz)?" <<<"$program_files" || fail "drizel lacks /$path"
 done
 for path in usr/include/zolt/zolt.h usr/include/zolt/display/window.h "$libdir/libzolt.a" \
   "$libdir/libzolt_sdl.a" "$libdir/libzolt_headless.a" "$libdir/libzolt_platform.a" \
   "$libdir/cmake/zolt/zoltConfig.cmake" "$libdir/cmake/zolt/zoltConfigVersion.cmake" \
   "$libdir/cmake/zolt/zoltTargets.cmake" usr/share/zolt/Fonts.fnt \
   usr/share/doc/libzolt-dev/examples/CMakeLists.txt \
-  usr/share/doc/libzolt-dev/examples/draw_example.cpp usr/share/doc/libzolt-dev/copyright; do
+  usr/share/doc/libzolt-dev/examples/draw_example.cpp usr/share/doc/libzolt-dev/reference/index.html \
+  usr/share/doc/libzolt-dev/copyright; do
   grep -qx "$path" <<<"$dev_files" || fail "libzolt-dev lacks /$path"
 done
 if grep -E '^usr/(include|lib)/' <<<"$program_files" >&2; then

@@ -3,10 +3,12 @@
 # markers left in tracked files, the layer check of the includes, the unit tests in an
 # optimised build with warnings as errors (again with the processor path capped at plain and
 # at SSE2), and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the SDL back end built without its X11 calls;
 # the installation (and a program built on the installed library), the Debian package, and
-# the display and the rain program end to end in an X server of their own; every runnable
-# command of the README in a scratch clone; and the fuzz targets (their corpora replayed,
-# then a short run each). Fails when any step fails.
+# the display and the rain program end to end in X servers of their own (pytest, tests/e2e);
+# the Windows build with its unit tests under wine; every runnable command of the README in a
+# scratch clone; and the fuzz targets (their corpora replayed, then a short run each). Fails
+# when any step fails.
 #
 #   scripts/test.sh
 #
@@ -50,8 +52,10 @@ for preset in ci sanitize; do
     scripts/check-install.sh build/ci
     step "the Debian packages: the split, the sizes, the version and lintian"
     scripts/check-package.sh
-    step "the display on SDL under Xvfb"
-    scripts/test-display-e2e.sh build/ci
+    step "end to end under Xvfb: the display on SDL (pytest, tests/e2e)"
+    # Debian's python3, which has python3-xlib and python3-pytest, whatever python3 is first
+    # on the PATH.
+    /usr/bin/python3 -m pytest -q tests/e2e --build build/ci
     step "the rain program under Xvfb"
     scripts/test-drizel-e2e.sh build/ci
     step "the rain program's window and look options under Xvfb"
@@ -67,11 +71,28 @@ for preset in ci sanitize; do
   fi
 done
 
+step "the SDL back end without its X11 calls builds, and reads no X11 header"
+cmake --preset sdl-alone >/dev/null
+cmake --build --preset sdl-alone -j "$jobs"
+if ninja -C build/sdl-alone -t deps | grep -q '/X11/'; then
+  echo "FAILED: the build without X11 read an X11 header:" >&2
+  ninja -C build/sdl-alone -t deps | grep '/X11/' | sort -u | head >&2
+  exit 1
+fi
+
 step "the web build: unit tests under node, the page in headless chromium"
 scripts/test-web.sh
 
-step "every runnable command of the README, in a scratch clone"
+step "the Windows build: cross-built with mingw-w64, the unit tests under wine"
+scripts/test-windows.sh
+
+step "every runnable command of the README and docs/, in a scratch clone"
 scripts/check-readme.sh
+
+step "the README's pictures, made anew from the program (into a scratch folder)"
+pictures=$(mktemp -d)
+scripts/make-pictures.sh build/ci "$pictures"
+rm -rf "$pictures"
 
 step "fuzzing: every corpus replayed, then every target fuzzed for a short time"
 scripts/fuzz-check.sh

@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_display_offer.h"
 
-#include <X11/Xlib.h>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_shared.h"
+#include "platform/x11/x11_window.h"
 
 namespace zolt::platform::sdl {
 
@@ -45,11 +45,6 @@ bool AcceleratedRendererListed() {
   return false;
 }
 
-bool ServerHasExtension(Display* display, const char* name) {
-  int opcode = 0, event = 0, error = 0;
-  return XQueryExtension(display, name, &opcode, &event, &error) != False;
-}
-
 }  // namespace
 
 DisplayOffer DescribeDisplayOffer(SDL_Window* window) {
@@ -59,15 +54,7 @@ DisplayOffer DescribeDisplayOffer(SDL_Window* window) {
   offer.acceleratedRenderer = AcceleratedRendererListed();
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   offer.softwareRendererAsked = asked != nullptr && LowerCase(asked) == "software";
-  Display* display = nullptr;
-  ::Window xwindow = None;
-  offer.x11 = X11WindowOf(window, display, xwindow);
-  if (offer.x11) {
-    offer.glx = ServerHasExtension(display, "GLX");
-    offer.directRendering = ServerHasExtension(display, "DRI3") ||
-                            ServerHasExtension(display, "DRI2") ||
-                            ServerHasExtension(display, "NV-GLX");
-  }
+  x11::DescribeServerOffer(window, offer);
   return offer;
 }
 

@@ -9,9 +9,9 @@
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
 #include "platform/sdl/sdl_display_offer.h"
-#include "platform/sdl/sdl_server_scale.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
+#include "platform/x11/x11_server_scale.h"
 
 namespace zolt::platform::sdl {
 
@@ -194,7 +194,7 @@ bool OpenPath(SDL_Window* window) {
   if (OpenSurfacePath(window)) {
     state.path = PresentPath::kSurface;
     // The surface named is the program's own scaling, always.
-    state.serverScaling = named != PresentPath::kSurface && OpenServerScaling(window);
+    state.serverScaling = named != PresentPath::kSurface && x11::OpenServerScaling(window);
     return true;
   }
   // A surface that the scaler cannot write: the texture, even where it draws in software.
@@ -210,14 +210,15 @@ bool ShowThroughServer(SDL_Window* window, const uint16_t* pixels, const SDL_Rec
   }
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  if (!ServerScales(state.width, state.height, destination, width, height)) return false;
+  if (!x11::ServerScales(state.width, state.height, destination, width, height)) return false;
   if (pixels != nullptr) {
-    if (!ShowScaledByServer(pixels, state.width, state.height, state.shownPitch, destination, width,
-                            height, state.background)) {
+    if (!x11::ShowScaledByServer(pixels, state.width, state.height, state.shownPitch, destination,
+                                 width, height, state.background)) {
       return false;
     }
   } else {
-    ShowServerFrameAgain(state.width, state.height, destination, width, height, state.background);
+    x11::ShowServerFrameAgain(state.width, state.height, destination, width, height,
+                              state.background);
   }
   // The window no longer shows what the surface holds.
   ForgetSurfaceFrame();
@@ -389,7 +390,7 @@ void CloseOverlay() {
   if (state.updating && state.texture != nullptr) SDL_UnlockTexture(state.texture);
   sdl::DropSource();
   if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
-  sdl::CloseServerScaling();
+  x11::CloseServerScaling();
   sdl::CloseSurfacePath();
   state = sdl::OverlayState{};
 }

@@ -1,6 +1,4 @@
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
+#include "platform/x11/x11_window.h"
 
 namespace zolt::platform::sdl {
 
@@ -98,7 +97,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // SDL gives a full-screen window the screen's size again now and then, also where it
       // is smaller.
-      CoverScreenWithoutWindowManager(state.window);
+      x11::CoverScreenWithoutWindowManager(state.window);
       QueueForClient(WM_SIZE, 0, PackSize(event.data1, event.data2));
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -132,52 +131,6 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   ApplyPointer();
-}
-
-// Asks the X server to tell SDL when a window of another program changes its size or shows
-// again, which it does not ask for on its own; SDL's event handling then follows the new
-// size and the window surface is made anew.
-void FollowForeignWindow(SDL_Window* window) {
-  Display* display = nullptr;
-  ::Window xwindow = None;
-  if (!X11WindowOf(window, display, xwindow)) return;
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
-  XSelectInput(display, xwindow, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
-}
-
-int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
-  return 0;
-}
-
-// A connection to the X server of our own, apart from SDL's (which it does not hand out before
-// there is a window), for the questions asked before the frame window exists: the root
-// window's id, and whether a window of that id exists. Opened once for both and closed once
-// the frame window is there.
-Display* ownDisplay = nullptr;
-
-Display* OwnDisplay() {
-  if (ownDisplay == nullptr) ownDisplay = XOpenDisplay(nullptr);
-  return ownDisplay;
-}
-
-void CloseOwnDisplay() {
-  if (ownDisplay != nullptr) XCloseDisplay(ownDisplay);
-  ownDisplay = nullptr;
-}
-
-// True when the X server has a window of that id. Asked with the error handler held back,
-// since Xlib's own would end the program on a bad id.
-bool XWindowExists(uint64_t id) {
-  Display* display = OwnDisplay();
-  if (display == nullptr) return false;
-  XSync(display, False);
-  const auto earlierHandler = XSetErrorHandler(IgnoreXError);
-  XWindowAttributes attributes;
-  const bool exists = XGetWindowAttributes(display, id, &attributes) != 0;
-  XSync(display, False);
-  XSetErrorHandler(earlierHandler);
-  return exists;
 }
 
 // True when the message bus library would find no session bus of the user's: no address in
@@ -278,7 +231,7 @@ void TakeSdlEvents() {
   // A stop signal, and the loss of the window of another program, ask for what the close
   // button asks for; a stop signal is held until there is a window to close.
   if (state.window != nullptr && TakeStopRequest()) QueueForClient(WM_CLOSE);
-  if (TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
+  if (x11::TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
 
 }  // namespace
@@ -311,8 +264,7 @@ bool StartMessageQueue() {
   if (!state.videoStarted) return false;
   std::atexit(SDL_Quit);  // gives the screen back as the run ends
   if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
-    sdl::WatchForLostDisplay();
-    sdl::CatchXErrors();
+    x11::WatchConnection();
   }
   return state.videoStarted;
 }
@@ -338,7 +290,7 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                        sdl::kFirstWidth, sdl::kFirstHeight, flags);
-  if (window != nullptr) sdl::CoverScreenWithoutWindowManager(window);
+  if (window != nullptr) x11::CoverScreenWithoutWindowManager(window);
   return sdl::AdoptWindow(window, found->second, false);
 }
 
@@ -347,8 +299,8 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
   if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
   const bool exists =
-      LowerCase(SDL_GetCurrentVideoDriver()) != "x11" || sdl::XWindowExists(nativeWindow);
-  sdl::CloseOwnDisplay();
+      LowerCase(SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
+  x11::CloseOwnConnection();
   if (!exists) {
     SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
     return {};
@@ -357,15 +309,14 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
   // that another program made.
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   if (window != nullptr) {
-    sdl::FollowForeignWindow(window);
-    sdl::WatchHostWindow(window);
+    x11::FollowForeignWindow(window);
+    x11::WatchHostWindow(window);
   }
   return sdl::AdoptWindow(window, found->second, true);
 }
 
 uint64_t RootWindowId() {
-  Display* display = sdl::OwnDisplay();
-  return display != nullptr ? DefaultRootWindow(display) : 0;
+  return x11::RootWindowId();
 }
 
 void DestroyFrameWindow(WindowHandle frame) {
@@ -374,7 +325,7 @@ void DestroyFrameWindow(WindowHandle frame) {
   SDL_ShowCursor(SDL_ENABLE);
   CloseOverlay();
   SDL_DestroyWindow(state.window);
-  sdl::ForgetHostWindow();
+  x11::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
   state.clientProcedure = nullptr;

@@ -1,6 +1,6 @@
 // The display on the SDL back end in a real X server, driven from outside as a user would:
 // xdotool for keys, wmctrl for the close request, a screenshot for what is shown. Run by
-// scripts/test-display-e2e.sh under Xvfb with a window manager; not a unit test.
+// tests/e2e/test_display.py under Xvfb with a window manager; not a unit test.
 //
 //   display_e2e [--windowed]   the tests, full screen (as the rain runs) or in a window
 //   display_e2e --open-only    opens the display and ends with 0 (for the failure runs)
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/frame_scaler.h"
-#include "platform/sdl/sdl_server_scale.h"
+#include "platform/x11/x11_server_scale.h"
 #include "zolt.h"
 
 namespace zolt {
@@ -378,10 +378,10 @@ TEST(DisplayE2E, WholeRatiosShowTheScalersOwnPixels) {
     SetupOverlay(width, height);
     ASSERT_EQ(overlayResult, platform::HWVIDEO_DONE);
     const std::vector<uint16_t> frame = ScatteredFrame(width, height);
-    const uint64_t before = platform::sdl::ServerScaledFrames();
+    const uint64_t before = platform::x11::ServerScaledFrames();
     PresentFrame(frame.data());
     PumpFor(0.3);
-    EXPECT_EQ(platform::sdl::ServerScaledFrames() > before, named != "surface") << zoom;
+    EXPECT_EQ(platform::x11::ServerScaledFrames() > before, named != "surface") << zoom;
     const Screenshot shot;
     ASSERT_TRUE(shot.valid());
     platform::FrameScale scale;

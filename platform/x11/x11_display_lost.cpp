@@ -1,10 +1,10 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include "platform/sdl/sdl_shared.h"
 #include "platform/window.h"
+#include "platform/x11/x11_shared.h"
 
-namespace zolt::platform::sdl {
+namespace zolt::platform::x11 {
 
 namespace {
 
@@ -27,12 +27,12 @@ void WatchForLostDisplay() {
   XSetIOErrorHandler(CallDisplayLostHandler);
 }
 
-}  // namespace zolt::platform::sdl
+}  // namespace zolt::platform::x11
 
 namespace zolt::platform {
 
 void WhenDisplayIsLost(DisplayLostFunction handler) {
-  sdl::displayLostHandler = handler;
+  x11::displayLostHandler = handler;
 }
 
 }  // namespace zolt::platform

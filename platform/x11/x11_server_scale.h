@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zolt::platform::sdl {
+namespace zolt::platform::x11 {
 
 // Makes ready to show frames in the window through the server; false where the window is
 // not an X11 window, the X server lacks Render or MIT-SHM, or the shared memory cannot be
@@ -36,4 +36,4 @@ bool ShowServerFrameAgain(int width, int height, const SDL_Rect& destination, in
 // which way frames took.
 uint64_t ServerScaledFrames();
 
-}  // namespace zolt::platform::sdl
+}  // namespace zolt::platform::x11

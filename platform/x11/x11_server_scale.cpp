@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_server_scale.h"
+#include "platform/x11/x11_server_scale.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "platform/frame_scaler.h"
-#include "platform/sdl/sdl_shared.h"
+#include "platform/x11/x11_shared.h"
 
-namespace zolt::platform::sdl {
+namespace zolt::platform::x11 {
 
 namespace {
 
@@ -326,4 +326,4 @@ uint64_t ServerScaledFrames() {
   return state.shown;
 }
 
-}  // namespace zolt::platform::sdl
+}  // namespace zolt::platform::x11

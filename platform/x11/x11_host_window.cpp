@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_shared.h"
+#include "platform/x11/x11_shared.h"
+#include "platform/x11/x11_window.h"
 
-namespace zolt::platform::sdl {
+namespace zolt::platform::x11 {
 
 namespace {
 
@@ -93,4 +94,4 @@ void ForgetHostWindow() {
   if (!host.gone) host = HostWindowState{None, {}, false, false, host.earlierHandler};
 }
 
-}  // namespace zolt::platform::sdl
+}  // namespace zolt::platform::x11

@@ -3,9 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "platform/sdl/sdl_shared.h"
+#include "platform/x11/x11_shared.h"
+#include "platform/x11/x11_window.h"
 
-namespace zolt::platform::sdl {
+namespace zolt::platform::x11 {
 
 namespace {
 
@@ -102,4 +103,4 @@ void CoverScreenWithoutWindowManager(SDL_Window* window) {
   }
 }
 
-}  // namespace zolt::platform::sdl
+}  // namespace zolt::platform::x11

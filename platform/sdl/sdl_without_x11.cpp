@@ -1,0 +1,54 @@
+// The X11 calls of the SDL back end where the library is built without X11: SDL alone then
+// sizes the windows, and no host window, lost connection or server-side scaling is watched.
+#include "platform/window.h"
+#include "platform/x11/x11_server_scale.h"
+#include "platform/x11/x11_window.h"
+
+namespace zolt::platform::x11 {
+
+void WatchConnection() {}
+void CoverScreenWithoutWindowManager(SDL_Window* /*window*/) {}
+void FollowForeignWindow(SDL_Window* /*window*/) {}
+void WatchHostWindow(SDL_Window* /*window*/) {}
+bool TakeHostWindowLoss() {
+  return false;
+}
+void ForgetHostWindow() {}
+bool WindowExists(uint64_t /*id*/) {
+  return true;
+}
+uint64_t RootWindowId() {
+  return 0;
+}
+void CloseOwnConnection() {}
+void DescribeServerOffer(SDL_Window* /*window*/, DisplayOffer& /*offer*/) {}
+
+bool OpenServerScaling(SDL_Window* /*window*/) {
+  return false;
+}
+void CloseServerScaling() {}
+bool ServerScales(int /*width*/, int /*height*/, const SDL_Rect& /*destination*/,
+                  int /*windowWidth*/, int /*windowHeight*/) {
+  return false;
+}
+bool ShowScaledByServer(const uint16_t* /*pixels*/, int /*width*/, int /*height*/,
+                        std::ptrdiff_t /*pitch*/, const SDL_Rect& /*destination*/,
+                        int /*windowWidth*/, int /*windowHeight*/, uint32_t /*background*/) {
+  return false;
+}
+bool ShowServerFrameAgain(int /*width*/, int /*height*/, const SDL_Rect& /*destination*/,
+                          int /*windowWidth*/, int /*windowHeight*/, uint32_t /*background*/) {
+  return false;
+}
+uint64_t ServerScaledFrames() {
+  return 0;
+}
+
+}  // namespace zolt::platform::x11
+
+namespace zolt::platform {
+
+// Without X11 no lost connection to a display is seen; the handler is never called.
+void WhenDisplayIsLost(DisplayLostFunction /*handler*/) {}
+
+}  // namespace zolt::platform

@@ -1,0 +1,53 @@
+// What the SDL back end asks of the X server behind SDL's X11 video driver, in SDL's types
+// only, so that the back end compiles without X headers. Where the library is built without
+// X11 (platform/sdl/sdl_without_x11.cpp) each call does nothing and answers as a window
+// system without these features would.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/present_choice.h"
+
+namespace zolt::platform::x11 {
+
+// Hands a broken connection to the X server to the program's display-lost handler, and
+// installs the error handler of the host window (below); called once SDL has its X connection.
+void WatchConnection();
+// Without a window manager nothing makes a full-screen window cover the screen: it keeps the
+// size and place it was created with, while SDL takes it for the screen's size. For such a
+// window this moves and sizes it over the whole head it is on and tells SDL the window's real
+// geometry (SDL then reports the change as a size event), so that frames are drawn for the
+// window as it is; with a window manager, or for a window that is not full screen, it does
+// nothing.
+void CoverScreenWithoutWindowManager(SDL_Window* window);
+// Asks the X server to tell SDL when a window of another program changes its size or shows
+// again, which it does not ask for on its own; SDL's event handling then follows the new
+// size and the window surface is made anew.
+void FollowForeignWindow(SDL_Window* window);
+
+// The window of another program that frames are drawn into can be destroyed at any time (its
+// owner closed or killed). One X error handler for every presentation path: a failed request
+// on that window, or on a resource tied to it, marks it gone instead of ending the process
+// in Xlib's report, and so does its DestroyNotify; every X error after that is let pass while
+// the run ends. Other errors go to the handler that was there before.
+// Watches the window behind an SDL window made from another program's window.
+void WatchHostWindow(SDL_Window* window);
+// True, once, after the host window was found gone: the run should end as on a close request.
+bool TakeHostWindowLoss();
+// Stops watching when the frame window is let go.
+void ForgetHostWindow();
+
+// True when the X server has a window of that id; true where it cannot be asked.
+bool WindowExists(uint64_t id);
+// The id of the screen's root window; 0 where there is none.
+uint64_t RootWindowId();
+// Closes the connection that the two questions above opened before SDL had a window.
+void CloseOwnConnection();
+
+// Fills in what the X server behind the window offers for drawing (the x11, glx and direct
+// rendering fields); leaves them false for a window that is not an X11 window.
+void DescribeServerOffer(SDL_Window* window, DisplayOffer& offer);
+
+}  // namespace zolt::platform::x11
