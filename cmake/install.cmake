@@ -123,3 +123,4 @@ headless back end for tests and tools, and the SDL2 back end) and the CMake
 package (find_package(zolt)).")
 set(CPACK_GENERATOR DEB)
 include(CPack)
+include(cmake/reference.cmake)

@@ -35,8 +35,12 @@ test_packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   # end-to-end tests of the program in a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+  # the end-to-end tests' framework (tests/e2e): pytest, X from Python, screenshots' pixels
+  python3-pytest python3-xlib python3-pil
   # PCX files written by real tools for the picture tests, and the PCX benchmark's peer
   netpbm libsdl2-image-dev
+  # the library's HTML reference, made from the public headers' comments
+  doxygen
   # memory checking (scripts/check-valgrind.sh)
   valgrind
   # the install check renders the man pages; the package check reads the program's
@@ -50,6 +54,8 @@ test_packages=(
   # the web build: the compiler to WebAssembly, googletest's sources for the unit tests under
   # node, and the headless browser that the page's tests drive
   emscripten googletest chromium
+  # the Windows build: the cross compiler, zlib for it, and wine to run its tests
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64
 )
 
 packages=("${run_packages[@]}")

@@ -1,6 +1,6 @@
 // The display on the SDL back end in a real X server, driven from outside as a user would:
 // xdotool for keys, wmctrl for the close request, a screenshot for what is shown. Run by
-// scripts/test-display-e2e.sh under Xvfb with a window manager; not a unit test.
+// tests/e2e/test_display.py under Xvfb with a window manager; not a unit test.
 //
 //   display_e2e [--windowed]   the tests, full screen (as the rain runs) or in a window
 //   display_e2e --open-only    opens the display and ends with 0 (for the failure runs)

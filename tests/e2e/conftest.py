@@ -1,0 +1,142 @@
+"""Fixtures of the end-to-end tests, which drive the built programs in X servers of their own.
+
+    python3 -m pytest -q tests/e2e [--build build/ci]    (or ZOLT_BUILD=DIR; build/ci when
+                                                          neither is given)
+
+build           the build folder (a pathlib.Path); build_targets(*names) builds targets in
+                it once a session (the tests' programs: build / "app/drizel", ...)
+x_server        x_server(width, height, depth=24, window_manager=True, fresh=False) gives a
+                support.XServer: Xvfb (-displayfd, a free display or one of ZOLT_X_DISPLAYS)
+                with one screen, and openbox managing it unless window_manager is false.
+                A module shares one server per set of arguments unless fresh is true; all
+                stop when the module ends (server.stop() ends one sooner, as a display
+                that goes away). A server gives:
+                  .env(NAME=value, OTHER=None)  the environment for programs on it
+                  .shot(area=None)              a screenshot, a PIL RGB image; area is
+                                                (width, height, x, y)
+                  .wait_for_glyphs(channel, area), .wait_for_change(picture, area)
+                  .wait_for_window(title), .windows_titled(title), .geometry(window),
+                  .viewable(window), .stacking(), .close_window(window), .resize(...)
+                  .focus(window), .key("alt+Return"), .key_down(...), .key_up(...),
+                  .move_pointer(x, y), .click(), .pointer_pixels()   (XTEST, XFixes)
+                  .display, .root                python-xlib's own objects
+run             run(args, env=None, cwd=None, name=None) starts a program in the background
+                and gives a support.Program: .wait(timeout) and .stop(signal) give the exit
+                code (minus the signal that ended it), .stdout, .stderr, .running().
+                What every program of a failed test wrote is shown in its report; any still
+                running at the test's end is killed.
+rain_folder     a new folder holding the rain program's glyph sheet, font and pointer file
+drizel          drizel(server, *args, env=None, folder=rain_folder) runs the rain program
+                on the server (SDL on X11, no sound) in the folder
+
+support.py holds the waits (wait_for, wait_until, holds_for: conditions polled against a
+generous deadline, PATIENCE, never a fixed sleep) and the colour judgement (shows_glyphs).
+"""
+
+import itertools
+import os
+import pathlib
+import shutil
+import subprocess
+
+import pytest
+
+from support import Program, XServer
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ASSETS = ROOT / "assets"
+RAIN_FILES = ("letters4.pcx", "Fonts.fnt", "Arrow.spr")
+
+
+def pytest_addoption(parser):
+    parser.addoption("--build", default=os.environ.get("ZOLT_BUILD", str(ROOT / "build/ci")),
+                     help="the build folder whose programs are tested (default build/ci)")
+
+
+@pytest.fixture(scope="session")
+def build(request):
+    path = pathlib.Path(request.config.getoption("--build")).resolve()
+    if not (path / "CMakeCache.txt").exists():
+        pytest.exit("no configured build in %s (cmake --preset ci first)" % path, 2)
+    return path
+
+
+@pytest.fixture(scope="session")
+def build_targets(build):
+    done = set()
+
+    def build_them(*targets):
+        wanted = [t for t in targets if t not in done]
+        if wanted:
+            subprocess.run(["cmake", "--build", str(build), "--target", *wanted], check=True,
+                           stdout=subprocess.DEVNULL)
+            done.update(wanted)
+    return build_them
+
+
+@pytest.fixture(scope="module")
+def x_server(tmp_path_factory):
+    logs = tmp_path_factory.mktemp("x")
+    shared = {}
+    started = []
+
+    def start(width, height, depth=24, window_manager=True, fresh=False):
+        key = (width, height, depth, window_manager)
+        server = shared.get(key)
+        if fresh or server is None or server.server is None:
+            server = XServer(width, height, depth, window_manager, str(logs))
+            started.append(server)
+            if not fresh:
+                shared[key] = server
+        return server
+    yield start
+    for server in started:
+        server.stop()
+
+
+_names = itertools.count()
+
+
+@pytest.fixture
+def run(request, tmp_path):
+    programs = []
+    request.node.programs = programs
+
+    def start(args, env=None, cwd=None, name=None):
+        name = name or "%s-%d" % (pathlib.Path(str(args[0])).name, next(_names))
+        program = Program(args, cwd or tmp_path, env, str(tmp_path), name)
+        programs.append(program)
+        return program
+    yield start
+    for program in programs:
+        program.kill()
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    outcome = yield
+    report = outcome.get_result()
+    if report.failed:
+        for program in getattr(item, "programs", []):
+            report.sections.append(("program " + program.name, program.describe()))
+
+
+@pytest.fixture
+def rain_folder(tmp_path):
+    folder = tmp_path / "rain"
+    folder.mkdir()
+    for name in RAIN_FILES:
+        shutil.copy(ASSETS / name, folder)
+    return folder
+
+
+@pytest.fixture
+def drizel(build, build_targets, run, rain_folder):
+    build_targets("drizel")
+
+    def start(server, *args, env=None, folder=None):
+        settings = dict(SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        settings.update(env or {})
+        return run([build / "app/drizel", *args], env=server.env(**settings),
+                   cwd=folder or rain_folder, name="drizel-%d" % next(_names))
+    return start
