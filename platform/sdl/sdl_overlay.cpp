@@ -371,22 +371,18 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
 }
 
 uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
-                                         std::optional<SourceSize> source) {
-  if (!state.open || state.updating) return HWVIDEO_ERROR;
-  if (!source) {
-    sdl::DropSource();
-    return HWVIDEO_ERROR_PARAMETER;
-  }
-  const auto width = static_cast<int>(source->width);
-  const auto height = static_cast<int>(source->height);
+                                         std::optional<SourceSize> source, bool allowed) {
+  if (!state.open || !allowed) return HWVIDEO_ERROR;
+  if (!source) return HWVIDEO_ERROR_PARAMETER;
   // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
   // frame at all.
   int surfaceWidth = 0, surfaceHeight = 0;
   if (state.path == PresentPath::kSurface && !state.ownX11 && !state.palette &&
       !sdl::SurfaceSize(sdl::FrameSdlWindow(), surfaceWidth, surfaceHeight)) {
-    sdl::DropSource();
     return HWVIDEO_ERROR_LOW_VRAM;
   }
+  const auto width = static_cast<int>(source->width);
+  const auto height = static_cast<int>(source->height);
   if (!state.configured || width != state.width || height != state.height) {
     sdl::DropSource();
     if (state.path == PresentPath::kTexture) {
@@ -404,9 +400,12 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
   return HWVIDEO_DONE;
 }
 
-uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
-  buffer = nullptr;
-  if (!state.configured || state.updating) return HWVIDEO_ERROR;
+void backend::DropOverlaySource() {
+  sdl::DropSource();
+}
+
+uint32_t backend::BeginOverlayUpdate(void*& buffer, bool allowed) {
+  if (!allowed) return HWVIDEO_ERROR;
   const std::size_t declaredBytes = std::size_t{state.setup.sourcePitch} * state.height;
   if (state.path == PresentPath::kSurface) {
     if (!sdl::ReserveStaging(declaredBytes)) return HWVIDEO_ERROR_LOW_VRAM;
@@ -428,8 +427,8 @@ uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
   return HWVIDEO_DONE;
 }
 
-uint32_t EndOverlayUpdate() {
-  if (!state.updating) return HWVIDEO_ERROR;
+uint32_t backend::EndOverlayUpdate(bool allowed) {
+  if (!allowed) return HWVIDEO_ERROR;
   if (state.path == PresentPath::kSurface) {
     state.shownPixels = reinterpret_cast<const uint16_t*>(state.staging.data());
     state.shownPitch = state.setup.sourcePitch;
@@ -444,11 +443,8 @@ uint32_t EndOverlayUpdate() {
   return HWVIDEO_DONE;
 }
 
-uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
-  const bool inPlace = state.path == PresentPath::kSurface && state.configured;
-  if (!inPlace || state.updating || pixels == nullptr || pitch < uint32_t(state.width) * 2) {
-    return HWVIDEO_ERROR;
-  }
+uint32_t backend::ShowOverlayFrame(const void* pixels, uint32_t pitch, bool allowed) {
+  if (!allowed || state.path != PresentPath::kSurface) return HWVIDEO_ERROR;
   state.shownPixels = static_cast<const uint16_t*>(pixels);
   state.shownPitch = pitch;
   state.hasFrame = true;
@@ -461,7 +457,7 @@ void UseNearestScaling(bool nearest) {
   state.nearest = nearest;
 }
 
-void CloseOverlay() {
+void backend::CloseOverlay() {
   if (state.updating && state.texture != nullptr) SDL_UnlockTexture(state.texture);
   sdl::DropSource();
   if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
