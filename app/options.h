@@ -62,15 +62,14 @@ struct Options {
   int32_t density = 0;       // percent; 0: none asked for
   double slowestRows = 0.0;  // --speed in rows per second; both 0: MIN's pixels per frame
   double fastestRows = 0.0;
-  bool showFrameRate = false;  // --fps
+  bool showFrameRate = false;   // --fps
+  bool terminal = false;        // --terminal: characters in the terminal, no window
+  int32_t terminalColours = 0;  // --terminal-colours: 24, 256 or 16; 0: as the terminal says
 };
 
 // Reads SLOW:FAST, two numbers of rows per second from kMinRowSpeed to kMaxRowSpeed with
 // SLOW at most FAST; false when the text is none.
 bool ReadRowSpeeds(const std::string& text, double& slowest, double& fastest);
-
-// The options of this run, set by TakeOptions.
-extern Options options;
 
 // What ReadOptions found.
 enum class OptionRequest { kRun, kHelp, kVersion, kRefused };
@@ -115,10 +114,10 @@ std::string HelpText();
 // The text --version prints.
 std::string VersionText();
 
-// Takes the options off the program's arguments into `options` and returns the positional
+// Takes the options off the program's arguments into `taken` and returns the positional
 // values. Prints the help text or the version and ends the run with 0 when asked for, and
 // ends it with kUsageExitCode after one line on standard error for an unknown option or a
 // bad value.
-std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments);
+std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments, Options& taken);
 
 }  // namespace drizel

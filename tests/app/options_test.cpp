@@ -231,10 +231,11 @@ TEST(ReadOptions, OneWindowTwiceOrAModeWithHelpIsNoContradiction) {
 }
 
 TEST(TakeOptionsDeathTest, HelpAndVersionExitZeroAndRefusalsExitTwo) {
-  EXPECT_EXIT(TakeOptions({"--help"}), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(TakeOptions({"-h"}), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(TakeOptions({"--version"}), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(TakeOptions({"--nonsense"}), ::testing::ExitedWithCode(kUsageExitCode),
+  Options taken;
+  EXPECT_EXIT(TakeOptions({"--help"}, taken), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(TakeOptions({"-h"}, taken), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(TakeOptions({"--version"}, taken), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(TakeOptions({"--nonsense"}, taken), ::testing::ExitedWithCode(kUsageExitCode),
               "^drizel: unknown option \"--nonsense\"; see drizel --help\n$");
 }
 

@@ -29,27 +29,41 @@ class TunedRain : public zolt::test::InTempDir {
     zolt::ClearKeyTable();
   }
   void TearDown() override {
-    ShutDown();
+    Stop();
     EXPECT_EQ(zolt::allocatedMemory, 0);
     zolt::headless::UseVirtualClock(false);
-    options = Options{};
     InTempDir::TearDown();
   }
+  // A run of the program on a fresh script and virtual clock, after the one before ended.
+  void Start(const std::vector<std::string>& arguments) {
+    Stop();
+    zolt::headless::ResetScript();
+    zolt::headless::UseVirtualClock(true);
+    StartUp(program_, arguments);
+    started_ = true;
+  }
+  void Stop() {
+    if (started_) ShutDown(program_);
+    started_ = false;
+  }
   // The presented frame's pixel.
-  static uint16_t Shown(int32_t x, int32_t y) {
+  uint16_t Shown(int32_t x, int32_t y) const {
     const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
-    const std::size_t at = (static_cast<std::size_t>(y) * frameWidth + x) * 2;
+    const std::size_t at = (static_cast<std::size_t>(y) * program_.frame.width + x) * 2;
     return static_cast<uint16_t>(frame[at] | frame[at + 1] << 8);
   }
+
+  Program program_;
+  bool started_ = false;
 };
 
 constexpr int8_t kMarker = 99;  // a shade no rule gives
 
 // Where the marked cell of column 0 is, in rows from cell 0, sub-row slide included.
-double MarkedRows() {
-  const RainColumn& column = columns[0];
+double MarkedRows(const Rain& rain) {
+  const RainColumn& column = rain.columns[0];
   for (int i = 0; i <= column.LastCell(); ++i) {
-    if (column.Cell(i).shade == kMarker) return i + column.offset / rainLayout.rowHeight;
+    if (column.Cell(i).shade == kMarker) return i + column.offset / rain.layout.rowHeight;
   }
   ADD_FAILURE() << "the marked cell is gone";
   return 0.0;
@@ -59,69 +73,66 @@ TEST_F(TunedRain, SixRowsPerSecondAtAnyFrameRate) {
   double jump25 = 0.0;
   for (int32_t rate : {25, 60, 144}) {
     SCOPED_TRACE(rate);
-    zolt::headless::ResetScript();
-    zolt::headless::UseVirtualClock(true);
-    StartUp({"--speed", "6:6", "--no-welcome", "640", "480", std::to_string(rate)});
-    for (const RainColumn& column : columns) EXPECT_EQ(column.rowsPerSecond, 6.0);
-    columns[0].Cell(0).shade = kMarker;
+    Start({"--speed", "6:6", "--no-welcome", "640", "480", std::to_string(rate)});
+    Rain& rain = program_.rain;
+    for (const RainColumn& column : rain.columns) EXPECT_EQ(column.rowsPerSecond, 6.0);
+    rain.columns[0].Cell(0).shade = kMarker;
     const uint64_t start = zolt::headless::ClockMicroseconds();
-    RunFrame();  // the first frame has no time before it: the rain stands
-    EXPECT_EQ(MarkedRows(), 0.0);
+    RunFrame(program_);  // the first frame has no time before it: the rain stands
+    EXPECT_EQ(MarkedRows(rain), 0.0);
     uint64_t last = start;
     int frames = 0;
     while (zolt::headless::ClockMicroseconds() - start < 3'000'000) {
       last = zolt::headless::ClockMicroseconds();
-      RunFrame();
+      RunFrame(program_);
       ++frames;
     }
     const double seconds = (last - start) / 1e6;
-    EXPECT_NEAR(MarkedRows() / seconds, 6.0, 0.06);
+    EXPECT_NEAR(MarkedRows(rain) / seconds, 6.0, 0.06);
     // The mean jump per frame, in pixels: 24-pixel rows.
-    const double jump = MarkedRows() * 24.0 / frames;
+    const double jump = MarkedRows(rain) * 24.0 / frames;
     if (rate == 25) jump25 = jump;
     if (rate == 60) {
       EXPECT_LT(jump, jump25 / 2);
     }
     RecordProperty("jump_at_" + std::to_string(rate), std::to_string(jump));
-    ShutDown();
   }
-  StartUp({"--no-welcome", "320", "200", "0"});  // for the fixture's ShutDown
 }
 
 TEST_F(TunedRain, WithoutASpeedAColumnMovesItsPixelsPerFrameAtAnyRate) {
   for (int32_t rate : {25, 60}) {
-    zolt::headless::ResetScript();
-    zolt::headless::UseVirtualClock(true);
-    StartUp({"--no-welcome", "640", "480", std::to_string(rate)});
-    const double speed = columns[3].speed;
-    RunFrame();
-    EXPECT_EQ(columns[3].offset, speed);
-    EXPECT_EQ(columns[3].rowsPerSecond, 0.0);
-    ShutDown();
+    Start({"--no-welcome", "640", "480", std::to_string(rate)});
+    const RainColumn& column = program_.rain.columns[3];
+    const double speed = column.speed;
+    RunFrame(program_);
+    EXPECT_EQ(column.offset, speed);
+    EXPECT_EQ(column.rowsPerSecond, 0.0);
   }
-  StartUp({"--no-welcome", "320", "200", "0"});
 }
 
 TEST_F(TunedRain, RunsDensityShowsThatShareOfTheColumnsAndLeavesTheOthersBlack) {
-  StartUp({"--density", "50", "--no-welcome", "640", "480", "0"});
-  RunFrame();
-  RunFrame();
+  Start({"--density", "50", "--no-welcome", "640", "480", "0"});
+  RunFrame(program_);
+  RunFrame(program_);
+  const Rain& rain = program_.rain;
   int shown = 0;
-  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-    shown += columns[c].shown;
+  for (int c = 0; c < rain.ColumnCount(); ++c) {
+    shown += rain.Shown(c);
     bool lit = false;
-    for (int32_t y = 0; y < frameHeight && !lit; ++y) {
-      for (int32_t x = ColumnX(c); x < ColumnX(c) + 18; ++x) lit = lit || Shown(x, y) != 0;
+    for (int32_t y = 0; y < program_.frame.height && !lit; ++y) {
+      for (int32_t x = rain.ColumnX(c); x < rain.ColumnX(c) + 18; ++x)
+        lit = lit || Shown(x, y) != 0;
     }
-    EXPECT_EQ(lit, columns[c].shown) << "column " << c;
+    EXPECT_EQ(lit, rain.Shown(c)) << "column " << c;
   }
   EXPECT_EQ(shown, 15);
 }
 
 // The readout's corner of the last frame shown, and the readout of `rate` drawn on black.
-void ExpectReadout(int32_t rate, uint32_t rgb) {
+void ExpectReadout(const FrameSettings& frameSize, int32_t rate, uint32_t rgb) {
+  const int32_t frameWidth = frameSize.width;
   zolt::Image expected;
-  zolt::CreateImage(expected, frameWidth, frameHeight, true);
+  zolt::CreateImage(expected, frameWidth, frameSize.height, true);
   DrawFrameRate(expected, rate, rgb);
   const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
   int differing = 0, lit = 0;
@@ -151,16 +162,12 @@ TEST_F(TunedRain, TheReadoutShowsTheVirtualClocksRateInBothStyles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(FrameRateText(c.rate));
-    zolt::headless::ResetScript();
-    zolt::headless::UseVirtualClock(true);
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("--no-welcome");
-    StartUp(arguments);
-    for (int frame = 0; frame < c.rate * 5 / 2; ++frame) RunFrame();
-    ExpectReadout(c.rate, c.rgb);
-    ShutDown();
+    Start(arguments);
+    for (int frame = 0; frame < c.rate * 5 / 2; ++frame) RunFrame(program_);
+    ExpectReadout(program_.frame, c.rate, c.rgb);
   }
-  StartUp({"--no-welcome", "320", "200", "0"});
 }
 
 TEST(FrameRateMeter, FramesOfTheLastWholeSecond) {

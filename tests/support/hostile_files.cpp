@@ -42,12 +42,19 @@ HangGuard::~HangGuard() {
   alarm(0);
 }
 
+// The user that GiveUpRootRights makes a child.
+constexpr uid_t kUnprivilegedUser = 65534;
+
 void GiveUpRootRights() {
   if (geteuid() != 0) return;
-  if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(90);
+  if (setgid(kUnprivilegedUser) != 0 || setuid(kUnprivilegedUser) != 0) std::_Exit(90);
 }
 
-bool DoAsUser(uid_t user, const std::function<bool()>& action) {
+bool GiveToUnprivilegedUser(const std::filesystem::path& path) {
+  return chown(path.c_str(), kUnprivilegedUser, kUnprivilegedUser) == 0;
+}
+
+bool DoAsUser(unsigned user, const std::function<bool()>& action) {
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(user) != 0 || setuid(user) != 0) std::_Exit(90);

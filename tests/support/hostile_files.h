@@ -2,8 +2,6 @@
 // regular file, a full disk, a user without root's rights.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,7 +34,11 @@ void GiveUpRootRights();
 
 // Does what another user would: runs the action in a forked child that has become that user
 // (group too) and waits for it; true when the child could switch and the action returned true.
-bool DoAsUser(uid_t user, const std::function<bool()>& action);
+bool DoAsUser(unsigned user, const std::function<bool()>& action);
+
+// Gives the file or folder to the user that GiveUpRootRights makes a child; false where that
+// cannot be done (not root, or a system without owners).
+bool GiveToUnprivilegedUser(const std::filesystem::path& path);
 
 // While one lives, the kernel's protections of links in shared folders (protected_symlinks,
 // protected_regular, protected_hardlinks) are off, so that a test sees the program's own
