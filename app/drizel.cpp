@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/terminal_run.h"
 #include "platform/os.h"
+#include "platform/restart_signal.h"
 #include "zolt.h"
 
 namespace drizel {
@@ -128,6 +129,12 @@ static void FollowWindowSize(Program& program) {
   StartRainStyle(program.rain, program.options, program.frame);
 }
 
+// The rain as it was at the start: new columns from a dark frame, the clock anew.
+static void RestartRain(Program& program) {
+  StartRainStyle(program.rain, program.options, program.frame);
+  program.frameClock = FrameClock{};
+}
+
 void TakeSettings(Program& program, const std::vector<std::string>& arguments) {
   const std::vector<std::string> values = TakeOptions(arguments, program.options);
   UseLogPath(program.options);
@@ -159,6 +166,8 @@ void StartDisplay(Program& program) {
   StartRainStyle(program.rain, options, program.frame);
   program.frameClock = FrameClock{};
   program.frameRateMeter = FrameRateMeter{};
+  // A screen locker asks its saver to start afresh when its password box closes.
+  if (InSaverWindow(options)) zolt::platform::CatchRestartSignal();
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(program.frame.rate);
   zolt::platform::SetIdlePriority();
@@ -197,6 +206,7 @@ bool RunFrame(Program& program) {
   zolt::PresentFrame(program.frameImage.pixels);
   zolt::PumpMessages();
   FollowWindowSize(program);
+  if (zolt::platform::TakeRestartRequest()) RestartRain(program);
   zolt::WaitFrame();
   HandleKeys(InSaverWindow(options));
   return zolt::running && zolt::KeyTable[kKeyEscape] == 0;
