@@ -1,5 +1,6 @@
 #include "app/glyph_looks.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -97,10 +98,14 @@ void MakeHalo(const zolt::Image& glyph, zolt::Image& halo) {
     for (int32_t x = 0; x < width; ++x) {
       if (lit(x, y) != 0) continue;
       const std::size_t at = static_cast<std::size_t>(y) * width + x;
-      const auto level = [&](int k) {
-        return static_cast<int32_t>(channels[k][at] * int64_t{kHaloStrength} / kDivisor);
+      const auto level = [&](int k, int32_t most) {
+        return static_cast<int32_t>(
+            std::min<int64_t>(channels[k][at] * int64_t{kHaloStrength} / kDivisor, most));
       };
-      zolt::PutPixel(halo, x, y, zolt::rgb565::Compose(level(0), level(1), level(2)));
+      zolt::PutPixel(
+          halo, x, y,
+          zolt::rgb565::Compose(level(0, zolt::rgb565::kRedMax), level(1, zolt::rgb565::kGreenMax),
+                                level(2, zolt::rgb565::kBlueMax)));
     }
   }
 }

@@ -35,7 +35,8 @@ void BringHeadsIn(RainColumn& column, double meanGap) {
 void DropHeadsBelow(RainColumn& column) {
   std::vector<GridHead>& heads = column.heads;
   std::size_t gone = 0;
-  while (gone + 1 < heads.size() && std::floor(heads[gone].row) - heads[gone].tail > column.LastCell()) {
+  while (gone + 1 < heads.size() &&
+         std::floor(heads[gone].row) - heads[gone].tail > column.LastCell()) {
     ++gone;
   }
   heads.erase(heads.begin(), heads.begin() + static_cast<std::ptrdiff_t>(gone));
@@ -60,8 +61,7 @@ void ShadeCells(RainColumn& column) {
     const int headCell = static_cast<int>(std::floor(head.row));
     const int top = std::max(headCell - head.tail, kFirstCell);
     for (int i = std::min(headCell, column.LastCell()); i >= top; --i) {
-      column.Cell(i).shade =
-          i == headCell ? kHeadShade : GridTailShade(head.row - i, head.tail);
+      column.Cell(i).shade = i == headCell ? kHeadShade : GridTailShade(head.row - i, head.tail);
     }
   }
 }
@@ -99,8 +99,8 @@ void InitGrid(Rain& rain, int32_t densityPercent) {
 void StepGrid(Rain& rain, double seconds) {
   const double rowHeight = rain.layout.rowHeight;
   for (RainColumn& column : rain.columns) {
-    const double rows = column.rowsPerSecond > 0.0 ? column.rowsPerSecond * seconds
-                                                   : column.speed / rowHeight;
+    const double rows =
+        column.rowsPerSecond > 0.0 ? column.rowsPerSecond * seconds : column.speed / rowHeight;
     MoveHeads(column, rows);
     BringHeadsIn(column, rain.meanGap);
     DropHeadsBelow(column);

@@ -66,7 +66,7 @@ struct Options {
   int32_t density = 0;       // percent; 0: none asked for
   double slowestRows = 0.0;  // --speed in rows per second; both 0: MIN's pixels per frame
   double fastestRows = 0.0;
-  bool showFrameRate = false;  // --fps
+  bool showFrameRate = false;         // --fps
   int32_t changes = kDefaultChanges;  // --changes, per lit cell per minute
   bool depth = false;                 // --depth: far columns, smaller, behind the near ones
   bool glow = false;                  // --glow: a halo round the bright glyphs

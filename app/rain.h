@@ -69,8 +69,8 @@ struct RainColumn {
   // Pixels per frame: the column has slid past a row while it was drawn, and is shifted at
   // the start of the next step.
   bool shiftDue = false;
-  TrailStream stream;            // the trails style's state
-  std::vector<GridHead> heads;   // the grid style's heads, the lowest first
+  TrailStream stream;           // the trails style's state
+  std::vector<GridHead> heads;  // the grid style's heads, the lowest first
 
   RainCell& Cell(int index) { return cells[index - kFirstCell]; }
   const RainCell& Cell(int index) const { return cells[index - kFirstCell]; }

@@ -32,8 +32,8 @@ void DrawColumn(const zolt::Image& frame, const RainLayout& layout, const RainCo
     if (look.halos != nullptr && shade <= kDarkestHaloShade) {
       const ShadeTint glow = tints.Of(static_cast<int8_t>(std::max(shade, 0)));
       zolt::PutSpriteTintKeyClip(frame, (*look.halos)[cell.glyphColumn][cell.glyphRow],
-                                 x - kHaloMargin, y - kHaloMargin, glow.red, glow.green,
-                                 glow.blue, 0);
+                                 x - kHaloMargin, y - kHaloMargin, glow.red, glow.green, glow.blue,
+                                 0);
     }
     const ShadeTint tint = tints.Of(static_cast<int8_t>(shade));
     zolt::PutSpriteTintKeyClip(frame, pictures[cell.glyphColumn][cell.glyphRow], x, y, tint.red,
