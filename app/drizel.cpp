@@ -13,6 +13,7 @@
 #include "app/glyph_sets.h"
 #include "app/log_place.h"
 #include "app/options.h"
+#include "app/terminal_run.h"
 #include "platform/os.h"
 #include "zolt.h"
 
@@ -155,14 +156,22 @@ static void FollowWindowSize(Program& program) {
   StartRain(program);
 }
 
-void StartUp(Program& program, const std::vector<std::string>& arguments) {
-  zolt::fullScreenOverlay = true;
-  zolt::windowTitle = "Brightpane Drizel";
+void TakeSettings(Program& program, const std::vector<std::string>& arguments) {
   const std::vector<std::string> values = TakeOptions(arguments, program.options);
-  const Options& options = program.options;
-  UseLogPath(options);
+  UseLogPath(program.options);
   ParseCommandLine(values, program.frame);
   UseDataFolders();
+}
+
+void StartUp(Program& program, const std::vector<std::string>& arguments) {
+  TakeSettings(program, arguments);
+  StartDisplay(program);
+}
+
+void StartDisplay(Program& program) {
+  zolt::fullScreenOverlay = true;
+  zolt::windowTitle = "Brightpane Drizel";
+  const Options& options = program.options;
   LoadUserGlyphs(program);
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
@@ -234,7 +243,13 @@ void ShutDown(Program& program) {
 
 int RunDrizel(const std::vector<std::string>& arguments) {
   Program program;
-  StartUp(program, arguments);
+  TakeSettings(program, arguments);
+  if (program.options.terminal) {
+    RunTerminalRain(program);
+    zolt::EndByStopSignal();
+    return 0;
+  }
+  StartDisplay(program);
   while (RunFrame(program)) {
   }
   ShutDown(program);

@@ -56,10 +56,14 @@ constexpr int kNoFrameMemoryExitCode =
 // Returns the exit code.
 int RunDrizel(const std::vector<std::string>& arguments);
 
-// Start-up from the display settings to the idle priority, into a fresh `program`. Does not
-// return after the usage screen, a refused value, a missing resource file or missing frame
-// memory.
+// Start-up from the display settings to the idle priority, into a fresh `program`: the
+// settings, then the display. Does not return after the usage screen, a refused value, a
+// missing resource file or missing frame memory.
 void StartUp(Program& program, const std::vector<std::string>& arguments);
+// The options, the log's place, the positional values and the data folders.
+void TakeSettings(Program& program, const std::vector<std::string>& arguments);
+// The rest of the start-up, from the user's glyphs and the window to the idle priority.
+void StartDisplay(Program& program);
 // One turn of the frame loop; true while the loop goes on.
 bool RunFrame(Program& program);
 // The actions of Q, W and E, in this order, each when its key is pending; `inSaverWindow`

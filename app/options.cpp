@@ -129,6 +129,17 @@ std::string HexWindowId(uint32_t id) {
 // of the program's own and another program's window or the root window, or two different
 // windows of another program. "" when there are none.
 std::string ContradictionIn(const Options& found) {
+  // The terminal is drawn in instead of any window.
+  constexpr std::pair<WindowMode, const char*> kModeOptions[] = {
+      {WindowMode::kFullScreen, "--fullscreen"},
+      {WindowMode::kWindow, "--window"},
+      {WindowMode::kEmbedded, "--window-id"},
+      {WindowMode::kRoot, "--root"}};
+  for (const auto& [mode, name] : kModeOptions) {
+    if (found.terminal && (found.modesGiven & ModeBit(mode)) != 0) {
+      return std::string("--terminal and ") + name + " contradict each other";
+    }
+  }
   const bool window = (found.modesGiven & ModeBit(WindowMode::kWindow)) != 0;
   if (window && (found.modesGiven & ModeBit(WindowMode::kRoot)) != 0) {
     return "--window and --root contradict each other";
@@ -289,6 +300,24 @@ const std::vector<OptionRow>& Rows() {
       {"--fps", nullptr, nullptr, "", "show the frames per second of the last second, top left",
        [](const std::string&, Options& found) {
          found.showFrameRate = true;
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--terminal", nullptr, nullptr, "",
+       "draw the rain as characters in the terminal it runs in,\n"
+       "not in a window; Escape or Ctrl-C ends it",
+       [](const std::string&, Options& found) {
+         found.terminal = true;
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--terminal-colours", nullptr, "24|256|16", "24, 256 or 16",
+       "the colours of the terminal (default: 24-bit when\n"
+       "COLORTERM says truecolor or 24bit, else 256 when TERM\n"
+       "names a 256-colour terminal, else 16)",
+       [](const std::string& value, Options& found) {
+         if (value != "24" && value != "256" && value != "16") return false;
+         found.terminalColours = std::stoi(value);
          return true;
        },
        OptionRequest::kRun},
@@ -498,7 +527,8 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
 
 OptionRequest ApplyEnvironment(const char* saverWindow, Options& found, std::string& error) {
   // The root window that the screensaver shows its programs in is the window it names.
-  const bool useIt = !found.modeGiven || found.mode == WindowMode::kRoot;
+  // A rain drawn in the terminal draws in no window.
+  const bool useIt = !found.terminal && (!found.modeGiven || found.mode == WindowMode::kRoot);
   // An exported but empty variable names no window: it counts as unset.
   if (saverWindow == nullptr || saverWindow[0] == '\0' || !useIt) return OptionRequest::kRun;
   if (!ReadWindowId(saverWindow, found.windowId)) {

@@ -70,6 +70,8 @@ struct Options {
   int32_t changes = kDefaultChanges;  // --changes, per lit cell per minute
   bool depth = false;                 // --depth: far columns, smaller, behind the near ones
   bool glow = false;                  // --glow: a halo round the bright glyphs
+  bool terminal = false;              // --terminal: characters in the terminal, no window
+  int32_t terminalColours = 0;        // --terminal-colours: 24, 256 or 16; 0: as the terminal says
 };
 
 // Reads SLOW:FAST, two numbers of rows per second from kMinRowSpeed to kMaxRowSpeed with

@@ -470,9 +470,9 @@ TEST_F(DrizelDataDirTest, RunsFromAnEmptyFolderWithItsFilesInTheDataFolder) {
 TEST_F(DrizelDataDirTest, FileInNoPlaceEndsWith103NamingThePlacesSearched) {
   fs::remove("data/Fonts.fnt");
   GTEST_FLAG_SET(death_test_style, "fast");  // the child's log lands in this directory
-  EXPECT_EXIT(
-      RunDrizel({}), ::testing::ExitedWithCode(103),
-      "file not open on \"Fonts\\.fnt\" .*searched the current directory, \"" + data_ + "\"");
+  EXPECT_EXIT(RunDrizel({}), ::testing::ExitedWithCode(103),
+              "file not open on \"Fonts\\.fnt\" .*searched the current directory, \"" +
+                  zolt::test::RegexLiteral(data_) + "\"");
   EXPECT_EQ(zolt::test::ReadWholeFile("ZOLT.LOG"),
             "Error I/O ERROR " + zolt::readAccessText + "\r\rFile : Fonts.fnt\r\n");
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -492,7 +492,12 @@ TEST(DataFolders, TheVariableThenTheShareFolderBesideTheProgram) {
       {nullptr, "", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DataFoldersFor(c.dataDir, c.programFolder), c.folders)
+    // The share folder is a path the program makes, with the system's own separators.
+    std::vector<std::string> folders = c.folders;
+    if (!folders.empty() && c.programFolder[0] != '\0') {
+      folders.back() = fs::path(folders.back()).make_preferred().string();
+    }
+    EXPECT_EQ(DataFoldersFor(c.dataDir, c.programFolder), folders)
         << (c.dataDir ? c.dataDir : "(unset)") << ", " << c.programFolder;
   }
 }
