@@ -51,7 +51,7 @@ for preset in ci sanitize; do
     step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
     step "the Debian packages: the split, the sizes, the version and lintian"
-    scripts/check-package.sh build/ci
+    scripts/check-package.sh
     step "end to end under Xvfb: the display on SDL (pytest, tests/e2e)"
     # Debian's python3, which has python3-xlib and python3-pytest, whatever python3 is first
     # on the PATH.
