@@ -249,8 +249,6 @@ bool ShowTimed(ScalingWay way, bool trying, Show show) {
   if (way == ScalingWay::kServer && state.scalingTrial.Next() == ScalingWay::kProgram) {
     x11::DropServerScaling();
   }
-  fprintf(stderr, "trial %s %lld\n", way == ScalingWay::kServer ? "server" : "program",
-          (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
   if (state.scalingWay == ScalingWay::kServer) x11::DropProgramScaling();
   if (state.scalingWay == ScalingWay::kProgram) x11::DropServerScaling();
   return true;
