@@ -7,21 +7,12 @@
 #include <sstream>
 
 #include "app/file_start.h"
-#include "app/rain.h"
+#include "app/rain_layout.h"
 #include "app/random.h"
 #include "core/end_run.h"
 #include "core/log.h"
 
 namespace drizel {
-
-int32_t frameWidth = kDefaultWidth;
-int32_t frameHeight = kDefaultHeight;
-int32_t frameRate = kDefaultRate;
-int16_t columnCount = kDefaultWidth / kColumnSpacing;
-double minScrollSpeed = kDefaultMinScrollSpeed;
-double scrollSpeedRange = kScrollSpeedRange;
-// MIN came from the command line or the parameter file rather than its default.
-static bool minScrollSpeedGiven = false;
 
 constexpr std::array<const char*, 6> kHelpWords = {"?", "h", "help", "/h", "/?", "/help"};
 
@@ -114,7 +105,7 @@ static bool ReadParameterText(const std::string& fileName, std::string& text) {
   return ReadFileStart(fileName, kParameterFileLimit, text);
 }
 
-void LoadParameterFile(const std::string& fileName) {
+void LoadParameterFile(const std::string& fileName, FrameSettings& settings) {
   std::string text;
   if (!ReadParameterText(fileName, text)) {
     std::fprintf(stderr, "drizel: cannot read the parameter file \"%s\"; using the defaults\n",
@@ -123,46 +114,63 @@ void LoadParameterFile(const std::string& fileName) {
   }
   std::istringstream values(WithoutComments(text));
   std::string word;
-  int32_t* const targets[] = {&frameWidth, &frameHeight, &frameRate};
+  int32_t* const targets[] = {&settings.width, &settings.height, &settings.rate};
   for (int32_t* target : targets) {
     if (!(values >> word)) return;
     *target = ReadInteger(word);
   }
   if (values >> word) {
-    minScrollSpeed = ReadInteger(word);
-    minScrollSpeedGiven = true;
+    settings.minScrollSpeed = ReadInteger(word);
+    settings.minScrollSpeedGiven = true;
   }
 }
 
-void SetFrameSize(int32_t width, int32_t height) {
-  frameWidth = width;
-  frameHeight = height;
+void SetFrameSize(FrameSettings& settings, int32_t width, int32_t height) {
+  settings.width = width;
+  settings.height = height;
   // Capped before it is narrowed, so that a width whose quotient leaves 16 bits still gives
   // the most columns.
-  columnCount = static_cast<int16_t>(std::min<int32_t>(frameWidth / kColumnSpacing, kMaxColumns));
+  settings.columnCount =
+      static_cast<int16_t>(std::min<int32_t>(width / kColumnSpacing, kMaxColumns));
 }
 
-void ReadCommandLine(const std::vector<std::string>& arguments) {
-  frameWidth = kDefaultWidth;
-  frameHeight = kDefaultHeight;
-  frameRate = kDefaultRate;
-  minScrollSpeed = kDefaultMinScrollSpeed;
-  minScrollSpeedGiven = false;
-  scrollSpeedRange = kScrollSpeedRange;
+// True for WIDTHxHEIGHT in decimal digits, with an x or X between.
+static bool IsSizeInOneWord(const std::string& word) {
+  const std::size_t x = word.find_first_of("xX");
+  const auto digits = [&word](std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t i = from; i < to; ++i) {
+      if (word[i] < '0' || word[i] > '9') return false;
+    }
+    return true;
+  };
+  return x != std::string::npos && digits(0, x) && digits(x + 1, word.size());
+}
+
+void ReadCommandLine(const std::vector<std::string>& arguments, FrameSettings& settings) {
+  settings = FrameSettings{};
   if (arguments.size() == 1) {
     if (IsHelpWord(arguments[0])) ShowUsage();
-    LoadParameterFile(arguments[0]);
+    std::string text;
+    if (IsSizeInOneWord(arguments[0]) && !ReadParameterText(arguments[0], text)) {
+      settings.sizeInOneWord = arguments[0];
+    } else {
+      LoadParameterFile(arguments[0], settings);
+    }
   }
   if (arguments.size() >= 2) {
-    frameWidth = ReadInteger(arguments[0]);
-    frameHeight = ReadInteger(arguments[1]);
+    for (const std::string& value : {arguments[1], arguments[0]}) {
+      if (IsSizeInOneWord(value)) settings.sizeInOneWord = value;
+    }
+    settings.width = ReadInteger(arguments[0]);
+    settings.height = ReadInteger(arguments[1]);
   }
-  if (arguments.size() >= 3) frameRate = ReadInteger(arguments[2]);
+  if (arguments.size() >= 3) settings.rate = ReadInteger(arguments[2]);
   if (arguments.size() >= 4) {
-    minScrollSpeed = ReadInteger(arguments[3]);
-    minScrollSpeedGiven = true;
+    settings.minScrollSpeed = ReadInteger(arguments[3]);
+    settings.minScrollSpeedGiven = true;
   }
-  SetFrameSize(frameWidth, frameHeight);
+  SetFrameSize(settings, settings.width, settings.height);
 }
 
 // One refusal line: the value, what is wrong with it, and the line end.
@@ -170,7 +178,18 @@ static std::string RefusalLine(const char* what, int64_t value, const std::strin
   return std::string("drizel: ") + what + " " + std::to_string(value) + " " + limit + "\n";
 }
 
-std::string UnusableValueLine() {
+std::string UnusableValueLine(const FrameSettings& settings) {
+  if (!settings.sizeInOneWord.empty()) {
+    const std::string& word = settings.sizeInOneWord;
+    const std::size_t x = word.find_first_of("xX");
+    return "drizel: \"" + word + "\" is a size in one word; give it as two values: drizel " +
+           word.substr(0, x) + " " + word.substr(x + 1) + "\n";
+  }
+  const int32_t frameWidth = settings.width;
+  const int32_t frameHeight = settings.height;
+  const int32_t frameRate = settings.rate;
+  const int16_t columnCount = settings.columnCount;
+  const double minScrollSpeed = settings.minScrollSpeed;
   if (frameWidth < kColumnSpacing) {
     return RefusalLine("frame width", frameWidth,
                        "is below the least width " + std::to_string(kColumnSpacing));
@@ -200,7 +219,7 @@ std::string UnusableValueLine() {
   // A given MIN above the frame height asks for columns that leave the frame in one step.
   // The default is not held against a frame lower than it (the smallest frame is 21 x 1):
   // a column's offset is worked below one row in one step, so any speed costs the same.
-  if (minScrollSpeedGiven && minScrollSpeed > frameHeight) {
+  if (settings.minScrollSpeedGiven && minScrollSpeed > frameHeight) {
     return RefusalLine("minimum scroll speed", static_cast<int64_t>(minScrollSpeed),
                        "is above the frame height " + std::to_string(frameHeight));
   }
@@ -212,15 +231,15 @@ std::string UnusableValueLine() {
   return {};
 }
 
-void RefuseUnusableValues() {
-  const std::string line = UnusableValueLine();
+void RefuseUnusableValues(const FrameSettings& settings) {
+  const std::string line = UnusableValueLine(settings);
   if (!line.empty()) zolt::EndRun(kUsageExitCode, line + UsageText());
 }
 
-void ParseCommandLine(const std::vector<std::string>& arguments) {
+void ParseCommandLine(const std::vector<std::string>& arguments, FrameSettings& settings) {
   SeedRandom();
-  ReadCommandLine(arguments);
-  RefuseUnusableValues();
+  ReadCommandLine(arguments, settings);
+  RefuseUnusableValues(settings);
 }
 
 }  // namespace drizel

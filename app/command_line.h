@@ -10,13 +10,6 @@
 
 namespace drizel {
 
-extern int32_t frameWidth;       // 640 unless given
-extern int32_t frameHeight;      // 480 unless given
-extern int32_t frameRate;        // frames per second, 25 unless given
-extern int16_t columnCount;      // frameWidth div 21, at most 60
-extern double minScrollSpeed;    // lowest column speed in pixels per frame, 10 unless given
-extern double scrollSpeedRange;  // speeds lie in [min, min + range)
-
 // A column per this many pixels of frame width: also the narrowest frame that holds one.
 constexpr int32_t kColumnSpacing = 21;
 
@@ -30,25 +23,41 @@ constexpr int32_t kDefaultMinScrollSpeed = 10;
 constexpr int32_t kLowestMinScrollSpeed = 1;
 constexpr int32_t kScrollSpeedRange = 10;
 
-// Seeds the random generator, reads the arguments (program name excluded) into the values
-// above and refuses values the program cannot run with. Does not return after the usage
-// screen or a refusal.
-void ParseCommandLine(const std::vector<std::string>& arguments);
-// The reading part of ParseCommandLine, without the refusal of unusable values.
-void ReadCommandLine(const std::vector<std::string>& arguments);
+// What the positional values and the parameter file set: the frame, its rate and the speeds.
+struct FrameSettings {
+  int32_t width = kDefaultWidth;
+  int32_t height = kDefaultHeight;
+  int32_t rate = kDefaultRate;                           // frames per second
+  int16_t columnCount = kDefaultWidth / kColumnSpacing;  // width div 21, at most 60
+  double minScrollSpeed = kDefaultMinScrollSpeed;        // lowest column speed, pixels per frame
+  double scrollSpeedRange = kScrollSpeedRange;           // speeds lie in [min, min + range)
+  bool minScrollSpeedGiven = false;  // MIN came from the command line or the parameter file
+  // A frame size written as one word ("800x600") where a value or a parameter file was
+  // expected, which the run is refused for; "" when there is none.
+  std::string sizeInOneWord;
+};
+
+// Seeds the random generator, reads the arguments (program name excluded) into `settings`
+// and refuses values the program cannot run with. Does not return after the usage screen or
+// a refusal.
+void ParseCommandLine(const std::vector<std::string>& arguments, FrameSettings& settings);
+// The reading part of ParseCommandLine, without the refusal of unusable values: `settings`
+// starts from the defaults. A lone argument such as "800x600" that is no readable file is
+// kept as sizeInOneWord rather than read as a parameter file.
+void ReadCommandLine(const std::vector<std::string>& arguments, FrameSettings& settings);
 // The line that names the first value the program cannot run with and why, or "" when every
 // value can be used.
-std::string UnusableValueLine();
+std::string UnusableValueLine(const FrameSettings& settings);
 // Ends the run with that line and the usage screen when a value cannot be used.
-void RefuseUnusableValues();
+void RefuseUnusableValues(const FrameSettings& settings);
 
-// Sets frameWidth and frameHeight, and columnCount from the width.
-void SetFrameSize(int32_t width, int32_t height);
+// Sets the width and height, and the column count from the width.
+void SetFrameSize(FrameSettings& settings, int32_t width, int32_t height);
 
 // Reads up to four values (XSIZE YSIZE MAXSPEED MINSPEED) from the first kParameterFileLimit
 // bytes of a regular file; "#" starts a comment. Values not in the file keep what they were.
 // Anything that is not a readable regular file keeps them all and says so on standard error.
-void LoadParameterFile(const std::string& fileName);
+void LoadParameterFile(const std::string& fileName, FrameSettings& settings);
 constexpr std::size_t kParameterFileLimit = 64 * 1024;
 
 // Reads a signed 32-bit integer: blanks and tabs, a sign, "$" hex, "%" binary, "&" octal, then

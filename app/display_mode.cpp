@@ -48,19 +48,20 @@ void ApplyDisplayOptions(const Options& chosen) {
   zolt::frameZoom = chosen.zoom > 0 ? chosen.zoom : 1;
 }
 
-bool InSaverWindow() {
-  return options.mode == WindowMode::kEmbedded || options.mode == WindowMode::kRoot;
+bool InSaverWindow(const Options& chosen) {
+  return chosen.mode == WindowMode::kEmbedded || chosen.mode == WindowMode::kRoot;
 }
 
-bool FrameFollowsWindow() {
-  return options.zoom != 0 || InSaverWindow();
+bool FrameFollowsWindow(const Options& chosen) {
+  return chosen.zoom != 0 || InSaverWindow(chosen);
 }
 
-int32_t ZoomInForce() {
-  if (options.zoom > 0) return options.zoom;
-  if (options.zoom != kAutoZoom && !InSaverWindow()) return 1;
+int32_t ZoomInForce(const Options& chosen) {
+  if (chosen.zoom > 0) return chosen.zoom;
+  const bool saver = InSaverWindow(chosen);
+  if (chosen.zoom != kAutoZoom && !saver) return 1;
   const int32_t height =
-      InSaverWindow() ? zolt::ClientAreaSize().height : zolt::platform::QueryScreenSize().height;
+      saver ? zolt::ClientAreaSize().height : zolt::platform::QueryScreenSize().height;
   return AutoZoomFor(height);
 }
 

@@ -27,12 +27,12 @@ int32_t AutoZoomFor(int32_t height);
 // frame fills it) for `chosen`. Before OpenDisplay.
 void ApplyDisplayOptions(const Options& chosen);
 // True when the rain is drawn into a window of another program or the root window.
-bool InSaverWindow();
+bool InSaverWindow(const Options& chosen);
 // True when the frame's size follows the window's: with a zoom, or in a saver window.
-bool FrameFollowsWindow();
+bool FrameFollowsWindow(const Options& chosen);
 // The zoom in force now: the one asked for; for --zoom auto, and in a saver window without a
 // zoom, AutoZoomFor the height of the window drawn in (a saver window's) or of the screen.
-int32_t ZoomInForce();
+int32_t ZoomInForce(const Options& chosen);
 // The frame size that fits the window now at `zoom`.
 FrameSize FrameSizeForWindow(int32_t zoom);
 

@@ -13,24 +13,12 @@
 #include "app/glyph_sets.h"
 #include "app/log_place.h"
 #include "app/options.h"
-#include "app/rain.h"
-#include "app/rain_style.h"
+#include "app/terminal_run.h"
 #include "platform/os.h"
+#include "platform/restart_signal.h"
 #include "zolt.h"
 
 namespace drizel {
-
-zolt::Image frameImage;
-zolt::Image backgroundImage;
-
-// The sheet of the user's own glyphs, loaded before any window so that a broken file is
-// refused at once; cut into the atlas in its place in the start-up.
-static zolt::Image userSheet;
-
-// The time between frames, for speeds in rows per second and the trails, and the frames
-// counted for the --fps readout.
-static FrameClock frameClock;
-static FrameRateMeter frameRateMeter;
 
 constexpr char kWelcomeText[] =
     "...to Brightpane Drizel Demo alpha 1 !!\r"
@@ -46,122 +34,177 @@ constexpr uint32_t kBeepMilliseconds = 20;
 // When the pointer's sprite file asked for more memory than the two frames need (its trailer
 // names the size, and a short file is made up with black), the line names it and that size:
 // it, not the frames, is what a user has to look at.
-static std::string PointerSpriteTakingTheMemory() {
+static std::string PointerSpriteTakingTheMemory(const FrameSettings& frame) {
   const zolt::Image& pointer = zolt::PointerSprite;
-  const int64_t frameBytes = int64_t{frameWidth} * frameHeight * 2 * 2;
+  const int64_t frameBytes = int64_t{frame.width} * frame.height * 2 * 2;
   if (pointer.pixels == nullptr || pointer.byteSize <= frameBytes) return "";
   return "; " + pointer.name + " asked for " + std::to_string(pointer.width) + " x " +
          std::to_string(pointer.height) + " pixels (" + std::to_string(pointer.byteSize) +
          " bytes)";
 }
 
-static void EndRunWithoutFrameMemory() {
-  if (frameImage.pixels != nullptr && backgroundImage.pixels != nullptr) return;
-  zolt::EndRun(kNoFrameMemoryExitCode,
-               "drizel: not enough memory for two frames of " + std::to_string(frameWidth) + " x " +
-                   std::to_string(frameHeight) + " pixels" + PointerSpriteTakingTheMemory() + "\n");
+static void EndRunWithoutFrameMemory(const Program& program) {
+  if (program.frameImage.pixels != nullptr && program.backgroundImage.pixels != nullptr) return;
+  const FrameSettings& frame = program.frame;
+  zolt::EndRun(kNoFrameMemoryExitCode, "drizel: not enough memory for two frames of " +
+                                           std::to_string(frame.width) + " x " +
+                                           std::to_string(frame.height) + " pixels" +
+                                           PointerSpriteTakingTheMemory(frame) + "\n");
 }
 
 // A set's name is looked up along the data search path; anything else is a file.
-static void LoadUserGlyphs() {
-  if (options.glyphFile.empty()) return;
-  std::string file = options.glyphFile;
+static void LoadUserGlyphs(Program& program) {
+  const std::string& asked = program.options.glyphFile;
+  if (asked.empty()) return;
+  std::string file = asked;
   std::string error;
-  if (IsGlyphSetName(file) && !FindGlyphSet(options.glyphFile, file, error)) {
+  if (IsGlyphSetName(file) && !FindGlyphSet(asked, file, error)) {
     zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
   }
-  if (!LoadGlyphFile(file, userSheet, error)) {
+  if (!LoadGlyphFile(file, program.userSheet, error)) {
     zolt::EndRun(kUsageExitCode, "drizel: " + error + "\n");
   }
 }
 
 // The atlas from the user's sheet or the program's own, in the colour asked for.
-static void LoadGlyphs() {
-  if (userSheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", userSheet);
-  if (options.recolour) {
-    RetintImage(userSheet, options.colour);
-    ShadeInColour(options.colour);
+static void LoadGlyphs(Program& program) {
+  zolt::Image& sheet = program.userSheet;
+  if (sheet.pixels == nullptr) zolt::LoadPcx(kGlyphSheetFile, "", sheet);
+  if (program.options.recolour) {
+    RetintImage(sheet, program.options.colour);
+    program.tints = ShadeTints(program.options.colour);
   } else {
-    ShadeAlike();
+    program.tints = ShadeTints();
   }
-  CutGlyphAtlas(userSheet);
-  zolt::FreeImage(userSheet);
+  CutGlyphAtlas(sheet);
+  zolt::FreeImage(sheet);
+  if (program.options.depth) HalveGlyphs(glyphs, program.farGlyphs);
+  if (program.options.glow) MakeHalos(glyphs, program.halos);
+}
+
+// How far the rain further away is dimmed, in shades, and its share of the near speeds.
+constexpr int8_t kFarDim = 16;
+constexpr double kFarSpeedShare = 0.5;
+
+// The rain, and the rain further away with --depth, set up for the options.
+static void StartRain(Program& program) {
+  StartRainStyle(program.rain, program.options, program.frame);
+  if (program.options.depth) {
+    StartRainStyle(program.farRain, program.options, program.frame, kFarSpeedShare);
+  }
+}
+
+// Both rains one frame on, drawn into the frame, the one further away first.
+static void StepAndDrawRain(Program& program, double seconds) {
+  const Options& options = program.options;
+  if (options.depth) {
+    StepRainStyle(program.farRain, options, seconds);
+    DrawRain(program.frameImage, program.farRain, program.tints,
+             RainLook{&program.farGlyphs, nullptr, kFarDim});
+  }
+  StepRainStyle(program.rain, options, seconds);
+  DrawRain(program.frameImage, program.rain, program.tints,
+           RainLook{&glyphs, options.glow ? &program.halos : nullptr, 0});
 }
 
 // Gives the frame the size that fits the window at the zoom in force, when those are not the
 // frame's already; false when they are.
-static bool FitFrameToWindow() {
-  const int32_t zoom = ZoomInForce();
+static bool FitFrameToWindow(Program& program) {
+  FrameSettings& frame = program.frame;
+  const int32_t zoom = ZoomInForce(program.options);
   const FrameSize size = FrameSizeForWindow(zoom);
-  if (size == FrameSize{frameWidth, frameHeight} && zoom == zolt::frameZoom) return false;
+  if (size == FrameSize{frame.width, frame.height} && zoom == zolt::frameZoom) return false;
   zolt::frameZoom = zoom;
-  SetFrameSize(size.width, size.height);
-  zolt::ResizeFrame(frameWidth, frameHeight);
+  SetFrameSize(frame, size.width, size.height);
+  zolt::ResizeFrame(frame.width, frame.height);
   return true;
 }
 
 // A frame of fixed size holds twenty rows of at most 60 columns whatever its size; a frame
 // that follows a window holds rows and columns at the glyphs' own pitch, as many as fit.
-static void LayOutRain() {
-  if (FrameFollowsWindow()) {
-    UseRainLayout(GlyphPitchLayout(frameWidth, frameHeight, GlyphCellWidth(), GlyphCellHeight()));
+static void LayOutRain(Program& program) {
+  const FrameSettings& frame = program.frame;
+  if (FrameFollowsWindow(program.options)) {
+    UseRainLayout(program.rain,
+                  GlyphPitchLayout(frame.width, frame.height, GlyphCellWidth(), GlyphCellHeight()));
   } else {
-    SetRainSpacing(frameWidth, frameHeight, columnCount);
+    SetRainSpacing(program.rain, frame.width, frame.height, frame.columnCount);
   }
+  if (program.options.depth) UseRainLayout(program.farRain, FarLayout(program.rain.layout));
 }
 
-static void CreateFrameImages() {
-  zolt::CreateImage(frameImage, frameWidth, frameHeight, true);
-  zolt::CreateImage(backgroundImage, frameWidth, frameHeight, true);
-  EndRunWithoutFrameMemory();
+static void CreateFrameImages(Program& program) {
+  zolt::CreateImage(program.frameImage, program.frame.width, program.frame.height, true);
+  zolt::CreateImage(program.backgroundImage, program.frame.width, program.frame.height, true);
+  EndRunWithoutFrameMemory(program);
 }
 
 // After the window changed its size: a new frame of the size that fits it, and new columns.
 // The overlay lets go of the old frame's pixels when it takes the new size, so they are
 // released only after that.
-static void FollowWindowSize() {
-  if (!FrameFollowsWindow()) return;
-  const FrameSize before{frameWidth, frameHeight};
+static void FollowWindowSize(Program& program) {
+  if (!FrameFollowsWindow(program.options)) return;
+  const FrameSize before{program.frame.width, program.frame.height};
   // A new zoom alone keeps the frame and its rain.
-  if (!FitFrameToWindow() || before == FrameSize{frameWidth, frameHeight}) return;
-  zolt::FreeImage(backgroundImage);
-  zolt::FreeImage(frameImage);
-  CreateFrameImages();
-  LayOutRain();
-  StartRainStyle(options);
+  if (!FitFrameToWindow(program) ||
+      before == FrameSize{program.frame.width, program.frame.height}) {
+    return;
+  }
+  zolt::FreeImage(program.backgroundImage);
+  zolt::FreeImage(program.frameImage);
+  CreateFrameImages(program);
+  LayOutRain(program);
+  StartRain(program);
 }
 
-void StartUp(const std::vector<std::string>& arguments) {
+// The rain as it was at the start: new columns from a dark frame, the clock anew.
+static void RestartRain(Program& program) {
+  StartRainStyle(program.rain, program.options, program.frame);
+  program.frameClock = FrameClock{};
+}
+
+void TakeSettings(Program& program, const std::vector<std::string>& arguments) {
+  const std::vector<std::string> values = TakeOptions(arguments, program.options);
+  UseLogPath(program.options);
+  ParseCommandLine(values, program.frame);
+  UseDataFolders();
+}
+
+void StartUp(Program& program, const std::vector<std::string>& arguments) {
+  TakeSettings(program, arguments);
+  StartDisplay(program);
+}
+
+void StartDisplay(Program& program) {
   zolt::fullScreenOverlay = true;
   zolt::windowTitle = "Brightpane Drizel";
-  const std::vector<std::string> values = TakeOptions(arguments);
-  UseLogPath();
-  ParseCommandLine(values);
-  UseDataFolders();
-  LoadUserGlyphs();
+  const Options& options = program.options;
+  LoadUserGlyphs(program);
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
-  zolt::OpenDisplay(frameWidth, frameHeight);
-  if (FrameFollowsWindow()) FitFrameToWindow();
-  if (options.welcome && !InSaverWindow()) zolt::InfoBox("Welcome", kWelcomeText);
+  zolt::OpenDisplay(program.frame.width, program.frame.height);
+  if (FrameFollowsWindow(options)) FitFrameToWindow(program);
+  if (options.welcome && !InSaverWindow(options)) zolt::InfoBox("Welcome", kWelcomeText);
   zolt::LoadFont("Fonts.fnt");
-  CreateFrameImages();
+  CreateFrameImages(program);
   zolt::SetTextScale(1);
   zolt::ShowPointer(false);
-  LoadGlyphs();
-  LayOutRain();
-  StartRainStyle(options);
-  frameClock = FrameClock{};
-  frameRateMeter = FrameRateMeter{};
+  LoadGlyphs(program);
+  LayOutRain(program);
+  StartRain(program);
+  program.frameClock = FrameClock{};
+  program.frameRateMeter = FrameRateMeter{};
+  // A screen locker asks its saver to start afresh when its password box closes.
+  if (InSaverWindow(options)) zolt::platform::CatchRestartSignal();
   zolt::useSystemTimer = true;
-  zolt::SetFrameRate(frameRate);
+  zolt::SetFrameRate(program.frame.rate);
   zolt::platform::SetIdlePriority();
 }
 
-void HandleKeys() {
+void HandleKeys(bool inSaverWindow) {
   uint8_t* keys = zolt::KeyTable;
   if (keys[kKeyQ] != 0) {
-    if (!InSaverWindow()) zolt::platform::Beep(kBeepFrequency, kBeepMilliseconds);
+    if (!inSaverWindow) zolt::platform::Beep(kBeepFrequency, kBeepMilliseconds);
     if (!zolt::pacingOn) zolt::SetFrameRate(kKeyFrameRate);
     keys[kKeyQ] = 0;
   }
@@ -176,28 +219,32 @@ void HandleKeys() {
   }
 }
 
-bool RunFrame() {
-  zolt::CopyWholeScreenBuffer(backgroundImage.pixels, frameImage.pixels);
+bool RunFrame(Program& program) {
+  const Options& options = program.options;
+  zolt::CopyWholeScreenBuffer(program.backgroundImage.pixels, program.frameImage.pixels);
   const bool timed =
       options.style != RainStyle::kRuns || options.fastestRows > 0.0 || options.showFrameRate;
   const uint32_t now = timed ? zolt::Ticks() : 0;
-  StepRainStyle(options, frameImage, timed ? frameClock.Tick(now) : 0.0);
+  StepAndDrawRain(program, timed ? program.frameClock.Tick(now) : 0.0);
   if (options.showFrameRate) {
-    frameRateMeter.Count(now);
-    DrawFrameRate(frameImage, frameRateMeter.Rate(), options.colour);
+    program.frameRateMeter.Count(now);
+    DrawFrameRate(program.frameImage, program.frameRateMeter.Rate(), options.colour);
   }
-  zolt::PresentFrame(frameImage.pixels);
+  zolt::PresentFrame(program.frameImage.pixels);
   zolt::PumpMessages();
-  FollowWindowSize();
+  FollowWindowSize(program);
+  if (zolt::platform::TakeRestartRequest()) RestartRain(program);
   zolt::WaitFrame();
-  HandleKeys();
+  HandleKeys(InSaverWindow(options));
   return zolt::running && zolt::KeyTable[kKeyEscape] == 0;
 }
 
-void ShutDown() {
+void ShutDown(Program& program) {
   zolt::SetFrameRate(0);
-  zolt::FreeImage(backgroundImage);
-  zolt::FreeImage(frameImage);
+  zolt::FreeImage(program.backgroundImage);
+  zolt::FreeImage(program.frameImage);
+  FreeGlyphPictures(program.halos);
+  FreeGlyphPictures(program.farGlyphs);
   FreeGlyphAtlas();
   zolt::CloseDisplay();
   zolt::FreePointer();
@@ -205,10 +252,17 @@ void ShutDown() {
 }
 
 int RunDrizel(const std::vector<std::string>& arguments) {
-  StartUp(arguments);
-  while (RunFrame()) {
+  Program program;
+  TakeSettings(program, arguments);
+  if (program.options.terminal) {
+    RunTerminalRain(program);
+    zolt::EndByStopSignal();
+    return 0;
   }
-  ShutDown();
+  StartDisplay(program);
+  while (RunFrame(program)) {
+  }
+  ShutDown(program);
   zolt::EndByStopSignal();
   return 0;
 }

@@ -4,14 +4,40 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/frame_rate_readout.h"
+#include "app/glyph_looks.h"
+#include "app/options.h"
+#include "app/rain.h"
+#include "app/rain_pixels.h"
+#include "app/rain_style.h"
 #include "core/image.h"
 #include "platform/exit_codes.h"
 
 namespace drizel {
 
-// The frame being composed and the black frame copied over it at the start of every turn.
-extern zolt::Image frameImage;
-extern zolt::Image backgroundImage;
+// The program's whole state during a run, beside the library's own: what the command line
+// asked for, the rain and how it is drawn, and the frames it is drawn into.
+struct Program {
+  Options options;
+  FrameSettings frame;
+  Rain rain;
+  // With --depth, the rain further away, drawn behind `rain` with the glyphs at half size.
+  Rain farRain;
+  ShadeTints tints;
+  GlyphPictures farGlyphs;  // with --depth
+  GlyphPictures halos;      // with --glow
+  // The frame being composed and the black frame copied over it at the start of every turn.
+  zolt::Image frameImage;
+  zolt::Image backgroundImage;
+  // The sheet of the user's own glyphs, loaded before any window so that a broken file is
+  // refused at once; cut into the atlas in its place in the start-up.
+  zolt::Image userSheet;
+  // The time between frames, for speeds in rows per second and the trails, and the frames
+  // counted for the --fps readout.
+  FrameClock frameClock;
+  FrameRateMeter frameRateMeter;
+};
 
 // Key codes the loop acts on.
 constexpr int kKeyQ = 81;
@@ -30,14 +56,20 @@ constexpr int kNoFrameMemoryExitCode =
 // Returns the exit code.
 int RunDrizel(const std::vector<std::string>& arguments);
 
-// Start-up from the display settings to the idle priority. Does not return after the usage
-// screen, a refused value, a missing resource file or missing frame memory.
-void StartUp(const std::vector<std::string>& arguments);
+// Start-up from the display settings to the idle priority, into a fresh `program`: the
+// settings, then the display. Does not return after the usage screen, a refused value, a
+// missing resource file or missing frame memory.
+void StartUp(Program& program, const std::vector<std::string>& arguments);
+// The options, the log's place, the positional values and the data folders.
+void TakeSettings(Program& program, const std::vector<std::string>& arguments);
+// The rest of the start-up, from the user's glyphs and the window to the idle priority.
+void StartDisplay(Program& program);
 // One turn of the frame loop; true while the loop goes on.
-bool RunFrame();
-// The actions of Q, W and E, in this order, each when its key is pending.
-void HandleKeys();
+bool RunFrame(Program& program);
+// The actions of Q, W and E, in this order, each when its key is pending; `inSaverWindow`
+// keeps Q silent.
+void HandleKeys(bool inSaverWindow);
 // Releases everything in order and shows the leak report if memory is still held.
-void ShutDown();
+void ShutDown(Program& program);
 
 }  // namespace drizel

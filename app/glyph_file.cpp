@@ -16,8 +16,6 @@
 
 namespace drizel {
 
-namespace {
-
 // A PCX file starts with the maker byte 10, a version up to 5 and an encoding of 0 (none) or
 // 1 (run-length); a text source starts with a printable line, or a line end and then one.
 // A file named .pcx is taken as a sheet whatever it starts with, so that a broken one is
@@ -32,6 +30,8 @@ bool IsPcxSheet(const std::string& fileName, const std::string& start) {
          byte(pcx::kVersionOffset) <= pcx::kVersion &&
          byte(pcx::kEncodingOffset) <= pcx::kRunLengthEncoding;
 }
+
+namespace {
 
 // Why the rain cannot cut glyphs from the sheet, or "" when it can: it must be a 24-bit run-
 // length encoded picture of at least 10 x 10 cells of 3 x 3 pixels (glyphs of at least one
@@ -84,20 +84,6 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes, std::string&
   return true;
 }
 
-// The glyph for every number of the sheet: its own, or the ones given, in turn.
-std::vector<zolt::GlyphBitmap> EveryNumber(const std::vector<zolt::GlyphBitmap>& given) {
-  std::vector<zolt::GlyphBitmap> glyphs;
-  std::size_t next = 0;
-  for (int32_t number = kRainGlyphShape.firstNumber; number <= kRainGlyphShape.lastNumber;
-       ++number) {
-    const zolt::GlyphBitmap* own = zolt::FindGlyph(given, number);
-    zolt::GlyphBitmap glyph = own != nullptr ? *own : given[next++ % given.size()];
-    glyph.number = number;
-    glyphs.push_back(std::move(glyph));
-  }
-  return glyphs;
-}
-
 // Checks the sheet before its image is made, then decodes it from the bytes read, under its
 // full name (a path of any length).
 bool LoadPcxSheet(const std::string& fileName, zolt::Image& sheet, std::string& error) {
@@ -119,6 +105,19 @@ bool LoadPcxSheet(const std::string& fileName, zolt::Image& sheet, std::string& 
 
 }  // namespace
 
+std::vector<zolt::GlyphBitmap> GlyphsOfEveryNumber(const std::vector<zolt::GlyphBitmap>& given) {
+  std::vector<zolt::GlyphBitmap> glyphs;
+  std::size_t next = 0;
+  for (int32_t number = kRainGlyphShape.firstNumber; number <= kRainGlyphShape.lastNumber;
+       ++number) {
+    const zolt::GlyphBitmap* own = zolt::FindGlyph(given, number);
+    zolt::GlyphBitmap glyph = own != nullptr ? *own : given[next++ % given.size()];
+    glyph.number = number;
+    glyphs.push_back(std::move(glyph));
+  }
+  return glyphs;
+}
+
 bool SheetPixelsFromGlyphSource(const std::string& text, const std::string& sourceName,
                                 std::vector<uint16_t>& pixels, std::string& error) {
   std::vector<zolt::GlyphBitmap> given;
@@ -127,7 +126,7 @@ bool SheetPixelsFromGlyphSource(const std::string& text, const std::string& sour
     error = sourceName + ": no glyph in it (each begins with a line \"@ NUMBER\")";
     return false;
   }
-  pixels = BuildGlyphSheet(EveryNumber(given));
+  pixels = BuildGlyphSheet(GlyphsOfEveryNumber(given));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/image.h"
+#include "images/glyph_source.h"
 
 namespace drizel {
 
@@ -14,6 +15,13 @@ namespace drizel {
 constexpr std::size_t kLargestGlyphSource = 1 << 20;
 // The smallest sheet whose glyphs are at least one pixel each way.
 constexpr int32_t kSmallestSheetSide = 30;
+
+// The glyph for every number of a sheet (0 to 99): its own where `given` has it, else the
+// ones given, in turn.
+std::vector<zolt::GlyphBitmap> GlyphsOfEveryNumber(const std::vector<zolt::GlyphBitmap>& given);
+// True when the file is to be read as a PCX sheet: its name ends in .pcx, or `start`, the
+// file's first bytes, begin with a PCX header.
+bool IsPcxSheet(const std::string& fileName, const std::string& start);
 
 // The sheet's pixels (kSheetWidth x kSheetHeight, rows from the top) of a text source:
 // glyphs 0 to 99 of 7 x 10 squares, each in the cell of its number. Numbers that the source

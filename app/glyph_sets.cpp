@@ -15,6 +15,13 @@ std::string GlyphSetList() {
   return list;
 }
 
+const GlyphSetSource* FindGlyphSetSource(const std::string& name) {
+  for (const GlyphSetSource& source : kGlyphSetSources) {
+    if (name == source.name) return &source;
+  }
+  return nullptr;
+}
+
 bool IsGlyphSetName(const std::string& value) {
   return !value.empty() && value.find_first_of("/.") == std::string::npos;
 }

@@ -12,6 +12,16 @@ namespace drizel {
 constexpr std::array<const char*, 6> kGlyphSetNames = {"binary", "hex", "decimal",
                                                        "latin",  "dna", "drizel"};
 
+// A set's text source, built into the program: the characters of its glyphs come from it.
+struct GlyphSetSource {
+  const char* name;
+  const char* text;
+};
+// The sets' sources, in the order of kGlyphSetNames.
+extern const std::array<GlyphSetSource, kGlyphSetNames.size()> kGlyphSetSources;
+// The source of the set, or null when the name is none of them.
+const GlyphSetSource* FindGlyphSetSource(const std::string& name);
+
 // The names joined by ", ", for the help text and the refusals.
 std::string GlyphSetList();
 // True when the value of --glyphs names a set rather than a file: it holds no '/' and no '.'.

@@ -35,8 +35,8 @@ std::string LogPathFor(bool saverWindow, const char* logVariable, const char* st
   return (state / "drizel" / zolt::logFileName).string();
 }
 
-void UseLogPath() {
-  zolt::SetLogPath(LogPathFor(InSaverWindow(), std::getenv(kLogVariable),
+void UseLogPath(const Options& chosen) {
+  zolt::SetLogPath(LogPathFor(InSaverWindow(chosen), std::getenv(kLogVariable),
                               std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
 }
 

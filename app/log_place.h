@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/options.h"
+
 namespace drizel {
 
 // The environment variable that names the log file, in every mode.
@@ -17,6 +19,6 @@ constexpr char kLogVariable[] = "DRIZEL_LOG";
 std::string LogPathFor(bool saverWindow, const char* logVariable, const char* stateHome,
                        const char* home);
 // Sends the library's log where LogPathFor puts it for this run's options and environment.
-void UseLogPath();
+void UseLogPath(const Options& chosen);
 
 }  // namespace drizel

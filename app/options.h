@@ -27,6 +27,7 @@ enum class Aspect {
 enum class RainStyle {
   kRuns,    // every cell lit, runs that brighten upwards (the default)
   kTrails,  // streams with a bright head and a tail that fades to black, black between them
+  kGrid,    // standing cells that heads write down through, tails that fade to black
 };
 
 // --density: the share, in percent, of the cells in streams (trails) or of the columns shown
@@ -36,6 +37,9 @@ constexpr int32_t kMaxDensity = 100;
 // --speed: the slowest and fastest column speeds, in rows per second.
 constexpr double kMinRowSpeed = 0.1;
 constexpr double kMaxRowSpeed = 100.0;
+// --changes: glyph changes per lit cell per minute; kDefaultChanges: the style's own rate.
+constexpr int32_t kMaxChanges = 3000;
+constexpr int32_t kDefaultChanges = -1;
 
 constexpr int32_t kMinZoom = 1;
 constexpr int32_t kMaxZoom = 8;
@@ -62,15 +66,17 @@ struct Options {
   int32_t density = 0;       // percent; 0: none asked for
   double slowestRows = 0.0;  // --speed in rows per second; both 0: MIN's pixels per frame
   double fastestRows = 0.0;
-  bool showFrameRate = false;  // --fps
+  bool showFrameRate = false;         // --fps
+  int32_t changes = kDefaultChanges;  // --changes, per lit cell per minute
+  bool depth = false;                 // --depth: far columns, smaller, behind the near ones
+  bool glow = false;                  // --glow: a halo round the bright glyphs
+  bool terminal = false;              // --terminal: characters in the terminal, no window
+  int32_t terminalColours = 0;        // --terminal-colours: 24, 256 or 16; 0: as the terminal says
 };
 
 // Reads SLOW:FAST, two numbers of rows per second from kMinRowSpeed to kMaxRowSpeed with
 // SLOW at most FAST; false when the text is none.
 bool ReadRowSpeeds(const std::string& text, double& slowest, double& fastest);
-
-// The options of this run, set by TakeOptions.
-extern Options options;
 
 // What ReadOptions found.
 enum class OptionRequest { kRun, kHelp, kVersion, kRefused };
@@ -115,10 +121,10 @@ std::string HelpText();
 // The text --version prints.
 std::string VersionText();
 
-// Takes the options off the program's arguments into `options` and returns the positional
+// Takes the options off the program's arguments into `taken` and returns the positional
 // values. Prints the help text or the version and ends the run with 0 when asked for, and
 // ends it with kUsageExitCode after one line on standard error for an unknown option or a
 // bad value.
-std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments);
+std::vector<std::string> TakeOptions(const std::vector<std::string>& arguments, Options& taken);
 
 }  // namespace drizel

@@ -18,6 +18,7 @@
 #include "app/glyph_atlas.h"
 #include "app/options.h"
 #include "app/rain.h"
+#include "app/rain_pixels.h"
 #include "app/random.h"
 #include "app/trails.h"
 #include "images/blit_kernels.h"
@@ -30,12 +31,12 @@ namespace {
 class Rain {
  public:
   Rain(int32_t width, int32_t height) {
-    drizel::ReadCommandLine({std::to_string(width), std::to_string(height)});
+    drizel::ReadCommandLine({std::to_string(width), std::to_string(height)}, settings_);
     zolt::OpenDisplay(width, height);
-    drizel::SetRainSpacing(width, height, drizel::columnCount);
+    drizel::SetRainSpacing(rain_, width, height, settings_.columnCount);
     drizel::LoadGlyphAtlas(ZOLT_SOURCE_DIR "/assets/letters4.pcx");
     drizel::SeedRandom(1);
-    drizel::InitRain();
+    drizel::InitRain(rain_, settings_.minScrollSpeed, settings_.scrollSpeedRange);
     zolt::CreateImage(frame_, width, height, true);
     zolt::CreateImage(background_, width, height, true);
   }
@@ -63,15 +64,16 @@ class Rain {
   void CopyBackground() { zolt::CopyScreenBuffer(background_.pixels, frame_.pixels); }
   void StepRain() {
     if (trails_) {
-      drizel::StepTrails(frame_, kFrameSeconds);
+      drizel::StepTrails(rain_, kFrameSeconds);
     } else {
-      drizel::StepRain(frame_);
+      drizel::StepRain(rain_);
     }
+    drizel::DrawRain(frame_, rain_, tints_);
     if (readout_) DrawReadout();
   }
   // The trails style at its default density in place of the runs, from now on.
   void UseTrails() {
-    drizel::InitTrails(drizel::kDefaultTrailsDensity);
+    drizel::InitTrails(rain_, drizel::kDefaultTrailsDensity);
     trails_ = true;
   }
   // The --fps readout over the rain, from now on.
@@ -91,6 +93,9 @@ class Rain {
     StepRain();
   }
   static constexpr double kFrameSeconds = 1.0 / 25;
+  drizel::FrameSettings settings_;
+  drizel::Rain rain_;
+  drizel::ShadeTints tints_;
   bool trails_ = false;
   bool readout_ = false;
   zolt::Image frame_;

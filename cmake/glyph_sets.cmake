@@ -2,7 +2,6 @@
 # share/drizel/glyphs/NAME.pcx in the build tree, made by make-assets at build time, where the
 # program built here finds it beside its own folder, and is installed to the same place under
 # the prefix.
-set(DRIZEL_GLYPH_SETS binary hex decimal latin dna drizel)
 set(DRIZEL_GLYPH_SET_DIR ${CMAKE_BINARY_DIR}/share/drizel/glyphs)
 set(DRIZEL_GLYPH_SHEETS)
 foreach(set IN LISTS DRIZEL_GLYPH_SETS)

@@ -11,18 +11,18 @@ namespace zolt {
 // Pixels lie row by row from the top, rows back to back: pixel (x, y) is the word at byte
 // offset y * pitch + 2 * x. RGB565: red in bits 15-11, green 10-5, blue 4-0.
 struct Image {
-  uint16_t* pixels = nullptr;
-  int32_t byteSize = 0;  // width * height * 2
-  int32_t width = 0;
-  int32_t maxX = 0;       // width - 1
-  int32_t halfWidth = 0;  // width >> 1
-  int32_t widthOdd = 0;   // width mod 2
-  int32_t pitch = 0;      // width * 2
-  int32_t height = 0;
-  int32_t halfHeight = 0;  // height >> 1
-  int32_t maxY = 0;        // height - 1
-  bool allocated = false;  // the pixel memory belongs to this record
-  std::string name;        // the file it was loaded from
+  uint16_t* pixels = nullptr;  // the first pixel, null when the image has no memory
+  int32_t byteSize = 0;        // width * height * 2
+  int32_t width = 0;           // in pixels
+  int32_t maxX = 0;            // width - 1
+  int32_t halfWidth = 0;       // width >> 1
+  int32_t widthOdd = 0;        // width mod 2
+  int32_t pitch = 0;           // width * 2
+  int32_t height = 0;          // in pixels
+  int32_t halfHeight = 0;      // height >> 1
+  int32_t maxY = 0;            // height - 1
+  bool allocated = false;      // the pixel memory belongs to this record
+  std::string name;            // the file it was loaded from
 };
 
 // Address of pixel (x, y), formed in pointer width so that no product overflows; the caller
@@ -55,19 +55,19 @@ void CopyWholeScreenBuffer(const uint16_t* source, uint16_t* destination);
 // Sets the thirteen screen geometry values for a frame of width x height.
 void SetScreenGeometry(int32_t width, int32_t height);
 
-extern int32_t screenWidth;
-extern int32_t screenHeight;
-extern int32_t screenMaxX;
-extern int32_t screenMaxY;
-extern int32_t screenHalfWidth;
-extern int32_t screenHalfHeight;
-extern int32_t screenHalfWidthMinus1;
-extern int32_t screenHalfHeightMinus1;
-extern int32_t screenOneMinusHalfWidth;
-extern int32_t screenOneMinusHalfHeight;
-extern int32_t screenNegHalfWidth;
-extern int32_t screenNegHalfHeight;
-extern int32_t screenByteSize;
+extern int32_t screenWidth;               // the frame's width in pixels
+extern int32_t screenHeight;              // the frame's height in pixels
+extern int32_t screenMaxX;                // screenWidth - 1
+extern int32_t screenMaxY;                // screenHeight - 1
+extern int32_t screenHalfWidth;           // screenWidth >> 1
+extern int32_t screenHalfHeight;          // screenHeight >> 1
+extern int32_t screenHalfWidthMinus1;     // screenHalfWidth - 1
+extern int32_t screenHalfHeightMinus1;    // screenHalfHeight - 1
+extern int32_t screenOneMinusHalfWidth;   // 1 - screenHalfWidth
+extern int32_t screenOneMinusHalfHeight;  // 1 - screenHalfHeight
+extern int32_t screenNegHalfWidth;        // -screenHalfWidth
+extern int32_t screenNegHalfHeight;       // -screenHalfHeight
+extern int32_t screenByteSize;            // screenWidth * screenHeight * 2, wrapped to 32 bits
 // A screen-sized pixel memory for PresentScreenBuffer; null until a program sets it.
 extern uint16_t* screenBuffer;
 

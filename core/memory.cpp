@@ -80,11 +80,10 @@ void MemAllocPageAligned(void*& handle, int32_t size) {
     MemAlloc(handle, size);
     return;
   }
-  // aligned_alloc takes whole multiples of the alignment; the block is freed and resized
-  // like any other.
+  // Whole pages are asked for; the block is freed and resized like any other.
   const std::size_t rounded =
       (static_cast<std::size_t>(size) + kPageBytes - 1) / kPageBytes * kPageBytes;
-  void* block = CounterCanTake(rounded) ? std::aligned_alloc(kPageBytes, rounded) : nullptr;
+  void* block = CounterCanTake(rounded) ? platform::AllocateOnPage(rounded) : nullptr;
   TakeBlock(handle, KeepIfCountable(block));
 }
 

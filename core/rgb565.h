@@ -23,12 +23,15 @@ constexpr int32_t kRedMax = 31;
 constexpr int32_t kGreenMax = 63;
 constexpr int32_t kBlueMax = 31;
 
+// The red channel of a pixel, 0-31.
 constexpr int32_t Red(uint16_t pixel) {
   return pixel >> 11;
 }
+// The green channel, 0-63.
 constexpr int32_t Green(uint16_t pixel) {
   return (pixel >> 5) & 63;
 }
+// The blue channel, 0-31.
 constexpr int32_t Blue(uint16_t pixel) {
   return pixel & 31;
 }
@@ -45,6 +48,7 @@ constexpr uint16_t Compose(int32_t red, int32_t green, int32_t blue) {
 constexpr uint8_t Widen5(int32_t value) {
   return static_cast<uint8_t>((value << 3) | (value >> 2));
 }
+// Widen5 for a 6-bit channel (green).
 constexpr uint8_t Widen6(int32_t value) {
   return static_cast<uint8_t>((value << 2) | (value >> 4));
 }

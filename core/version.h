@@ -3,6 +3,7 @@
 
 namespace zolt {
 
+// The version line's number, "2.0".
 constexpr char kLibraryVersion[] = "2.0";
 
 }  // namespace zolt

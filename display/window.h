@@ -40,6 +40,7 @@ enum class FrameFit {
   kKeepAspect,   // as large as fits with the frame's own shape, centred
   kWholeFactor,  // frameZoom times the frame's size, pixels repeated, centred
 };
+// How the frame fills the window; kStretch at start.
 extern FrameFit frameFit;
 extern int32_t frameZoom;  // 1 at start
 

@@ -22,6 +22,7 @@ constexpr uint8_t kBigfileNotFound = 255;
 // Callers treat every result above this as an error.
 constexpr uint8_t kBigfileLastHandleCode = 244;
 
+// How many archives and how many sub files can be open at once.
 constexpr uint8_t kArchiveHandleCount = 10;
 constexpr uint16_t kSubFileHandleCount = 500;
 

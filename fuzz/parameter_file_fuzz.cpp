@@ -47,13 +47,14 @@ static std::vector<std::string> WordsOutsideComments(std::string_view file) {
 
 static void FuzzParameterFile(std::string_view file) {
   WriteFile(kParameterFileName, file);
-  drizel::frameWidth = kEarlierWidth;
-  drizel::frameHeight = kEarlierHeight;
-  drizel::frameRate = kEarlierRate;
-  drizel::minScrollSpeed = kEarlierMinSpeed;
-  drizel::scrollSpeedRange = kEarlierRange;
-  drizel::columnCount = kEarlierColumns;
-  drizel::LoadParameterFile(kParameterFileName);
+  drizel::FrameSettings settings;
+  settings.width = kEarlierWidth;
+  settings.height = kEarlierHeight;
+  settings.rate = kEarlierRate;
+  settings.minScrollSpeed = kEarlierMinSpeed;
+  settings.scrollSpeedRange = kEarlierRange;
+  settings.columnCount = kEarlierColumns;
+  drizel::LoadParameterFile(kParameterFileName, settings);
 
   // Only the file's first bytes are read.
   const std::vector<std::string> words =
@@ -61,13 +62,13 @@ static void FuzzParameterFile(std::string_view file) {
   const auto value = [&words](std::size_t index, int32_t earlier) {
     return index < words.size() ? drizel::ReadInteger(words[index]) : earlier;
   };
-  Check(drizel::frameWidth == value(0, kEarlierWidth), "frameWidth is not the first word");
-  Check(drizel::frameHeight == value(1, kEarlierHeight), "frameHeight is not the second word");
-  Check(drizel::frameRate == value(2, kEarlierRate), "frameRate is not the third word");
+  Check(settings.width == value(0, kEarlierWidth), "frameWidth is not the first word");
+  Check(settings.height == value(1, kEarlierHeight), "frameHeight is not the second word");
+  Check(settings.rate == value(2, kEarlierRate), "frameRate is not the third word");
   const double minSpeed = words.size() > 3 ? drizel::ReadInteger(words[3]) : kEarlierMinSpeed;
-  Check(drizel::minScrollSpeed == minSpeed, "minScrollSpeed is not the fourth word");
-  Check(drizel::scrollSpeedRange == kEarlierRange, "scrollSpeedRange changed");
-  Check(drizel::columnCount == kEarlierColumns, "columnCount changed");
+  Check(settings.minScrollSpeed == minSpeed, "minScrollSpeed is not the fourth word");
+  Check(settings.scrollSpeedRange == kEarlierRange, "scrollSpeedRange changed");
+  Check(settings.columnCount == kEarlierColumns, "columnCount changed");
   CheckLog({}, "LoadParameterFile");
 }
 

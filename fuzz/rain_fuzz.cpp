@@ -74,15 +74,16 @@ static bool StartsTheRain(const std::vector<std::string>& arguments) {
     return false;
   }
   if (positional.size() == 1 && drizel::IsHelpWord(positional[0])) return false;
-  drizel::ReadCommandLine(positional);
-  const std::string refusal = drizel::UnusableValueLine();
+  drizel::FrameSettings settings;
+  drizel::ReadCommandLine(positional, settings);
+  const std::string refusal = drizel::UnusableValueLine(settings);
   if (!refusal.empty()) {
     CheckRefusalLine(refusal, "value");
     return false;
   }
   // Two frames of that size must fit the fuzzer's largest block, as on a machine with little
   // memory; a larger one ends the run for want of memory, which its own test covers.
-  const int64_t frameBytes = int64_t{drizel::frameWidth} * drizel::frameHeight * 2;
+  const int64_t frameBytes = int64_t{settings.width} * settings.height * 2;
   return frameBytes <= static_cast<int64_t>(kLargestBlock);
 }
 
@@ -118,11 +119,11 @@ class FrameWatch {
   std::thread thread_;
 };
 
-static void RunFramesWithinTheBound() {
+static void RunFramesWithinTheBound(drizel::Program& program) {
   static FrameWatch watch;
   for (int frame = 0; frame < kFrames; ++frame) {
     watch.Start(frame);
-    drizel::RunFrame();
+    drizel::RunFrame(program);
     watch.Stop();
   }
 }
@@ -141,11 +142,12 @@ static void FuzzRain(std::string_view input) {
   headless::UseVirtualClock(true);  // pacing waits take no real time
   headless::SetScreenSize(kScreenWidth, kScreenHeight);
   ClearKeyTable();
-  drizel::StartUp(arguments);
+  drizel::Program program;
+  drizel::StartUp(program, arguments);
   drizel::SeedRandom(kRainSeed);  // the same rain for the same input
-  drizel::InitRain();
-  RunFramesWithinTheBound();
-  drizel::ShutDown();
+  drizel::StartRainStyle(program.rain, program.options, program.frame);
+  RunFramesWithinTheBound(program);
+  drizel::ShutDown(program);
   Check(allocatedMemory == memoryBefore, "memory left after the shutdown");
   for (const headless::ShownBox& box : headless::ShownBoxes()) {
     Check(box.caption == "Welcome", "a box other than the welcome box: " + box.caption);

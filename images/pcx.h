@@ -24,17 +24,18 @@ void DecodePcx(const uint8_t* file, int32_t fileSize, const std::string& fileNam
 // What a PCX file in memory declares and holds, for a caller that asks more of a picture than
 // the loader does; nothing is logged or allocated.
 struct PcxMeasure {
-  bool hasHeader = false;  // the file has all 128 header bytes; nothing below is set otherwise
-  uint8_t manufacturer = 0;
-  uint8_t encoding = 0;
-  uint8_t bitsPerValue = 0;
-  uint8_t planes = 0;
-  int32_t width = 0;  // W and H as the header gives them, 0 or less when it gives no size
-  int32_t height = 0;
+  bool hasHeader = false;      // the file has all 128 header bytes; nothing below is set otherwise
+  uint8_t manufacturer = 0;    // header byte 0, 10 in a PCX file
+  uint8_t encoding = 0;        // header byte 2, 1 for run-length encoded data
+  uint8_t bitsPerValue = 0;    // header byte 3, bits of one value of a plane
+  uint8_t planes = 0;          // header byte 65, colour planes per line
+  int32_t width = 0;           // W and H as the header gives them, 0 or less when it gives no size
+  int32_t height = 0;          // likewise
   bool sizeUsable = false;     // the loader can make an image of that size
   int64_t valuesDeclared = 0;  // plane values the picture's lines take, when sizeUsable
   int64_t valuesHeld = 0;      // of those, how many the data holds, when sizeUsable
 };
+// Reads the header and walks the data of the fileSize bytes at file, never outside them.
 PcxMeasure MeasurePcx(const uint8_t* file, int32_t fileSize);
 
 }  // namespace zolt

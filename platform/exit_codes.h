@@ -19,9 +19,10 @@ enum class ExitReason {
   kNoMessageQueue,  // the window system could not start
 };
 
+// One exit code: why a run ends with it, the number, and how the help text names it.
 struct ExitCodeRow {
-  ExitReason reason;
-  int32_t code;
+  ExitReason reason;    // why the run ends
+  int32_t code;         // the process's exit status
   const char* name;     // the short name of the code
   const char* meaning;  // what the help text says of it
 };

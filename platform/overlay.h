@@ -20,7 +20,7 @@ constexpr uint32_t FourCc(char a, char b, char c, char d) {
   return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
          uint32_t(uint8_t(d)) << 24;
 }
-constexpr uint32_t FOURCC_R565 = FourCc('R', '5', '6', '5');
+constexpr uint32_t FOURCC_R565 = FourCc('R', '5', '6', '5');  // 16-bit RGB565 pixels
 constexpr uint32_t FOURCC_LUT8 = FourCc('L', 'U', 'T', '8');  // a palette screen mode
 static_assert(FOURCC_R565 == 0x35363552 && FOURCC_LUT8 == 0x3854554C);
 
@@ -35,13 +35,13 @@ constexpr uint32_t HWVIDEO_ERROR_USED = 9;
 
 // What the overlay can do (52 bytes). Fields not named are zero on the way in and not read.
 struct OverlayCaps {
-  uint32_t length = 0;
-  uint32_t unnamedFields[7] = {};
+  uint32_t length = 0;              // the record's size in bytes, set by the caller
+  uint32_t unnamedFields[7] = {};   // not read
   uint32_t screenColourFormat = 0;  // FOURCC of the screen mode
   uint32_t scanLineAlignment = 0;   // mask: source line pitches are rounded up with it
   uint32_t sourceFormatCount = 0;   // room in the list on the way in, formats on the way out
   uint32_t sourceFormatList = 0;    // short address of count FOURCCs, 0 for none
-  uint32_t lastUnnamedField = 0;
+  uint32_t lastUnnamedField = 0;    // not read
 };
 static_assert(sizeof(OverlayCaps) == 52);
 static_assert(offsetof(OverlayCaps, screenColourFormat) == 32);
@@ -51,14 +51,14 @@ static_assert(offsetof(OverlayCaps, sourceFormatList) == 44);
 
 // How the overlay is to show the source (56 bytes).
 struct OverlaySetup {
-  uint32_t length = 0;
-  Rect destination;  // on the desktop
-  uint32_t sourceWidth = 0;
-  uint32_t sourceHeight = 0;
-  uint32_t sourcePitch = 0;  // bytes from one row of the buffer to the next
-  uint32_t sourceFormat = 0;
-  uint32_t colourKey = 0;  // 0xRRGGBB: the overlay shows where the screen shows this colour
-  Rect source;             // left, bottom, right, top of the source; bottom - top rows
+  uint32_t length = 0;        // the record's size in bytes, set by the caller
+  Rect destination;           // on the desktop
+  uint32_t sourceWidth = 0;   // the buffer's width in pixels
+  uint32_t sourceHeight = 0;  // the buffer's height in rows
+  uint32_t sourcePitch = 0;   // bytes from one row of the buffer to the next
+  uint32_t sourceFormat = 0;  // FOURCC of the buffer's pixels
+  uint32_t colourKey = 0;     // 0xRRGGBB: the overlay shows where the screen shows this colour
+  Rect source;                // left, bottom, right, top of the source; bottom - top rows
 };
 static_assert(sizeof(OverlaySetup) == 56);
 static_assert(offsetof(OverlaySetup, destination) == 4);
@@ -71,9 +71,10 @@ static_assert(offsetof(OverlaySetup, source) == 40);
 // counts rows downwards), in 64 bits, where no difference of two fields overflows. Not
 // positive on an axis without pixels.
 struct SourceSize {
-  int64_t width = 0;
-  int64_t height = 0;
+  int64_t width = 0;   // right - left
+  int64_t height = 0;  // bottom - top
 };
+// The size of the set-up's source rectangle.
 constexpr SourceSize SourceSizeOf(const OverlaySetup& setup) {
   return {int64_t{setup.source.right} - setup.source.left,
           int64_t{setup.source.bottom} - setup.source.top};

@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
+
+#include "platform/block_size.h"
 
 namespace zolt::platform {
 
@@ -20,8 +21,7 @@ class PageBuffer {
   // had.
   bool Assign(std::size_t bytes, uint8_t fill) {
     const std::size_t rounded = (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
-    block_.reset(bytes > 0 ? static_cast<uint8_t*>(std::aligned_alloc(kPageBytes, rounded))
-                           : nullptr);
+    block_.reset(bytes > 0 ? static_cast<uint8_t*>(AllocatePageBlock(rounded)) : nullptr);
     size_ = block_ != nullptr ? bytes : 0;
     if (block_ != nullptr) std::memset(block_.get(), fill, size_);
     return block_ != nullptr || bytes == 0;
@@ -40,7 +40,7 @@ class PageBuffer {
 
  private:
   struct FreeBlock {
-    void operator()(uint8_t* block) const { std::free(block); }
+    void operator()(uint8_t* block) const { FreePageBlock(block); }
   };
   std::unique_ptr<uint8_t, FreeBlock> block_;
   std::size_t size_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/processor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -15,8 +16,9 @@ namespace zolt::platform {
 #if defined(__x86_64__) || defined(__i386__)
 // CPUID exists when the ID bit (bit 21) of the flags register can be toggled.
 static bool CanToggleIdFlag() {
-  unsigned long before = 0;
-  unsigned long after = 0;
+  // Register-wide on every data model (a long is 32 bits on 64-bit Windows).
+  uintptr_t before = 0;
+  uintptr_t after = 0;
 #if defined(__x86_64__)
   asm volatile(
       "pushfq\n\t"

@@ -33,31 +33,31 @@ constexpr uint32_t KC_KEYUP = 0x0040;
 
 // One message taken from the queue.
 struct Message {
-  WindowHandle window = 0;
-  uint32_t code = 0;
-  MessageParam first = 0;
-  MessageParam second = 0;
+  WindowHandle window = 0;  // the window it is for
+  uint32_t code = 0;        // what happened: WM_PAINT, WM_CHAR, WM_CLOSE, ...
+  MessageParam first = 0;   // the code's first parameter
+  MessageParam second = 0;  // its second parameter
 };
 
 // A rectangle of the desktop with y counted upwards from the bottom edge of the screen. All
 // four edges belong to it: a whole 1024 x 768 screen is (0, 0, 1023, 767).
 struct Rect {
-  int32_t left = 0;
-  int32_t bottom = 0;
-  int32_t right = 0;
-  int32_t top = 0;
+  int32_t left = 0;    // the leftmost column
+  int32_t bottom = 0;  // the lowest row
+  int32_t right = 0;   // the rightmost column
+  int32_t top = 0;     // the highest row
 };
 
 // The size of the screen in pixels.
 struct ScreenSize {
-  int32_t width = 0;
-  int32_t height = 0;
+  int32_t width = 0;   // in pixels
+  int32_t height = 0;  // in pixels
 };
 
 // The two windows of a frame window; both 0 when none could be created.
 struct FrameWindow {
-  WindowHandle frame = 0;
-  WindowHandle client = 0;
+  WindowHandle frame = 0;   // the outer window, with its title and border
+  WindowHandle client = 0;  // the window inside it that is drawn in and gets the keys
 };
 
 // The key message for a PC scan code (set 1): the scan code lies in bits 24 to 31 of the

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the installation as a user gets it. Installs a build into a temporary prefix (as
-# the README does, under $HOME/.local with HOME a temporary folder), then checks that only the
+# docs/building.md does, under $HOME/.local with HOME a temporary folder), then checks that only the
 # public headers are there and that each compiles on its own, that man -l renders both man
-# pages without a warning, that the README's own program builds against the installed
-# library with find_package exactly as the README writes it, and that a program reads the
+# pages without a warning, that the library page's own program builds against the installed
+# library with find_package exactly as docs/library.md writes it, and that a program reads the
 # overlay's format list through the installed headers. Last, under Xvfb, it runs the
 # installed rain from an empty folder: with the prefix moved elsewhere (the files found beside
 # the program), with DRIZEL_DATA_DIR naming a copy of them, and with neither (exit code 103,
@@ -87,14 +87,14 @@ for page in drizel bgf; do
   fi
 done
 
-# 3. The README's program, from the README's own blocks, against the installed library.
+# 3. The library page's program, from the page's own blocks, against the installed library.
 mkdir -p "$work/readme"
-readme_script README.md demo >"$work/demo.sh"
+README_GROUPS=demo readme_script docs/library.md >"$work/demo.sh"
 if (cd "$work/readme" && HOME=$home bash "$work/demo.sh") >"$work/demo.log" 2>&1 &&
   grep -qx "320 x 200, first pixel 07E0" "$work/demo.log"; then
-  ok "the README's program builds with find_package and runs"
+  ok "the library page's program builds with find_package and runs"
 else
-  fail "the README's program:"
+  fail "the library page's program:"
   sed 's/^/  | /' "$work/demo.log" >&2
 fi
 

@@ -6,8 +6,9 @@
 # the SDL back end built without its X11 calls;
 # the installation (and a program built on the installed library), the Debian package, and
 # the display and the rain program end to end in X servers of their own (pytest, tests/e2e);
-# every runnable command of the README in a scratch clone; and the fuzz targets (their
-# corpora replayed, then a short run each). Fails when any step fails.
+# the Windows build with its unit tests under wine; every runnable command of the README in a
+# scratch clone; and the fuzz targets (their corpora replayed, then a short run each). Fails
+# when any step fails.
 #
 #   scripts/test.sh
 #
@@ -50,8 +51,8 @@ for preset in ci sanitize; do
     step "the installation: headers, man pages, a program on the library, the rain from anywhere"
     scripts/check-install.sh build/ci
     step "the Debian packages: the split, the sizes, the version and lintian"
-    scripts/check-package.sh build/ci
-    step "end to end under Xvfb (pytest, tests/e2e): the display on SDL, the rain program"
+    scripts/check-package.sh
+    step "end to end (pytest, tests/e2e): the display, the rain program, its terminal and lockers"
     # Debian's python3, which has python3-xlib and python3-pytest, whatever python3 is first
     # on the PATH.
     /usr/bin/python3 -m pytest -q tests/e2e --build build/ci
@@ -80,8 +81,16 @@ fi
 step "the web build: unit tests under node, the page in headless chromium"
 scripts/test-web.sh
 
-step "every runnable command of the README, in a scratch clone"
+step "the Windows build: cross-built with mingw-w64, the unit tests under wine"
+scripts/test-windows.sh
+
+step "every runnable command of the README and docs/, in a scratch clone"
 scripts/check-readme.sh
+
+step "the README's pictures, made anew from the program (into a scratch folder)"
+pictures=$(mktemp -d)
+scripts/make-pictures.sh build/ci "$pictures"
+rm -rf "$pictures"
 
 step "fuzzing: every corpus replayed, then every target fuzzed for a short time"
 scripts/fuzz-check.sh

@@ -6,9 +6,11 @@
 //   drizel.html?help                    --help, shown on the page
 //   drizel.html?cpu=plain               the vector paths off (ZOLT_CPU_PATH), for comparisons
 //
-// A name with a value is an option with that value, a name alone is an option without one,
-// and an item that does not begin with a letter is a positional value. The options that name
-// windows of the desktop have no meaning in a page and are refused here.
+// A name with a value is an option with that value, a name alone is an option without one (a
+// one-letter name takes one dash), and an item that begins with neither a letter nor a dash
+// (or with a dash and a digit, as a negative number) is a positional value. A name is the same option however many dashes come
+// before it; the options that name windows of the desktop have no meaning in a page and are
+// refused here, as is a lone "--", since positional values need none in an address.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function() {
@@ -16,20 +18,37 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var args = [];
   var environment = {};
   var refusal = '';
+  var seeHelp = '; see drizel.html?help';
   var decode = function(text) { return decodeURIComponent(text.replace(/\+/g, ' ')); };
-  location.search.substring(1).split('&').forEach(function(item) {
-    if (item === '' || refusal) return;
+  var take = function(item) {
     var equals = item.indexOf('=');
     var name = decode(equals < 0 ? item : item.substring(0, equals));
     var value = equals < 0 ? null : decode(item.substring(equals + 1));
-    if (!/^[A-Za-z]/.test(name)) {
+    if (!/^(-*[A-Za-z]|-+$)/.test(name)) {
       args.push(name);
+      return;
+    }
+    var spelled = name;
+    name = name.replace(/^-+/, '');
+    if (name === '') {
+      refusal = 'drizel: "' + spelled + '" has no meaning in a page' + seeHelp;
     } else if (name === 'cpu') {
       environment.ZOLT_CPU_PATH = value || '';
     } else if (desktopOnly.indexOf(name) >= 0) {
-      refusal = 'drizel: option --' + name + ' has no meaning in a page; see drizel.html?help';
+      refusal = 'drizel: option --' + name + ' has no meaning in a page' + seeHelp;
     } else {
-      args.push(value === null ? '--' + name : '--' + name + '=' + value);
+      var option = (name.length === 1 ? '-' : '--') + name;
+      args.push(value === null ? option : option + '=' + value);
+    }
+  };
+  location.search.substring(1).split('&').forEach(function(item) {
+    if (item === '' || refusal) return;
+    try {
+      take(item);
+    } catch (error) {
+      // decodeURIComponent's URIError: a "%" not followed by two hexadecimal digits, or
+      // escapes that do not make UTF-8.
+      refusal = 'drizel: the address has a malformed percent escape in "' + item + '"' + seeHelp;
     }
   });
 
@@ -63,6 +82,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     console.log(text);
   };
   Module.printErr = function(text) {
+    // A page has ?help where the desktop has --help.
+    text = text.replace('; see drizel --help', seeHelp);
     // The runtime's own notes are for the console only.
     if (!/^(warning|program exited)/.test(text)) errors.push(text);
     console.error(text);

@@ -28,7 +28,6 @@ struct OverlayState {
   platform::PageBuffer buffer;
   uint32_t bufferPitch = 0;
   std::size_t bufferRowBytes = 0;  // of the source, without the padding up to the pitch
-  bool updating = false;
   int32_t begins = 0;
   int32_t ends = 0;
   int32_t presented = 0;
@@ -57,6 +56,7 @@ uint32_t Outcome(OverlayCall call, uint32_t ownResult) {
 
 void ResetOverlayScript() {
   state = OverlayState{};
+  platform::ResetOverlayRules();
 }
 
 void QueueOverlayResult(OverlayCall call, uint32_t code) {
@@ -142,8 +142,9 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
 }
 
 uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
-                                         std::optional<SourceSize> source) {
+                                         std::optional<SourceSize> source, bool allowed) {
   state.setupRequests.push_back(setup);
+  if (!allowed) return HWVIDEO_ERROR;
   const uint32_t result =
       headless::Outcome(OverlayCall::kSetup, source ? HWVIDEO_DONE : HWVIDEO_ERROR_PARAMETER);
   if (result != HWVIDEO_DONE || !source) {
@@ -159,23 +160,24 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
   return result;
 }
 
-uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
+void backend::DropOverlaySource() {
+  state.buffer.Clear();
+}
+
+uint32_t backend::BeginOverlayUpdate(void*& buffer, bool allowed) {
   ++state.begins;
-  const uint32_t own = state.buffer.empty() ? HWVIDEO_ERROR : HWVIDEO_DONE;
+  const uint32_t own = !allowed || state.buffer.empty() ? HWVIDEO_ERROR : HWVIDEO_DONE;
   uint32_t result = headless::Outcome(OverlayCall::kBeginUpdate, own);
   if (result == HWVIDEO_DONE) result = own;  // without a buffer there is nothing to give
-  state.updating = result == HWVIDEO_DONE;
-  buffer = state.updating ? state.buffer.data() : nullptr;
+  buffer = result == HWVIDEO_DONE ? state.buffer.data() : nullptr;
   return result;
 }
 
-uint32_t EndOverlayUpdate() {
+uint32_t backend::EndOverlayUpdate(bool allowed) {
   ++state.ends;
-  const bool wasUpdating = state.updating;
-  state.updating = false;
   const uint32_t result =
-      headless::Outcome(OverlayCall::kEndUpdate, wasUpdating ? HWVIDEO_DONE : HWVIDEO_ERROR);
-  if (wasUpdating && result == HWVIDEO_DONE) {
+      headless::Outcome(OverlayCall::kEndUpdate, allowed ? HWVIDEO_DONE : HWVIDEO_ERROR);
+  if (allowed && result == HWVIDEO_DONE) {
     // The record takes the buffer as it is; the next update writes into the other one.
     state.buffer.Swap(state.shown);
     state.lastFrameCopied = false;
@@ -191,12 +193,9 @@ void UseNearestScaling(bool nearest) {
   state.nearest = nearest;
 }
 
-uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
+uint32_t backend::ShowOverlayFrame(const void* pixels, uint32_t pitch, bool allowed) {
+  if (!allowed || !state.acceptInPlace || state.buffer.empty()) return HWVIDEO_ERROR;
   const std::size_t rowBytes = state.bufferRowBytes;
-  if (!state.acceptInPlace || state.buffer.empty() || state.updating || pixels == nullptr ||
-      pitch < rowBytes) {
-    return HWVIDEO_ERROR;
-  }
   // A test asked for frames in place, so it reads them back: a copy in the buffer's layout.
   const std::size_t rows = state.buffer.size() / state.bufferPitch;
   if (!state.shown.Assign(state.buffer.size(), headless::kUnwrittenByte)) return HWVIDEO_ERROR;
@@ -210,9 +209,8 @@ uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
   return HWVIDEO_DONE;
 }
 
-void CloseOverlay() {
+void backend::CloseOverlay() {
   state.buffer.Clear();
-  state.updating = false;
 }
 
 }  // namespace zolt::platform

@@ -20,9 +20,9 @@ void ResetScript();
 
 // One message box as it was shown.
 struct ShownBox {
-  std::string caption;
-  std::string text;
-  uint32_t style = 0;
+  std::string caption;  // the box's title
+  std::string text;     // its message, lines as given
+  uint32_t style = 0;   // its buttons, icon and default, as MessageBox took them
 };
 
 // Queues the answer of the next box; boxes with no queued answer take their first button
@@ -53,10 +53,11 @@ void FailWindowCreation(bool fail);
 // The text WindowSystemError gives.
 constexpr const char* kWindowSystemError = "headless window system scripted to fail";
 
+// One frame window as it was created or attached.
 struct CreatedWindow {
-  std::string className;
-  std::string title;
-  bool fillScreen = false;
+  std::string className;    // the window class it was made of
+  std::string title;        // its title
+  bool fillScreen = false;  // made to cover the whole screen
   uint64_t attachedTo = 0;  // the other program's window for AttachFrameWindow, else 0
 };
 // Every frame window created or attached, oldest first. An attached window's client area is
@@ -74,11 +75,12 @@ void SetScreenSize(int32_t width, int32_t height);
 // borders) or a test sets it.
 void SetClientRect(const platform::Rect& client);
 
+// One SetFrameWindowPosition: the window's new place and size.
 struct WindowPosition {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t cx = 0;
-  int32_t cy = 0;
+  int32_t x = 0;   // left edge
+  int32_t y = 0;   // top edge
+  int32_t cx = 0;  // width
+  int32_t cy = 0;  // height
 };
 // Every SetFrameWindowPosition, oldest first. SetClientSize keeps the lower left corner of
 // the client area and gives it the new size.
@@ -154,11 +156,13 @@ void FailMillisecondCounter(bool fail);
 void HoldMillisecondCounter(uint32_t value);
 void ReleaseMillisecondCounter();
 
+// The periodic timer's operations, as TimerCalls records them.
 enum class TimerOperation { kCreate, kClose, kStart, kStop, kWait, kReset };
+// One call of the periodic timer.
 struct TimerCall {
-  TimerOperation operation;
-  int32_t period = 0;  // for kStart, in microseconds
-  bool operator==(const TimerCall&) const = default;
+  TimerOperation operation;                           // which operation was called
+  int32_t period = 0;                                 // for kStart, in microseconds
+  bool operator==(const TimerCall&) const = default;  // field by field
 };
 // Every call of the periodic timer's operations, oldest first. The timer posts its event in
 // real time; a wait that nothing could ever end fails at once.
@@ -167,12 +171,15 @@ const std::vector<TimerCall>& TimerCalls();
 int32_t SleepCount();
 uint64_t SleptMilliseconds();
 
+// One tone that the beep played.
 struct Tone {
-  uint32_t frequency = 0;
-  uint32_t duration = 0;
-  bool operator==(const Tone&) const = default;
+  uint32_t frequency = 0;                        // in hertz
+  uint32_t duration = 0;                         // in milliseconds
+  bool operator==(const Tone&) const = default;  // field by field
 };
+// Every tone played, oldest first.
 const std::vector<Tone>& Beeps();
+// Whether the program asked for idle priority.
 bool IdlePriorityRequested();
 
 }  // namespace zolt::headless

@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <deque>
-#include <map>
 #include <sstream>
 #include <string>
 
 #include "platform/back_end.h"
+#include "platform/key_table.h"
 #include "platform/present_choice.h"
-#include "platform/sdl/sdl_scan_codes.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
@@ -21,8 +19,6 @@ namespace zolt::platform::sdl {
 
 namespace {
 
-constexpr WindowHandle kFrame = 1;
-constexpr WindowHandle kClient = 2;
 // A windowed frame starts at this size and is placed and sized by SetFrameWindowPosition.
 constexpr int kFirstWidth = 640;
 constexpr int kFirstHeight = 480;
@@ -31,12 +27,9 @@ constexpr Uint32 kBorderWaitMilliseconds = 10;
 
 struct WindowState {
   bool videoStarted = false;
-  std::map<std::string, WindowProcedureFunction> classes;
   SDL_Window* window = nullptr;
-  WindowProcedureFunction clientProcedure = nullptr;
   bool foreign = false;  // the window belongs to another program
   bool pointerWanted = true;
-  std::deque<Message> queue;
 };
 
 WindowState state;
@@ -81,14 +74,6 @@ void QueryBorders(SDL_Window* window, int& top, int& left, int& bottom, int& rig
   top = left = bottom = right = 0;
 }
 
-void QueueForClient(uint32_t code, MessageParam first = 0, MessageParam second = 0) {
-  state.queue.push_back({kClient, code, first, second});
-}
-
-MessageParam PackSize(int width, int height) {
-  return static_cast<uint16_t>(width) | static_cast<uint32_t>(static_cast<uint16_t>(height)) << 16;
-}
-
 void TranslateWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_MOVED:
@@ -101,8 +86,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
       QueueForClient(WM_SIZE, 0, PackSize(event.data1, event.data2));
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      QueueForClient(WM_ERASEBACKGROUND);
-      QueueForClient(WM_PAINT);
+      QueueExposure();
       break;
     default:
       break;
@@ -189,15 +173,13 @@ bool StartSdlVideo() {
   return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
-// Takes a new window for the class's procedure and tells the procedure it exists.
-FrameWindow AdoptWindow(SDL_Window* window, WindowProcedureFunction procedure, bool foreign) {
-  if (window == nullptr) return {};
+// Takes a new window for the frame window; false when there is none.
+bool AdoptWindow(SDL_Window* window, bool foreign) {
+  if (window == nullptr) return false;
   state.window = window;
   state.foreign = foreign;
   SDL_StopTextInput();  // keys only; no text composition
-  state.clientProcedure = procedure;
-  state.clientProcedure(kClient, WM_CREATE, 0, 0);
-  return {kFrame, kClient};
+  return true;
 }
 
 // Turns SDL's events into the window's messages. SDL_QUIT stands for the close request: SDL
@@ -209,8 +191,9 @@ void TranslateEvent(const SDL_Event& event) {
       SwitchFullScreenOnItsKeys(event.key);
       [[fallthrough]];
     case SDL_KEYUP:
-      state.queue.push_back(KeyMessage(kClient, PcScanCode(event.key.keysym.scancode),
-                                       event.type == SDL_KEYUP, event.key.repeat != 0));
+      // SDL's scancodes are the keys' USB HID usages.
+      QueueKeyForClient(PcScanCodeOfUsage(event.key.keysym.scancode), event.type == SDL_KEYUP,
+                        event.key.repeat != 0);
       break;
     case SDL_QUIT:
       QueueForClient(WM_CLOSE);
@@ -228,9 +211,7 @@ void TakeSdlEvents() {
   if (!state.videoStarted) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
-  // A stop signal, and the loss of the window of another program, ask for what the close
-  // button asks for; a stop signal is held until there is a window to close.
-  if (state.window != nullptr && TakeStopRequest()) QueueForClient(WM_CLOSE);
+  // The loss of the window of another program asks for what the close button asks for.
   if (x11::TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
 
@@ -274,36 +255,26 @@ std::string WindowSystemError() {
   return error != nullptr && error[0] != '\0' ? error : "unknown SDL error";
 }
 
-void RegisterWindowClass(const std::string& className, WindowProcedureFunction procedure) {
-  state.classes[className] = procedure;
-}
-
-FrameWindow CreateFrameWindow(const std::string& className, const std::string& title,
+bool backend::OpenFrameWindow(const std::string& /*className*/, const std::string& title,
                               bool fillScreen) {
-  const auto found = state.classes.find(className);
-  if (!state.videoStarted || found == state.classes.end()) return {};
-  if (sdl::VideoDriverShowsNothing()) return {};
-  if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
-
+  if (!state.videoStarted || sdl::VideoDriverShowsNothing()) return false;
   const Uint32 flags =
       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                        sdl::kFirstWidth, sdl::kFirstHeight, flags);
   if (window != nullptr) x11::CoverScreenWithoutWindowManager(window);
-  return sdl::AdoptWindow(window, found->second, false);
+  return sdl::AdoptWindow(window, false);
 }
 
-FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindow) {
-  const auto found = state.classes.find(className);
-  if (!state.videoStarted || found == state.classes.end() || nativeWindow == 0) return {};
-  if (state.window != nullptr) DestroyFrameWindow(sdl::kFrame);
+bool backend::AttachNativeWindow(const std::string& /*className*/, uint64_t nativeWindow) {
+  if (!state.videoStarted) return false;
   const bool exists =
       LowerCase(SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
   x11::CloseOwnConnection();
   if (!exists) {
     SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
-    return {};
+    return false;
   }
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
@@ -312,41 +283,25 @@ FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindo
     x11::FollowForeignWindow(window);
     x11::WatchHostWindow(window);
   }
-  return sdl::AdoptWindow(window, found->second, true);
+  return sdl::AdoptWindow(window, true);
 }
 
 uint64_t RootWindowId() {
   return x11::RootWindowId();
 }
 
-void DestroyFrameWindow(WindowHandle frame) {
-  if (frame != sdl::kFrame || state.window == nullptr) return;
+void backend::CloseFrameWindow() {
+  if (state.window == nullptr) return;
   // A hidden pointer would stay hidden over a window of another program that outlives us.
   SDL_ShowCursor(SDL_ENABLE);
-  CloseOverlay();
   SDL_DestroyWindow(state.window);
   x11::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
-  state.clientProcedure = nullptr;
-  state.queue.clear();
 }
 
-bool PeekMessage(Message& message) {
+void backend::TakeNativeEvents() {
   sdl::TakeSdlEvents();
-  if (state.queue.empty()) return false;
-  message = state.queue.front();
-  state.queue.pop_front();
-  return true;
-}
-
-uint32_t DispatchMessage(const Message& message) {
-  if (message.window != sdl::kClient || state.clientProcedure == nullptr) return 0;
-  return state.clientProcedure(message.window, message.code, message.first, message.second);
-}
-
-void PostMessage(WindowHandle window, uint32_t code, MessageParam first, MessageParam second) {
-  state.queue.push_back({window, code, first, second});
 }
 
 uint32_t DefaultWindowProcedure(WindowHandle /*window*/, uint32_t code, MessageParam /*first*/,
@@ -363,7 +318,7 @@ ScreenSize QueryScreenSize() {
 }
 
 void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx, int32_t cy) {
-  if (frame != sdl::kFrame || state.window == nullptr) return;
+  if (frame != kFrameWindow || state.window == nullptr) return;
   int top = 0, left = 0, bottom = 0, right = 0;
   sdl::QueryBorders(state.window, top, left, bottom, right);
   SDL_SetWindowSize(state.window, std::max(1, cx - left - right), std::max(1, cy - top - bottom));
@@ -374,12 +329,12 @@ void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx
 }
 
 void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
-  if (frame != sdl::kFrame || state.window == nullptr || state.foreign) return;
+  if (frame != kFrameWindow || state.window == nullptr || state.foreign) return;
   SDL_SetWindowSize(state.window, std::max(1, width), std::max(1, height));
 }
 
 Rect ClientRectOnDesktop(WindowHandle client) {
-  if (client != sdl::kClient || state.window == nullptr) return {};
+  if (client != kClientWindow || state.window == nullptr) return {};
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(state.window, &x, &y);
   SDL_GetWindowSize(state.window, &width, &height);
@@ -387,7 +342,7 @@ Rect ClientRectOnDesktop(WindowHandle client) {
 }
 
 void PaintClientArea(WindowHandle client, uint32_t rgb) {
-  if (client == sdl::kClient) sdl::PaintOverlayBackground(rgb);
+  if (client == kClientWindow) sdl::PaintOverlayBackground(rgb);
 }
 
 void ShowSystemPointer(bool show) {

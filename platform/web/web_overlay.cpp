@@ -26,7 +26,6 @@ struct OverlayState {
   FrameScale scale;
   PageBuffer buffer;     // what the program writes during an update, rows sourcePitch apart
   PageBuffer converted;  // the canvas's pixels, four bytes each
-  bool updating = false;
 };
 
 OverlayState state;
@@ -79,12 +78,9 @@ uint32_t QueryOverlayCaps(OverlayCaps& caps) {
 }
 
 uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
-                                         std::optional<SourceSize> source) {
-  if (!state.open || state.updating) return HWVIDEO_ERROR;
-  if (!source) {
-    web::DropSource();
-    return HWVIDEO_ERROR_PARAMETER;
-  }
+                                         std::optional<SourceSize> source, bool allowed) {
+  if (!state.open || !allowed) return HWVIDEO_ERROR;
+  if (!source) return HWVIDEO_ERROR_PARAMETER;
   const auto width = static_cast<int32_t>(source->width);
   const auto height = static_cast<int32_t>(source->height);
   const std::size_t bufferBytes = std::size_t{setup.sourcePitch} * height;
@@ -95,7 +91,6 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
                         ScaleFilter::kNearest) ||
         !state.buffer.Assign(bufferBytes, 0) ||
         !state.converted.Assign(static_cast<std::size_t>(width) * height * 4, 0)) {
-      web::DropSource();
       return HWVIDEO_ERROR_LOW_VRAM;
     }
     state.configured = true;
@@ -107,27 +102,25 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
   return HWVIDEO_DONE;
 }
 
-uint32_t BeginOverlayUpdate(void*& buffer, uint32_t& /*flag*/) {
-  buffer = nullptr;
-  if (!state.configured || state.updating) return HWVIDEO_ERROR;
+void backend::DropOverlaySource() {
+  web::DropSource();
+}
+
+uint32_t backend::BeginOverlayUpdate(void*& buffer, bool allowed) {
+  if (!allowed) return HWVIDEO_ERROR;
   buffer = state.buffer.data();
-  state.updating = true;
   return HWVIDEO_DONE;
 }
 
-uint32_t EndOverlayUpdate() {
-  if (!state.updating) return HWVIDEO_ERROR;
-  state.updating = false;
+uint32_t backend::EndOverlayUpdate(bool allowed) {
+  if (!allowed) return HWVIDEO_ERROR;
   web::ShowConverted(state.buffer.data(), state.setup.sourcePitch);
   return HWVIDEO_DONE;
 }
 
 // The conversion reads the program's frame where it lies, so no copy is needed.
-uint32_t ShowOverlayFrame(const void* pixels, uint32_t pitch) {
-  if (!state.configured || state.updating || pixels == nullptr ||
-      pitch < static_cast<uint32_t>(state.width) * 2) {
-    return HWVIDEO_ERROR;
-  }
+uint32_t backend::ShowOverlayFrame(const void* pixels, uint32_t pitch, bool allowed) {
+  if (!allowed) return HWVIDEO_ERROR;
   web::ShowConverted(pixels, pitch);
   return HWVIDEO_DONE;
 }
@@ -137,7 +130,7 @@ void UseNearestScaling(bool nearest) {
 }
 
 // The canvas keeps the last frame drawn.
-void CloseOverlay() {
+void backend::CloseOverlay() {
   state = web::OverlayState{};
 }
 

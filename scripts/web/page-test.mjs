@@ -124,6 +124,12 @@ try {
     ['?zoom=9', /^drizel: bad value "9" for --zoom/, 'refused'],
     ['?colour=mauve', /bad value "mauve" for --colour/, null],
     ['?window', /drizel: option --window has no meaning in a page/, null],
+    ['?--window', /drizel: option --window has no meaning in a page/, null],
+    ['?no-welcome&-root', /drizel: option --root has no meaning in a page/, null],
+    ['?--&--window', /drizel: "--" has no meaning in a page/, null],
+    ['?%2D%2Dwindow-id=5', /drizel: option --window-id has no meaning in a page/, null],
+    ['?%', /drizel: the address has a malformed percent escape in "%"/, null],
+    ['?no-welcome&%E0%A4%A', /malformed percent escape in "%E0%A4%A"/, null],
     ['?no-welcome&30000&30000', /the display cannot show frames of 30000 x 30000 pixels/, null],
   ]) {
     page = await open(browser, url, query);

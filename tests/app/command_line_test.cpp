@@ -45,6 +45,7 @@ TEST(ReadInteger, ReadsSignsBasesAndSpoilsOnAnyStrayCharacter) {
 }
 
 TEST(ReadCommandLine, PositionalArgumentsAndTheColumnCount) {
+  FrameSettings s;
   struct Case {
     std::vector<std::string> arguments;
     int32_t width, height, rate;
@@ -64,14 +65,14 @@ TEST(ReadCommandLine, PositionalArgumentsAndTheColumnCount) {
       {{"640", "480", "30", "5", "99"}, 640, 480, 30, 30, 5.0},
   };
   for (const Case& c : cases) {
-    ReadCommandLine(c.arguments);
+    ReadCommandLine(c.arguments, s);
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    EXPECT_EQ(frameWidth, c.width);
-    EXPECT_EQ(frameHeight, c.height);
-    EXPECT_EQ(frameRate, c.rate);
-    EXPECT_EQ(columnCount, c.columns);
-    EXPECT_EQ(minScrollSpeed, c.minSpeed);
-    EXPECT_EQ(scrollSpeedRange, 10.0);
+    EXPECT_EQ(s.width, c.width);
+    EXPECT_EQ(s.height, c.height);
+    EXPECT_EQ(s.rate, c.rate);
+    EXPECT_EQ(s.columnCount, c.columns);
+    EXPECT_EQ(s.minScrollSpeed, c.minSpeed);
+    EXPECT_EQ(s.scrollSpeedRange, 10.0);
   }
 }
 
@@ -97,80 +98,101 @@ TEST(UsageText, IsTheUsageScreenByteForByte) {
 }
 
 TEST(ParseCommandLineDeathTest, EveryHelpWordShowsTheUsageAndExitsZero) {
+  FrameSettings s;
   for (const char* word : {"?", "h", "help", "/h", "/?", "/help"}) {
-    EXPECT_EXIT(ParseCommandLine({word}), ::testing::ExitedWithCode(0), "") << word;
+    EXPECT_EXIT(ParseCommandLine({word}, s), ::testing::ExitedWithCode(0), "") << word;
   }
 }
 
 using ParameterFileTest = zolt::test::InTempDir;
 
 TEST_F(ParameterFileTest, OtherCaseOrPrefixIsAFileNameAndMissingFilesKeepTheDefaults) {
+  FrameSettings s;
   for (const char* word : {"HELP", "-h", "800"}) {
     ::testing::internal::CaptureStderr();
-    ReadCommandLine({word});
+    ReadCommandLine({word}, s);
     const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(frameWidth, 640);
-    EXPECT_EQ(frameHeight, 480);
-    EXPECT_EQ(frameRate, 25);
+    EXPECT_EQ(s.width, 640);
+    EXPECT_EQ(s.height, 480);
+    EXPECT_EQ(s.rate, 25);
     EXPECT_NE(error.find(word), std::string::npos) << error;
   }
 }
 
+TEST_F(ParameterFileTest, AFileNamedLikeASizeIsStillAParameterFile) {
+  FrameSettings s;
+  zolt::test::WriteWholeFile("800x600", "1024 768\n");
+  ReadCommandLine({"800x600"}, s);
+  EXPECT_EQ(s.width, 1024);
+  EXPECT_EQ(UnusableValueLine(s), "");
+  // A word that only looks a little like a size is a parameter file as ever.
+  for (const char* word : {"800x", "x600", "800x600x2", "0x1A"}) {
+    ::testing::internal::CaptureStderr();
+    ReadCommandLine({word}, s);
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << word;
+    EXPECT_EQ(UnusableValueLine(s), "") << word;
+  }
+}
+
 TEST_F(ParameterFileTest, ReadsUpToFourValuesWithComments) {
+  FrameSettings s;
   zolt::test::WriteWholeFile("rain.txt",
                              "# a big slow rain\n800 600   # the frame\n\t$1E # rate\n3\n7\n");
-  ReadCommandLine({"rain.txt"});
-  EXPECT_EQ(frameWidth, 800);
-  EXPECT_EQ(frameHeight, 600);
-  EXPECT_EQ(frameRate, 30);
-  EXPECT_EQ(minScrollSpeed, 3.0);
-  EXPECT_EQ(columnCount, 38);
+  ReadCommandLine({"rain.txt"}, s);
+  EXPECT_EQ(s.width, 800);
+  EXPECT_EQ(s.height, 600);
+  EXPECT_EQ(s.rate, 30);
+  EXPECT_EQ(s.minScrollSpeed, 3.0);
+  EXPECT_EQ(s.columnCount, 38);
 
   zolt::test::WriteWholeFile("short.txt", "1024\n");
-  ReadCommandLine({"short.txt"});
-  EXPECT_EQ(frameWidth, 1024);
-  EXPECT_EQ(frameHeight, 480);
-  EXPECT_EQ(frameRate, 25);
-  EXPECT_EQ(minScrollSpeed, 10.0);
+  ReadCommandLine({"short.txt"}, s);
+  EXPECT_EQ(s.width, 1024);
+  EXPECT_EQ(s.height, 480);
+  EXPECT_EQ(s.rate, 25);
+  EXPECT_EQ(s.minScrollSpeed, 10.0);
 }
 
 using ParameterFileDeathTest = zolt::test::InTempDir;
 
 TEST_F(ParameterFileDeathTest, AMinFromTheFileIsHeldAgainstTheFrameHeight) {
+  FrameSettings s;
   zolt::test::WriteWholeFile("low.txt", "640 9\n");
-  ParseCommandLine({"low.txt"});
-  EXPECT_EQ(frameHeight, 9);
+  ParseCommandLine({"low.txt"}, s);
+  EXPECT_EQ(s.height, 9);
   zolt::test::WriteWholeFile("fast.txt", "640 9 25 10\n");
-  EXPECT_EXIT(ParseCommandLine({"fast.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
+  EXPECT_EXIT(ParseCommandLine({"fast.txt"}, s), ::testing::ExitedWithCode(kUsageExitCode),
               "minimum scroll speed 10 .*frame height 9");
 }
 
 TEST_F(ParameterFileTest, OnlyARegularFileIsReadAndOnlyItsFirst64Kilobytes) {
+  FrameSettings s;
   for (const zolt::test::NotARegularFile& kind : zolt::test::NotRegularFiles()) {
     SCOPED_TRACE(kind.kind);
     kind.make("rain.txt");
     ::testing::internal::CaptureStderr();
     {
       const zolt::test::HangGuard guard;
-      ReadCommandLine({"rain.txt"});
+      ReadCommandLine({"rain.txt"}, s);
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "drizel: cannot read the parameter file \"rain.txt\"; using the defaults\n");
-    EXPECT_EQ(frameWidth, 640);
-    EXPECT_EQ(frameHeight, 480);
+    EXPECT_EQ(s.width, 640);
+    EXPECT_EQ(s.height, 480);
     std::filesystem::remove("rain.txt");
   }
   // The rate lies just past the first 64 KB and is never read.
   const std::string frame = "800 600\n#";
   zolt::test::WriteWholeFile("rain.txt",
                              frame + std::string(kParameterFileLimit - frame.size(), '#') + "\n30");
-  ReadCommandLine({"rain.txt"});
-  EXPECT_EQ(frameWidth, 800);
-  EXPECT_EQ(frameHeight, 600);
-  EXPECT_EQ(frameRate, 25);
+  ReadCommandLine({"rain.txt"}, s);
+  EXPECT_EQ(s.width, 800);
+  EXPECT_EQ(s.height, 600);
+  EXPECT_EQ(s.rate, 25);
 }
 
 TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
+  FrameSettings s;
   struct Case {
     std::vector<std::string> arguments;
     const char* message;
@@ -188,27 +210,32 @@ TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
       {{"1260", "1", "25", "2147483647"}, "minimum scroll speed 2147483647 .*frame height 1"},
       {{"640", "480", "25", "481"}, "minimum scroll speed 481 .*frame height 480"},
       {{"640", "9", "25", "10"}, "minimum scroll speed 10 .*frame height 9"},
+      {{"800x600"},
+       "^drizel: \"800x600\" is a size in one word; give it as two values: drizel 800 600\n"},
+      {{"1920X1080", "30"}, "\"1920X1080\" is a size .*: drizel 1920 1080\n"},
+      {{"640", "480x2"}, "\"480x2\" is a size .*: drizel 480 2\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT(ParseCommandLine(c.arguments), ::testing::ExitedWithCode(kUsageExitCode),
+    EXPECT_EXIT(ParseCommandLine(c.arguments, s), ::testing::ExitedWithCode(kUsageExitCode),
                 c.message);
   }
 }
 
 TEST(ParseCommandLine, UsableValuesAtTheLimitsPass) {
-  ParseCommandLine({"21", "1", "1000", "1"});
-  EXPECT_EQ(columnCount, 1);
-  ParseCommandLine({"33322", "480", "25", "480"});  // the last column at x 32767
-  EXPECT_EQ(columnCount, 60);
-  EXPECT_EQ(minScrollSpeed, 480.0);
-  ParseCommandLine({"640", "480", "0"});
-  EXPECT_EQ(frameRate, 0);
+  FrameSettings s;
+  ParseCommandLine({"21", "1", "1000", "1"}, s);
+  EXPECT_EQ(s.columnCount, 1);
+  ParseCommandLine({"33322", "480", "25", "480"}, s);  // the last column at x 32767
+  EXPECT_EQ(s.columnCount, 60);
+  EXPECT_EQ(s.minScrollSpeed, 480.0);
+  ParseCommandLine({"640", "480", "0"}, s);
+  EXPECT_EQ(s.rate, 0);
   // The default MIN is no limit on a frame lower than it; only a given one is.
   for (const std::vector<std::string>& lowFrame :
        {std::vector<std::string>{"21", "1"}, {"640", "9"}, {"640", "9", "25"}}) {
-    ParseCommandLine(lowFrame);
-    EXPECT_EQ(frameHeight, ReadInteger(lowFrame[1]));
-    EXPECT_EQ(minScrollSpeed, kDefaultMinScrollSpeed);
+    ParseCommandLine(lowFrame, s);
+    EXPECT_EQ(s.height, ReadInteger(lowFrame[1]));
+    EXPECT_EQ(s.minScrollSpeed, kDefaultMinScrollSpeed);
   }
 }
 

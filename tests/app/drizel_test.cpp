@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/data_folders.h"
+#include "app/display_mode.h"
 #include "app/drizel.h"
 #include "app/glyph_atlas.h"
 #include "app/options.h"
@@ -38,9 +40,10 @@ class DrizelTest : public zolt::test::InTempDir {
   }
   void TearDown() override {
     zolt::SetFrameRate(0);
-    options = Options{};
     InTempDir::TearDown();
   }
+
+  Program program_;
 };
 
 TEST_F(DrizelTest, EscapeEndsTheRunWithNothingLeftBehind) {
@@ -72,10 +75,10 @@ TEST_F(DrizelTest, ClosingTheWindowEndsTheRunToo) {
 }
 
 TEST_F(DrizelTest, FirstFramesShowGreenGlyphsThatMoveDown) {
-  StartUp({"320", "240", "0"});
-  RunFrame();
+  StartUp(program_, {"320", "240", "0"});
+  RunFrame(program_);
   const std::vector<uint8_t> first = zolt::headless::LastPresentedFrame();
-  RunFrame();
+  RunFrame(program_);
   const std::vector<uint8_t>& second = zolt::headless::LastPresentedFrame();
   int green = 0;
   for (std::size_t i = 0; i + 1 < second.size(); i += 2) {
@@ -84,20 +87,20 @@ TEST_F(DrizelTest, FirstFramesShowGreenGlyphsThatMoveDown) {
   }
   EXPECT_GT(green, 320 * 240 / 50);
   EXPECT_NE(first, second);
-  ShutDown();
+  ShutDown(program_);
   EXPECT_EQ(zolt::allocatedMemory, 0);
 }
 
 TEST_F(DrizelTest, EscapeStillLetsTheTurnHandleItsKeys) {
-  StartUp({"320", "200", "0"});
+  StartUp(program_, {"320", "200", "0"});
   QueueKey(kScanQ, false);
   QueueKey(kScanEscape, false);
-  EXPECT_FALSE(RunFrame());
+  EXPECT_FALSE(RunFrame(program_));
   EXPECT_EQ(zolt::headless::Beeps().size(), 1u);
   EXPECT_EQ(zolt::headless::Beeps()[0], (zolt::headless::Tone{1440, 20}));
   EXPECT_TRUE(zolt::pacingOn);  // Q turned pacing on
   EXPECT_NE(zolt::KeyTable[kKeyEscape], 0);
-  ShutDown();
+  ShutDown(program_);
 }
 
 // The pacing state before the keys, the keys pending, and the state after.
@@ -126,7 +129,7 @@ TEST_P(KeyActionTest, ActsInTheOrderQWE) {
   zolt::useSystemTimer = c.systemTimerBefore;
   if (c.pacingBefore) zolt::SetFrameRate(kKeyFrameRate);
   for (int key : c.keys) zolt::KeyTable[key] = 1;
-  HandleKeys();
+  HandleKeys(false);
   EXPECT_EQ(zolt::pacingOn, c.pacingAfter);
   EXPECT_EQ(zolt::useSystemTimer, c.systemTimerAfter);
   EXPECT_EQ(zolt::headless::Beeps().size(), c.beeps);
@@ -147,95 +150,98 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST_F(DrizelTest, RateZeroStartsUnpacedAndQThenPacesByPolling) {
-  StartUp({"320", "200", "0"});
+  StartUp(program_, {"320", "200", "0"});
   EXPECT_FALSE(zolt::pacingOn);
   EXPECT_FALSE(zolt::useSystemTimer);
   zolt::KeyTable[kKeyQ] = 1;
-  HandleKeys();
+  HandleKeys(false);
   EXPECT_TRUE(zolt::pacingOn);
   EXPECT_FALSE(zolt::useSystemTimer);
-  ShutDown();
+  ShutDown(program_);
 }
 
 TEST_F(DrizelTest, AWindowOfTheFrameSizeWithoutTheWelcomeBox) {
-  StartUp({"--window", "--no-welcome", "800", "600", "0"});
+  StartUp(program_, {"--window", "--no-welcome", "800", "600", "0"});
   ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
   EXPECT_FALSE(zolt::headless::CreatedWindows()[0].fillScreen);
   EXPECT_TRUE(zolt::headless::ShownBoxes().empty());
   EXPECT_EQ(zolt::ClientAreaSize().width, 800);
   EXPECT_EQ(zolt::ClientAreaSize().height, 600);
-  EXPECT_EQ(frameWidth, 800);
+  EXPECT_EQ(program_.frame.width, 800);
   EXPECT_FALSE(zolt::headless::SystemPointerShown());
-  ShutDown();
+  ShutDown(program_);
   EXPECT_TRUE(zolt::headless::SystemPointerShown());
 }
 
 TEST_F(DrizelTest, AZoomedFrameFollowsTheWindowAndIsLaidOutAgainAfterAResize) {
-  StartUp({"--zoom", "2", "640", "480", "0"});
-  EXPECT_EQ(frameWidth, 512);  // the 1024 x 768 screen halved
-  EXPECT_EQ(frameHeight, 384);
-  EXPECT_EQ(frameImage.width, 512);
-  EXPECT_EQ(columnCount, 24);
+  StartUp(program_, {"--zoom", "2", "640", "480", "0"});
+  EXPECT_EQ(program_.frame.width, 512);  // the 1024 x 768 screen halved
+  EXPECT_EQ(program_.frame.height, 384);
+  EXPECT_EQ(program_.frameImage.width, 512);
+  EXPECT_EQ(program_.frame.columnCount, 24);
   EXPECT_TRUE(zolt::headless::NearestScaling());
-  RunFrame();
+  RunFrame(program_);
   EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 512u * 384 * 2);
 
   zolt::headless::QueueWindowSized({0, 0, 799, 599});
-  RunFrame();
-  EXPECT_EQ(frameWidth, 400);
-  EXPECT_EQ(frameHeight, 300);
-  EXPECT_EQ(frameImage.width, 400);
-  EXPECT_EQ(backgroundImage.height, 300);
-  EXPECT_EQ(columnCount, 19);
+  RunFrame(program_);
+  EXPECT_EQ(program_.frame.width, 400);
+  EXPECT_EQ(program_.frame.height, 300);
+  EXPECT_EQ(program_.frameImage.width, 400);
+  EXPECT_EQ(program_.backgroundImage.height, 300);
+  EXPECT_EQ(program_.frame.columnCount, 19);
   EXPECT_EQ(zolt::screenWidth, 400);
   const zolt::platform::OverlaySetup& setup = zolt::headless::SetupRequests().back();
   EXPECT_EQ(setup.source.right, 400);
   EXPECT_EQ(setup.destination.right, 799);
-  RunFrame();
+  RunFrame(program_);
   EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 400u * 300 * 2);
-  ShutDown();
+  ShutDown(program_);
   EXPECT_EQ(zolt::allocatedMemory, 0);
 }
 
 TEST_F(DrizelTest, AFrameOfAnySizeIsClearedAndShownWhole) {
   // 400 x 300 and 490 x 266 end 128 and 72 bytes into a 256-byte block.
-  StartUp({"--zoom", "2", "--no-welcome", "640", "480", "0"});
+  StartUp(program_, {"--zoom", "2", "--no-welcome", "640", "480", "0"});
   for (const zolt::platform::Rect& window :
        {zolt::platform::Rect{0, 0, 799, 599}, zolt::platform::Rect{0, 0, 979, 531}}) {
     zolt::headless::QueueWindowSized(window);
-    RunFrame();
-    SCOPED_TRACE(testing::Message() << frameWidth << " x " << frameHeight);
-    ASSERT_EQ(frameWidth * 2, window.right + 1);
+    RunFrame(program_);
+    SCOPED_TRACE(testing::Message() << program_.frame.width << " x " << program_.frame.height);
+    ASSERT_EQ(program_.frame.width * 2, window.right + 1);
     // Glyph pixels everywhere, then a frame without a glyph: every pixel is background.
-    zolt::FillImage(frameImage, 0xFFFF);
-    const std::vector<RainColumn> rain = columns;
-    columns.clear();
-    RunFrame();
-    columns = rain;
+    zolt::FillImage(program_.frameImage, 0xFFFF);
+    const std::vector<RainColumn> rain = program_.rain.columns;
+    program_.rain.columns.clear();
+    RunFrame(program_);
+    program_.rain.columns = rain;
     const std::vector<uint8_t>& shown = zolt::headless::LastPresentedFrame();
-    ASSERT_EQ(shown.size(), static_cast<std::size_t>(frameWidth) * frameHeight * 2);
+    ASSERT_EQ(shown.size(),
+              static_cast<std::size_t>(program_.frame.width) * program_.frame.height * 2);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0), static_cast<std::ptrdiff_t>(shown.size()));
-    EXPECT_EQ(std::count(frameImage.pixels, frameImage.pixels + frameWidth * frameHeight, 0),
-              frameWidth * frameHeight);
+    EXPECT_EQ(
+        std::count(program_.frameImage.pixels,
+                   program_.frameImage.pixels + program_.frame.width * program_.frame.height, 0),
+        program_.frame.width * program_.frame.height);
   }
-  ShutDown();
+  ShutDown(program_);
 }
 
 TEST_F(DrizelTest, ASaverWindowHasNoWelcomeBoxNoBeepAndAFrameOfItsSize) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--window-id", "0x1c00007"}, std::vector<std::string>{"--root"}}) {
     zolt::headless::ResetScript();
-    StartUp(arguments);
+    StartUp(program_, arguments);
     ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
     EXPECT_EQ(zolt::headless::CreatedWindows()[0].attachedTo,
               arguments[0] == "--root" ? zolt::headless::kRootWindowId : 0x1c00007u);
     EXPECT_TRUE(zolt::headless::ShownBoxes().empty());
-    EXPECT_EQ(frameWidth, 1024);
-    EXPECT_EQ(frameHeight, 768);
+    EXPECT_EQ(program_.frame.width, 1024);
+    EXPECT_EQ(program_.frame.height, 768);
     zolt::KeyTable[kKeyQ] = 1;
-    HandleKeys();
+    HandleKeys(InSaverWindow(program_.options));
     EXPECT_TRUE(zolt::headless::Beeps().empty());
-    ShutDown();
+    ShutDown(program_);
   }
 }
 
@@ -253,53 +259,53 @@ TEST_F(DrizelTest, ASaverWindowZoomsByItsHeightUnlessAZoomIsGiven) {
   };
   for (const Case& c : cases) {
     zolt::headless::ResetScript();
-    options = Options{};
+    program_ = Program{};
     zolt::headless::SetScreenSize(c.screenWidth, c.screenHeight);
-    StartUp(c.arguments);
+    StartUp(program_, c.arguments);
     SCOPED_TRACE(c.arguments[0] + " at " + std::to_string(c.screenHeight));
     EXPECT_EQ(zolt::frameZoom, c.zoom);
-    EXPECT_EQ(frameWidth, c.screenWidth / c.zoom);
-    EXPECT_EQ(frameHeight, c.screenHeight / c.zoom);
+    EXPECT_EQ(program_.frame.width, c.screenWidth / c.zoom);
+    EXPECT_EQ(program_.frame.height, c.screenHeight / c.zoom);
     EXPECT_TRUE(zolt::headless::NearestScaling());
     // Rows at the glyphs' own pitch, as many columns as the frame holds.
-    EXPECT_EQ(rainLayout.rowHeight, 24.0);
-    EXPECT_EQ(rainLayout.columnCount, frameWidth / 21);
-    ShutDown();
+    EXPECT_EQ(program_.rain.layout.rowHeight, 24.0);
+    EXPECT_EQ(program_.rain.layout.columnCount, program_.frame.width / 21);
+    ShutDown(program_);
   }
 }
 
 TEST_F(DrizelTest, ASaverWindowThatChangesItsSizeGetsTheZoomOfItsNewHeight) {
   zolt::headless::SetScreenSize(1920, 1080);
-  StartUp({"--window-id", "0x1c00007"});
+  StartUp(program_, {"--window-id", "0x1c00007"});
   EXPECT_EQ(zolt::frameZoom, 2);
   // The settings' preview: 320 x 200 at zoom 1, 15 columns, 8 whole rows and one cut.
   zolt::headless::QueueWindowSized({0, 0, 319, 199});
-  RunFrame();
+  RunFrame(program_);
   EXPECT_EQ(zolt::frameZoom, 1);
-  EXPECT_EQ(frameWidth, 320);
-  EXPECT_EQ(frameHeight, 200);
-  EXPECT_EQ(columns.size(), 15u);
-  EXPECT_EQ(rainLayout.lastCell, 9);
+  EXPECT_EQ(program_.frame.width, 320);
+  EXPECT_EQ(program_.frame.height, 200);
+  EXPECT_EQ(program_.rain.columns.size(), 15u);
+  EXPECT_EQ(program_.rain.layout.lastCell, 9);
   zolt::headless::QueueWindowSized({0, 0, 1919, 1079});
-  RunFrame();
+  RunFrame(program_);
   EXPECT_EQ(zolt::frameZoom, 2);
-  EXPECT_EQ(frameWidth, 960);
-  EXPECT_EQ(frameHeight, 540);
-  EXPECT_EQ(columns.size(), 45u);
-  RunFrame();
+  EXPECT_EQ(program_.frame.width, 960);
+  EXPECT_EQ(program_.frame.height, 540);
+  EXPECT_EQ(program_.rain.columns.size(), 45u);
+  RunFrame(program_);
   EXPECT_EQ(zolt::headless::LastPresentedFrame().size(), 960u * 540 * 2);
-  ShutDown();
+  ShutDown(program_);
   EXPECT_EQ(zolt::allocatedMemory, 0);
 }
 
 TEST_F(DrizelTest, WithoutOptionsTheFrameIsTheDocumentedOneOnAnyScreen) {
   zolt::headless::SetScreenSize(3840, 2160);
-  StartUp({"--no-welcome"});
-  EXPECT_EQ(frameWidth, 640);
-  EXPECT_EQ(frameHeight, 480);
-  EXPECT_EQ(rainLayout, TwentyRowLayout(640, 480, 30));
+  StartUp(program_, {"--no-welcome"});
+  EXPECT_EQ(program_.frame.width, 640);
+  EXPECT_EQ(program_.frame.height, 480);
+  EXPECT_EQ(program_.rain.layout, TwentyRowLayout(640, 480, 30));
   EXPECT_FALSE(zolt::headless::NearestScaling());
-  ShutDown();
+  ShutDown(program_);
 }
 
 // Counts the lit pixels of the last frame shown whose red channel outweighs green, and the
@@ -316,13 +322,13 @@ std::pair<int, int> RedAndOtherPixels() {
 }
 
 TEST_F(DrizelTest, TheColourOptionReTintsTheGlyphs) {
-  StartUp({"--colour", "red", "320", "240", "0"});
-  RunFrame();
-  RunFrame();
+  StartUp(program_, {"--colour", "red", "320", "240", "0"});
+  RunFrame(program_);
+  RunFrame(program_);
   const auto [red, other] = RedAndOtherPixels();
   EXPECT_GT(red, 320 * 240 / 50);
   EXPECT_GT(red, 4 * other);
-  ShutDown();
+  ShutDown(program_);
   EXPECT_EQ(zolt::allocatedMemory, 0);
 }
 
@@ -331,8 +337,8 @@ TEST_F(DrizelTest, AGlyphSourceReplacesTheSheet) {
   std::string block = "@ 0\n";
   for (int row = 0; row < 10; ++row) block += "#######\n";
   zolt::test::WriteWholeFile("block.txt", block);
-  StartUp({"--glyphs", "block.txt", "--no-welcome", "320", "240", "0"});
-  RunFrame();
+  StartUp(program_, {"--glyphs", "block.txt", "--no-welcome", "320", "240", "0"});
+  RunFrame(program_);
   ASSERT_EQ(glyphs[3][7].width, 18);
   int full = 0;
   for (int32_t y = 0; y < glyphs[3][7].height; ++y) {
@@ -340,7 +346,7 @@ TEST_F(DrizelTest, AGlyphSourceReplacesTheSheet) {
       full += zolt::GetPixel(glyphs[3][7], x, y) != 0;
   }
   EXPECT_EQ(full, 16 * 22 - 4);  // the block, its glow all round, less the glow's corners
-  ShutDown();
+  ShutDown(program_);
   EXPECT_EQ(zolt::allocatedMemory, 0);
 }
 
@@ -348,14 +354,15 @@ using DrizelDeathTest = DrizelTest;
 
 TEST_F(DrizelDeathTest, ABrokenGlyphFileIsRefusedBeforeAnyWindow) {
   zolt::test::WriteWholeFile("broken.txt", "@ 0\n#######\n###\n");
-  EXPECT_EXIT(StartUp({"--glyphs", "broken.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
+  EXPECT_EXIT(StartUp(program_, {"--glyphs", "broken.txt"}),
+              ::testing::ExitedWithCode(kUsageExitCode),
               "^drizel: broken.txt:3: a row must be 7 characters of '#' and '.'\n$");
   // A sheet that is only its header: the line says why.
   const std::string sheet = zolt::test::ReadWholeFile("letters4.pcx");
   zolt::test::WriteWholeFile("header.pcx", sheet.substr(0, 128));
   EXPECT_EXIT(
       {
-        StartUp({"--glyphs", "header.pcx"});
+        StartUp(program_, {"--glyphs", "header.pcx"});
       },
       ::testing::ExitedWithCode(kUsageExitCode),
       "^drizel: header.pcx: cut short: its data holds 0 of the 240 rows of the 200 x 240 pixels "
@@ -372,7 +379,7 @@ TEST_F(DrizelDeathTest, FramesWithoutMemoryNameAPointerSpriteThatAskedForMore) {
         zolt::SetReallocateFunction([](void* block, std::size_t size) {
           return size == 640 * 480 * 2 ? nullptr : std::realloc(block, size);
         });
-        StartUp({"--no-welcome"});
+        StartUp(program_, {"--no-welcome"});
       },
       ::testing::ExitedWithCode(kNoFrameMemoryExitCode),
       "^drizel: not enough memory for two frames of 640 x 480 pixels; Arrow\\.spr asked for "
@@ -464,9 +471,9 @@ TEST_F(DrizelDataDirTest, RunsFromAnEmptyFolderWithItsFilesInTheDataFolder) {
 TEST_F(DrizelDataDirTest, FileInNoPlaceEndsWith103NamingThePlacesSearched) {
   fs::remove("data/Fonts.fnt");
   GTEST_FLAG_SET(death_test_style, "fast");  // the child's log lands in this directory
-  EXPECT_EXIT(
-      RunDrizel({}), ::testing::ExitedWithCode(103),
-      "file not open on \"Fonts\\.fnt\" .*searched the current directory, \"" + data_ + "\"");
+  EXPECT_EXIT(RunDrizel({}), ::testing::ExitedWithCode(103),
+              "file not open on \"Fonts\\.fnt\" .*searched the current directory, \"" +
+                  zolt::test::RegexLiteral(data_) + "\"");
   EXPECT_EQ(zolt::test::ReadWholeFile("ZOLT.LOG"),
             "Error I/O ERROR " + zolt::readAccessText + "\r\rFile : Fonts.fnt\r\n");
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -486,9 +493,48 @@ TEST(DataFolders, TheVariableThenTheShareFolderBesideTheProgram) {
       {nullptr, "", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DataFoldersFor(c.dataDir, c.programFolder), c.folders)
+    // The share folder is a path the program makes, with the system's own separators.
+    std::vector<std::string> folders = c.folders;
+    if (!folders.empty() && c.programFolder[0] != '\0') {
+      folders.back() = fs::path(folders.back()).make_preferred().string();
+    }
+    EXPECT_EQ(DataFoldersFor(c.dataDir, c.programFolder), folders)
         << (c.dataDir ? c.dataDir : "(unset)") << ", " << c.programFolder;
   }
+}
+
+// A screen locker sends SIGUSR1 to its saver when the password box closes: in a window of
+// another program the rain starts afresh and the run goes on; in a window of its own the signal
+// keeps its default action.
+TEST_F(DrizelDeathTest, TheRestartSignalStartsTheRainAfreshInASaverWindowOnly) {
+  StartUp(program_, {"--window-id", "0x1c00007"});
+  const auto fresh = [this] {
+    for (const RainColumn& column : program_.rain.columns) {
+      if (column.offset != 0.0) return false;
+      for (int i = 0; i <= column.LastCell(); ++i) {
+        if (column.Cell(i).shade != 0) return false;
+      }
+    }
+    return true;
+  };
+  for (int frame = 0; frame < 40 && fresh(); ++frame) RunFrame(program_);
+  ASSERT_FALSE(fresh());
+  raise(SIGUSR1);
+  EXPECT_TRUE(RunFrame(program_));
+  EXPECT_TRUE(fresh());
+  RunFrame(program_);
+  EXPECT_FALSE(fresh());
+  ShutDown(program_);
+
+  EXPECT_EXIT(
+      {
+        signal(SIGUSR1, SIG_DFL);
+        StartUp(program_, {"--no-welcome", "320", "200"});
+        RunFrame(program_);
+        raise(SIGUSR1);
+        RunFrame(program_);
+      },
+      ::testing::KilledBySignal(SIGUSR1), "");
 }
 
 }  // namespace

@@ -56,9 +56,10 @@ class GlyphSetRun : public zolt::test::InTempDir {
     unsetenv(kDataDirVariable);
     zolt::dataFolders.clear();
     zolt::SetFrameRate(0);
-    options = Options{};
     InTempDir::TearDown();
   }
+
+  Program program_;
 };
 
 // How many different pictures the 100 glyphs of the atlas hold.
@@ -86,26 +87,26 @@ TEST_F(GlyphSetRun, EverySetLoadsWithItsOwnGlyphsAndDraws) {
   for (const auto& [name, shapes] : sets) {
     SCOPED_TRACE(name);
     zolt::headless::ResetScript();
-    StartUp({"--glyphs", name, "--no-welcome", "320", "240", "0"});
+    StartUp(program_, {"--glyphs", name, "--no-welcome", "320", "240", "0"});
     EXPECT_EQ(DistinctGlyphs(), shapes);
-    RunFrame();
-    RunFrame();
+    RunFrame(program_);
+    RunFrame(program_);
     EXPECT_GT(LitPixelsShown(), 320 * 240 / 50);
-    ShutDown();
+    ShutDown(program_);
     EXPECT_EQ(zolt::allocatedMemory, 0);
   }
 }
 
 TEST_F(GlyphSetRun, TheProgramsOwnSetIsItsSheet) {
-  StartUp({"--glyphs", "drizel", "--no-welcome", "320", "240", "0"});
+  StartUp(program_, {"--glyphs", "drizel", "--no-welcome", "320", "240", "0"});
   std::vector<std::vector<uint16_t>> fromSet;
   for (auto& column : glyphs) {
     for (const zolt::Image& glyph : column) {
       fromSet.emplace_back(glyph.pixels, glyph.pixels + int64_t{glyph.width} * glyph.height);
     }
   }
-  ShutDown();
-  StartUp({"--no-welcome", "320", "240", "0"});
+  ShutDown(program_);
+  StartUp(program_, {"--no-welcome", "320", "240", "0"});
   std::size_t i = 0;
   for (auto& column : glyphs) {
     for (const zolt::Image& glyph : column) {
@@ -114,27 +115,27 @@ TEST_F(GlyphSetRun, TheProgramsOwnSetIsItsSheet) {
           fromSet[i++]);
     }
   }
-  ShutDown();
+  ShutDown(program_);
 }
 
 TEST_F(GlyphSetRun, ASetInTheWorkingDirectoryComesFirst) {
   fs::create_directory("glyphs");
   fs::copy_file(fs::path(DRIZEL_BUILT_SHARE_DIR) / "glyphs/dna.pcx", "glyphs/binary.pcx");
-  StartUp({"--glyphs", "binary", "--no-welcome", "320", "240", "0"});
+  StartUp(program_, {"--glyphs", "binary", "--no-welcome", "320", "240", "0"});
   EXPECT_EQ(DistinctGlyphs(), 4u);
-  ShutDown();
+  ShutDown(program_);
 }
 
 using GlyphSetDeathTest = GlyphSetRun;
 
 TEST_F(GlyphSetDeathTest, AnUnknownOrMissingSetIsRefusedBeforeAnyWindow) {
-  EXPECT_EXIT(StartUp({"--glyphs", "klingon"}), ::testing::ExitedWithCode(kUsageExitCode),
+  EXPECT_EXIT(StartUp(program_, {"--glyphs", "klingon"}), ::testing::ExitedWithCode(kUsageExitCode),
               "^drizel: no glyph set \"klingon\" \\(the sets are binary, hex, decimal, latin, dna, "
               "drizel; a file name needs a '/' or a '\\.'\\)\n$");
   unsetenv(kDataDirVariable);
-  EXPECT_EXIT(StartUp({"--glyphs", "hex"}), ::testing::ExitedWithCode(kUsageExitCode),
+  EXPECT_EXIT(StartUp(program_, {"--glyphs", "hex"}), ::testing::ExitedWithCode(kUsageExitCode),
               "^drizel: glyph set \"hex\" not found: no glyphs/hex\\.pcx in the current directory");
-  EXPECT_EXIT(StartUp({"--glyphs", "hex.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
+  EXPECT_EXIT(StartUp(program_, {"--glyphs", "hex.txt"}), ::testing::ExitedWithCode(kUsageExitCode),
               "cannot read the glyph file \"hex\\.txt\"");
 }
 

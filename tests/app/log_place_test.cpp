@@ -75,13 +75,13 @@ class UseLogPathTest : public zolt::test::InTempDir {
       }
     }
     zolt::SetLogPath(zolt::logFileName);
-    options = Options{};
     InTempDir::TearDown();
   }
   // Takes the options as the program does and logs one entry where they put the log.
   void LogWith(const std::vector<std::string>& arguments) {
-    TakeOptions(arguments);
-    UseLogPath();
+    Options taken;
+    TakeOptions(arguments, taken);
+    UseLogPath(taken);
     zolt::LogError("T", "x");
   }
 

@@ -87,8 +87,9 @@ std::string Refusal(const Arguments& command) {
     std::string path;
     if (!FindGlyphSet(found.glyphFile, path, error)) return error;
   }
-  ReadCommandLine(positional);
-  return UnusableValueLine();
+  FrameSettings settings;
+  ReadCommandLine(positional, settings);
+  return UnusableValueLine(settings);
 }
 
 class SaverSettingsTest : public ::testing::Test {
@@ -102,10 +103,7 @@ class SaverSettingsTest : public ::testing::Test {
       for (const std::string& word : Words(command.at("arg"))) base_.push_back(word);
     }
   }
-  void TearDown() override {
-    zolt::dataFolders = savedFolders_;
-    ReadCommandLine({});
-  }
+  void TearDown() override { zolt::dataFolders = savedFolders_; }
 
   std::string text_;
   Arguments base_;

@@ -70,11 +70,12 @@ void Report(int fd, char byte) {
 // 'p' when the pointer was shown again after the window closed, 'x' if the run went on past
 // EndByStopSignal.
 void RainUntilStopped(int fd) {
-  StartUp({"--no-welcome", "320", "200", "100"});
-  RunFrame();
+  Program program;
+  StartUp(program, {"--no-welcome", "320", "200", "100"});
+  RunFrame(program);
   if (!zolt::headless::SystemPointerShown()) Report(fd, 'r');
-  while (RunFrame()) zolt::LogError("Frame", "drawn");
-  ShutDown();
+  while (RunFrame(program)) zolt::LogError("Frame", "drawn");
+  ShutDown(program);
   if (zolt::headless::SystemPointerShown()) Report(fd, 'p');
   zolt::EndByStopSignal();
   Report(fd, 'x');

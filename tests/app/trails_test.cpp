@@ -11,6 +11,7 @@
 #include "app/glyph_atlas.h"
 #include "app/rain.h"
 #include "app/rain_layout.h"
+#include "app/rain_pixels.h"
 #include "app/random.h"
 #include "zolt.h"
 
@@ -34,10 +35,8 @@ class TrailsTest : public ::testing::Test {
   // at its pixels; otherwise a single pixel, so that the blits are clipped away and thousands
   // of frames stay quick.
   void UseFrame(int32_t width, int32_t height, bool pitch = false, bool drawn = false) {
-    minScrollSpeed = 10.0;
-    scrollSpeedRange = 10.0;
-    UseRainLayout(pitch ? GlyphPitchLayout(width, height, 20, 24)
-                        : TwentyRowLayout(width, height, std::min(width / 21, 60)));
+    UseRainLayout(rain_, pitch ? GlyphPitchLayout(width, height, 20, 24)
+                               : TwentyRowLayout(width, height, std::min(width / 21, 60)));
     for (auto& column : glyphs) {
       for (zolt::Image& glyph : column) {
         zolt::CreateImage(glyph, 18, 22, false);
@@ -45,9 +44,17 @@ class TrailsTest : public ::testing::Test {
       }
     }
     zolt::CreateImage(frame_, drawn ? width : 1, drawn ? height : 1, true);
-    InitRain();
+    InitRain(rain_, 10.0, 10.0);
+  }
+  // One frame of 1/25 s: the rain moved on and drawn.
+  void Frame() {
+    StepTrails(rain_, 1.0 / 25);
+    DrawRain(frame_, rain_, tints_);
   }
   zolt::Image frame_;
+  Rain rain_;
+  ShadeTints tints_;
+  std::vector<RainColumn>& columns = rain_.columns;
 };
 
 // The first break of the stream rules in one column, from its bottom to its top, or "": a
@@ -129,10 +136,10 @@ TEST_F(TrailsTest, StreamsKeepTheirRulesOverThousandsOfFramesAtEverySize) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.pitch ? " pitch" : "")
                                     << ", density " << c.density);
     UseFrame(c.width, c.height, c.pitch);
-    InitTrails(c.density);
+    InitTrails(rain_, c.density);
     std::string fault;
     for (int frame = 0; frame < 3000 && fault.empty(); ++frame) {
-      StepTrails(frame_, 1.0 / 25);
+      Frame();
       for (std::size_t c = 0; c < columns.size() && fault.empty(); ++c) {
         fault = StreamFault(columns[c]);
         if (!fault.empty())
@@ -147,18 +154,18 @@ TEST_F(TrailsTest, StreamsKeepTheirRulesOverThousandsOfFramesAtEverySize) {
 
 TEST_F(TrailsTest, EachCellIsDrawnInItsShadeAndGapsStayBlack) {
   UseFrame(640, 480, false, true);  // rows 24 apart, glyphs 22 high: no two cells meet
-  InitTrails(50);
+  InitTrails(rain_, 50);
   for (int frame = 0; frame < 40; ++frame) {
     zolt::FillImage(frame_, 0);
-    StepTrails(frame_, 1.0 / 25);
+    Frame();
   }
   int heads = 0, gaps = 0;
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     const RainColumn& column = columns[c];
     for (int i = 0; i < 19; ++i) {
       const int8_t shade = column.Cell(i).shade;
-      const uint16_t pixel = zolt::GetPixel(frame_, rainLayout.ColumnX(c) + 9,
-                                            rainLayout.CellY(i, column.offset) + 11);
+      const uint16_t pixel = zolt::GetPixel(frame_, rain_.layout.ColumnX(c) + 9,
+                                            rain_.layout.CellY(i, column.offset) + 11);
       const int32_t green = shade == kGapShade ? 0 : std::clamp(kGlyphGreen - shade, 0, 63);
       EXPECT_EQ(zolt::rgb565::Green(pixel), green) << "column " << c << ", cell " << i;
       heads += shade == kHeadShade;
@@ -177,11 +184,11 @@ TEST_F(TrailsTest, DrawsInsideFramesOfAnyShape) {
   for (const Case& c : {Case{21, 100, false}, Case{41, 23, true}, Case{1024, 768, true}}) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     UseFrame(c.width, c.height, c.pitch, true);
-    InitTrails(kDefaultTrailsDensity);
+    InitTrails(rain_, kDefaultTrailsDensity);
     int lit = 0;
     for (int frame = 0; frame < 50; ++frame) {
       zolt::FillImage(frame_, 0);
-      StepTrails(frame_, 1.0 / 25);
+      Frame();
       for (int32_t i = 0; i < c.width * c.height; ++i) lit += frame_.pixels[i] != 0;
     }
     EXPECT_GT(lit, 0);
@@ -194,10 +201,10 @@ TEST_F(TrailsTest, TheShareOfCellsInStreamsIsTheDensityAskedFor) {
   for (int32_t density : {1, 10, 35, 60, 90, 100}) {
     SCOPED_TRACE(density);
     UseFrame(640, 480);
-    InitTrails(density);
+    InitTrails(rain_, density);
     int64_t lit = 0, cells = 0;
     for (int frame = 0; frame < 1000; ++frame) {
-      StepTrails(frame_, 1.0 / 25);
+      Frame();
       for (const RainColumn& column : columns) {
         for (int i = 0; i < kTwentyRows; ++i) lit += column.Cell(i).shade != kGapShade;
         cells += kTwentyRows;
@@ -211,13 +218,13 @@ TEST_F(TrailsTest, TheShareOfCellsInStreamsIsTheDensityAskedFor) {
 
 TEST_F(TrailsTest, AboutOneTailGlyphInThirtyChangesEverySecond) {
   UseFrame(640, 480);
-  InitTrails(100);
+  InitTrails(rain_, 100);
   for (RainColumn& column : columns) column.speed = 0.0;  // cells stay where they are
   int64_t changes = 0, tailCellSeconds = 0;
   std::vector<RainColumn> before = columns;
   const double seconds = 1.0 / 25;
   for (int frame = 0; frame < 2500; ++frame) {
-    StepTrails(frame_, seconds);
+    StepTrails(rain_, seconds);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       for (std::size_t i = 0; i < columns[c].cells.size(); ++i) {
         const RainCell& now = columns[c].cells[i];

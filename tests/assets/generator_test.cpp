@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"given twice", "@ 2\n###\n...\n@ 2\n###\n...\n",
                    "t.txt:4: glyph 2 is given twice"},
         SourceCase{"no number", "@ x\n###\n...\n", "t.txt:1: expected a glyph header \"@ NUMBER\""},
+        SourceCase{"minus zero", "@ -0\n###\n...\n",
+                   "t.txt:1: expected a glyph header \"@ NUMBER\""},
         SourceCase{"number run into text", "@ 2a\n###\n...\n",
                    "t.txt:1: expected a glyph header \"@ NUMBER\""},
         SourceCase{"stray row", "###\n", "t.txt:1: expected a glyph header \"@ NUMBER\""}),

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "files/load_file.h"
@@ -102,6 +104,10 @@ TEST_F(LogDeathTest, LogThatTheUserMayNotWriteEndsTheRunWith103AndShowsTheEntry)
   fs::create_directory("locked");
   fs::permissions(
       "locked", readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  // Both folders are the user's own, so that what refuses the entry is the missing right.
+  if (!test::GiveToUnprivilegedUser(".") || !test::GiveToUnprivilegedUser("locked")) {
+    GTEST_SKIP() << "not root";
+  }
   for (const char* folder : {".", "locked"}) {
     SCOPED_TRACE(folder);
     EXPECT_EXIT(

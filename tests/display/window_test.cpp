@@ -167,7 +167,7 @@ TEST_F(OpenDisplayTest, NoMessageQueueEndsTheRunWith254) {
 TEST_F(OpenDisplayTest, NoWindowEndsTheRunSayingSoOnStandardErrorAndInTheLog) {
   // The death test runs this test again in a new process, with a directory of its own; the
   // variable names ours to it (a variable already set comes from the parent process).
-  setenv("ZOLT_DISPLAY_TEST_DIR", directory_.c_str(), 0);
+  setenv("ZOLT_DISPLAY_TEST_DIR", directory_.string().c_str(), 0);
   headless::FailWindowCreation(true);
   EXPECT_EXIT(
       {

@@ -459,8 +459,8 @@ class XServer:
         of mode RGB (its tobytes() is the RGB array, row by row)."""
         width, height, x, y = area or (self.width, self.height, 0, 0)
         reply = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
-        if self.depth == 16:
-            return _rgb_from_565(reply.data, width, height)
+        if self.depth in (15, 16):
+            return _rgb_from_16_bits(reply.data, width, height, self.depth)
         return Image.frombytes("RGB", (width, height), reply.data, "raw", "BGRX")
 
     def wait_for_glyphs(self, channel="G", area=None, timeout=PATIENCE):
@@ -509,9 +509,14 @@ _expand5 = [v * 255 // 31 for v in range(32)]
 _expand6 = [v * 255 // 63 for v in range(64)]
 
 
-def _rgb_from_565(data, width, height):
-    table = [bytes((_expand5[p >> 11], _expand6[(p >> 5) & 63], _expand5[p & 31]))
-             for p in range(65536)]
+def _rgb_from_16_bits(data, width, height, depth):
+    """Two-byte pixels: 5-6-5 at depth 16, 5-5-5 at depth 15."""
+    if depth == 16:
+        table = [bytes((_expand5[p >> 11], _expand6[(p >> 5) & 63], _expand5[p & 31]))
+                 for p in range(65536)]
+    else:
+        table = [bytes((_expand5[(p >> 10) & 31], _expand5[(p >> 5) & 31], _expand5[p & 31]))
+                 for p in range(65536)]
     pixels = memoryview(data).cast("H")
     return Image.frombytes("RGB", (width, height), b"".join(table[p] for p in pixels))
 

@@ -20,6 +20,7 @@ namespace {
 
 using test::Archive;
 using test::ReadWholeFile;
+using test::RegexLiteral;
 using test::WriteWholeFile;
 
 // The texts as they must appear, written out here rather than taken from the library.
@@ -498,8 +499,9 @@ TEST_F(SearchPathTest, NameWithAFolderIsOpenedOnlyWhereItSays) {
 
 TEST_F(SearchPathTest, FileInNoPlaceEndsTheRunNamingThePlacesSearched) {
   const std::string line = "zolt: file not open on \"Arrow\\.spr\" \\(exit code 103\\); " +
-                           std::string("searched the current directory, \"") + first_.string() +
-                           "\", \"" + second_.string() + "\"\n";
+                           std::string("searched the current directory, \"") +
+                           RegexLiteral(first_.string()) + "\", \"" +
+                           RegexLiteral(second_.string()) + "\"\n";
   void* block = nullptr;
   uint8_t trailer[4];
   EXPECT_EXIT(LoadFileWithTrailer("Arrow.spr", block, trailer), ::testing::ExitedWithCode(103),

@@ -18,7 +18,12 @@ inline constexpr std::array<const char*, 3> kProgramFiles = {"letters4.pcx", "Fo
 // Copies the program's three files from the assets into the working directory, where the
 // program looks for them first.
 inline void CopyProgramFiles() {
-  for (const char* name : kProgramFiles) std::filesystem::copy_file(AssetsDir() / name, name);
+  for (const char* name : kProgramFiles) {
+    // A death test's child on Windows finds them there already; copy_file of the C++ library
+    // there cannot overwrite.
+    std::filesystem::remove(name);
+    std::filesystem::copy_file(AssetsDir() / name, name);
+  }
 }
 
 }  // namespace zolt::test

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,14 +36,36 @@ static void RemoveOwnDirectories() {
   }
 }
 
+#if defined(_WIN32)
+// Windows cannot fork: a death test's child runs the test again from its start in a new
+// process, which works in the directory of the test that started it, as a forked child does
+// elsewhere. The parent names its directory to the child in this variable.
+static constexpr char kDirectoryVariable[] = "ZOLT_TEST_DIRECTORY";
+
+static bool IsDeathTestChild() {
+  return !GTEST_FLAG_GET(internal_run_death_test).empty();
+}
+#endif
+
 void InTempDir::SetUp() {
   static const bool registered = std::atexit(RemoveOwnDirectories) == 0;
   (void)registered;
   previous_ = std::filesystem::current_path();
+#if defined(_WIN32)
+  if (const char* parent = std::getenv(kDirectoryVariable);
+      parent != nullptr && IsDeathTestChild()) {
+    directory_ = parent;
+    std::filesystem::current_path(directory_);
+    return;
+  }
+#endif
   directory_ = NewDirectoryName();
   DirectoriesToRemove().emplace_back(getpid(), directory_);
   std::filesystem::create_directories(directory_);
   std::filesystem::current_path(directory_);
+#if defined(_WIN32)
+  _putenv_s(kDirectoryVariable, directory_.string().c_str());
+#endif
 }
 
 void InTempDir::TearDown() {
@@ -61,6 +84,15 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RegexLiteral(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
 }
 
 }  // namespace zolt::test

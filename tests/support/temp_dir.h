@@ -24,5 +24,8 @@ class InTempDir : public ::testing::Test {
 std::string ReadWholeFile(const std::filesystem::path& path);
 // Writes bytes to a file, replacing it.
 void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
+// A regular expression that matches the text as it is (a path with backslashes, say): every
+// character with a meaning of its own in an expression is escaped.
+std::string RegexLiteral(const std::string& text);
 
 }  // namespace zolt::test

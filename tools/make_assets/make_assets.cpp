@@ -45,7 +45,7 @@ static bool ReadSource(const std::filesystem::path& path, std::string& text, std
   std::ostringstream content;
   content << in.rdbuf();
   if (!in.is_open() || in.bad()) {
-    error = path.string() + ": cannot be read";
+    error = path.generic_string() + ": cannot be read";
     return false;
   }
   text = content.str();
@@ -59,8 +59,8 @@ static bool ReadGlyphs(const std::filesystem::path& sourceDir, const char* name,
   const std::filesystem::path path = sourceDir / name;
   std::string text;
   return ReadSource(path, text, error) &&
-         ParseGlyphSource(text, path.string(), shape, glyphs, error) &&
-         HasEveryGlyph(glyphs, first, last, path.string(), error);
+         ParseGlyphSource(text, path.generic_string(), shape, glyphs, error) &&
+         HasEveryGlyph(glyphs, first, last, path.generic_string(), error);
 }
 
 // An image record over pixels held elsewhere, for the library's writers.
@@ -106,11 +106,11 @@ static bool WriteAssets(const std::filesystem::path& outDir, BuiltAssets& built,
   const std::filesystem::path sheet = outDir / kGlyphSheetFile;
   const std::filesystem::path font = outDir / kFontFile;
   if (!WritePcxFile(sheet.string(), built.sheet)) {
-    error = sheet.string() + ": cannot be written";
+    error = sheet.generic_string() + ": cannot be written";
     return false;
   }
   if (!WriteBytes(font, built.font)) {
-    error = font.string() + ": cannot be written";
+    error = font.generic_string() + ": cannot be written";
     return false;
   }
   // The library's sprite writer asks before it replaces a file; the generator always

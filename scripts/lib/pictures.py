@@ -1,0 +1,72 @@
+"""Makes the README's gallery pictures from the built program, each in an X server of its
+own, so that they show the rain as the program draws it today.
+
+    /usr/bin/python3 scripts/lib/pictures.py BUILD_DIR OUTPUT_DIR    (Debian's python3: python3-xlib, PIL)
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests/e2e"))
+
+from support import Program, XServer  # noqa: E402
+
+RAIN_FILES = ("letters4.pcx", "Fonts.fnt", "Arrow.spr")
+# Long enough for every column to have come down from the top.
+SETTLE_SECONDS = 3.0
+
+# name, screen size, the program's arguments, the size the picture is saved at
+PICTURES = [
+    ("style-runs.png", (640, 480), ["--no-welcome"], (320, 240)),
+    ("style-trails.png", (640, 480), ["--no-welcome", "--style", "trails"], (320, 240)),
+    ("drizel-root-1080.png", (1920, 1080), ["--root"], (960, 540)),
+]
+
+
+def rain_folder(work):
+    folder = pathlib.Path(work) / "rain"
+    folder.mkdir()
+    for name in RAIN_FILES:
+        shutil.copy(ROOT / "assets" / name, folder)
+    return folder
+
+
+def make_picture(drizel, folder, work, name, screen, args, size):
+    server = XServer(*screen, window_manager=False, logs=work)
+    try:
+        env = server.env(SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        program = Program([str(drizel), *args], str(folder), env, work, name)
+        try:
+            server.wait_for_glyphs("G")
+            time.sleep(SETTLE_SECONDS)
+            picture = server.shot()
+        finally:
+            program.stop()
+    finally:
+        server.stop()
+    return picture.resize(size) if picture.size != size else picture
+
+
+def main(build, output):
+    drizel = pathlib.Path(build).resolve() / "app/drizel"
+    if not drizel.exists():
+        sys.exit("pictures: no program at %s (build it first)" % drizel)
+    output = pathlib.Path(output)
+    output.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        folder = rain_folder(work)
+        for name, screen, args, size in PICTURES:
+            make_picture(drizel, folder, work, name, screen, args, size).save(output / name)
+            print("pictures: %s (drizel %s)" % (output / name, " ".join(args)))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__.strip())
+    main(sys.argv[1], sys.argv[2])
