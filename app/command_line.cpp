@@ -134,13 +134,34 @@ void SetFrameSize(FrameSettings& settings, int32_t width, int32_t height) {
       static_cast<int16_t>(std::min<int32_t>(width / kColumnSpacing, kMaxColumns));
 }
 
+// True for WIDTHxHEIGHT in decimal digits, with an x or X between.
+static bool IsSizeInOneWord(const std::string& word) {
+  const std::size_t x = word.find_first_of("xX");
+  const auto digits = [&word](std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t i = from; i < to; ++i) {
+      if (word[i] < '0' || word[i] > '9') return false;
+    }
+    return true;
+  };
+  return x != std::string::npos && digits(0, x) && digits(x + 1, word.size());
+}
+
 void ReadCommandLine(const std::vector<std::string>& arguments, FrameSettings& settings) {
   settings = FrameSettings{};
   if (arguments.size() == 1) {
     if (IsHelpWord(arguments[0])) ShowUsage();
-    LoadParameterFile(arguments[0], settings);
+    std::string text;
+    if (IsSizeInOneWord(arguments[0]) && !ReadParameterText(arguments[0], text)) {
+      settings.sizeInOneWord = arguments[0];
+    } else {
+      LoadParameterFile(arguments[0], settings);
+    }
   }
   if (arguments.size() >= 2) {
+    for (const std::string& value : {arguments[1], arguments[0]}) {
+      if (IsSizeInOneWord(value)) settings.sizeInOneWord = value;
+    }
     settings.width = ReadInteger(arguments[0]);
     settings.height = ReadInteger(arguments[1]);
   }
@@ -158,6 +179,12 @@ static std::string RefusalLine(const char* what, int64_t value, const std::strin
 }
 
 std::string UnusableValueLine(const FrameSettings& settings) {
+  if (!settings.sizeInOneWord.empty()) {
+    const std::string& word = settings.sizeInOneWord;
+    const std::size_t x = word.find_first_of("xX");
+    return "drizel: \"" + word + "\" is a size in one word; give it as two values: drizel " +
+           word.substr(0, x) + " " + word.substr(x + 1) + "\n";
+  }
   const int32_t frameWidth = settings.width;
   const int32_t frameHeight = settings.height;
   const int32_t frameRate = settings.rate;

@@ -32,6 +32,9 @@ struct FrameSettings {
   double minScrollSpeed = kDefaultMinScrollSpeed;        // lowest column speed, pixels per frame
   double scrollSpeedRange = kScrollSpeedRange;           // speeds lie in [min, min + range)
   bool minScrollSpeedGiven = false;  // MIN came from the command line or the parameter file
+  // A frame size written as one word ("800x600") where a value or a parameter file was
+  // expected, which the run is refused for; "" when there is none.
+  std::string sizeInOneWord;
 };
 
 // Seeds the random generator, reads the arguments (program name excluded) into `settings`
@@ -39,7 +42,8 @@ struct FrameSettings {
 // a refusal.
 void ParseCommandLine(const std::vector<std::string>& arguments, FrameSettings& settings);
 // The reading part of ParseCommandLine, without the refusal of unusable values: `settings`
-// starts from the defaults.
+// starts from the defaults. A lone argument such as "800x600" that is no readable file is
+// kept as sizeInOneWord rather than read as a parameter file.
 void ReadCommandLine(const std::vector<std::string>& arguments, FrameSettings& settings);
 // The line that names the first value the program cannot run with and why, or "" when every
 // value can be used.

@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/terminal_run.h"
 #include "platform/os.h"
+#include "platform/restart_signal.h"
 #include "zolt.h"
 
 namespace drizel {
@@ -77,6 +78,33 @@ static void LoadGlyphs(Program& program) {
   }
   CutGlyphAtlas(sheet);
   zolt::FreeImage(sheet);
+  if (program.options.depth) HalveGlyphs(glyphs, program.farGlyphs);
+  if (program.options.glow) MakeHalos(glyphs, program.halos);
+}
+
+// How far the rain further away is dimmed, in shades, and its share of the near speeds.
+constexpr int8_t kFarDim = 16;
+constexpr double kFarSpeedShare = 0.5;
+
+// The rain, and the rain further away with --depth, set up for the options.
+static void StartRain(Program& program) {
+  StartRainStyle(program.rain, program.options, program.frame);
+  if (program.options.depth) {
+    StartRainStyle(program.farRain, program.options, program.frame, kFarSpeedShare);
+  }
+}
+
+// Both rains one frame on, drawn into the frame, the one further away first.
+static void StepAndDrawRain(Program& program, double seconds) {
+  const Options& options = program.options;
+  if (options.depth) {
+    StepRainStyle(program.farRain, options, seconds);
+    DrawRain(program.frameImage, program.farRain, program.tints,
+             RainLook{&program.farGlyphs, nullptr, kFarDim});
+  }
+  StepRainStyle(program.rain, options, seconds);
+  DrawRain(program.frameImage, program.rain, program.tints,
+           RainLook{&glyphs, options.glow ? &program.halos : nullptr, 0});
 }
 
 // Gives the frame the size that fits the window at the zoom in force, when those are not the
@@ -102,6 +130,7 @@ static void LayOutRain(Program& program) {
   } else {
     SetRainSpacing(program.rain, frame.width, frame.height, frame.columnCount);
   }
+  if (program.options.depth) UseRainLayout(program.farRain, FarLayout(program.rain.layout));
 }
 
 static void CreateFrameImages(Program& program) {
@@ -125,7 +154,13 @@ static void FollowWindowSize(Program& program) {
   zolt::FreeImage(program.frameImage);
   CreateFrameImages(program);
   LayOutRain(program);
+  StartRain(program);
+}
+
+// The rain as it was at the start: new columns from a dark frame, the clock anew.
+static void RestartRain(Program& program) {
   StartRainStyle(program.rain, program.options, program.frame);
+  program.frameClock = FrameClock{};
 }
 
 void TakeSettings(Program& program, const std::vector<std::string>& arguments) {
@@ -156,9 +191,11 @@ void StartDisplay(Program& program) {
   zolt::ShowPointer(false);
   LoadGlyphs(program);
   LayOutRain(program);
-  StartRainStyle(program.rain, options, program.frame);
+  StartRain(program);
   program.frameClock = FrameClock{};
   program.frameRateMeter = FrameRateMeter{};
+  // A screen locker asks its saver to start afresh when its password box closes.
+  if (InSaverWindow(options)) zolt::platform::CatchRestartSignal();
   zolt::useSystemTimer = true;
   zolt::SetFrameRate(program.frame.rate);
   zolt::platform::SetIdlePriority();
@@ -188,8 +225,7 @@ bool RunFrame(Program& program) {
   const bool timed =
       options.style != RainStyle::kRuns || options.fastestRows > 0.0 || options.showFrameRate;
   const uint32_t now = timed ? zolt::Ticks() : 0;
-  StepRainStyle(program.rain, options, timed ? program.frameClock.Tick(now) : 0.0);
-  DrawRain(program.frameImage, program.rain, program.tints);
+  StepAndDrawRain(program, timed ? program.frameClock.Tick(now) : 0.0);
   if (options.showFrameRate) {
     program.frameRateMeter.Count(now);
     DrawFrameRate(program.frameImage, program.frameRateMeter.Rate(), options.colour);
@@ -197,6 +233,7 @@ bool RunFrame(Program& program) {
   zolt::PresentFrame(program.frameImage.pixels);
   zolt::PumpMessages();
   FollowWindowSize(program);
+  if (zolt::platform::TakeRestartRequest()) RestartRain(program);
   zolt::WaitFrame();
   HandleKeys(InSaverWindow(options));
   return zolt::running && zolt::KeyTable[kKeyEscape] == 0;
@@ -206,6 +243,8 @@ void ShutDown(Program& program) {
   zolt::SetFrameRate(0);
   zolt::FreeImage(program.backgroundImage);
   zolt::FreeImage(program.frameImage);
+  FreeGlyphPictures(program.halos);
+  FreeGlyphPictures(program.farGlyphs);
   FreeGlyphAtlas();
   zolt::CloseDisplay();
   zolt::FreePointer();

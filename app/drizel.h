@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/frame_rate_readout.h"
+#include "app/glyph_looks.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "app/rain_pixels.h"
@@ -21,7 +22,11 @@ struct Program {
   Options options;
   FrameSettings frame;
   Rain rain;
+  // With --depth, the rain further away, drawn behind `rain` with the glyphs at half size.
+  Rain farRain;
   ShadeTints tints;
+  GlyphPictures farGlyphs;  // with --depth
+  GlyphPictures halos;      // with --glow
   // The frame being composed and the black frame copied over it at the start of every turn.
   zolt::Image frameImage;
   zolt::Image backgroundImage;

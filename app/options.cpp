@@ -1,15 +1,18 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "app/command_line.h"
 #include "app/drizel.h"
 #include "app/glyph_sets.h"
+#include "app/grid.h"
 #include "app/trails.h"
 #include "core/end_run.h"
 #include "core/version.h"
@@ -32,7 +35,8 @@ constexpr Named<uint32_t> kNamedColours[] = {
     {"red", 0xFF2020},      {"white", 0xFFFFFF}, {"cyan", 0x00FFFF},
 };
 constexpr Named<Aspect> kAspects[] = {{"keep", Aspect::kKeep}, {"stretch", Aspect::kStretch}};
-constexpr Named<RainStyle> kStyles[] = {{"runs", RainStyle::kRuns}, {"trails", RainStyle::kTrails}};
+constexpr Named<RainStyle> kStyles[] = {
+    {"runs", RainStyle::kRuns}, {"trails", RainStyle::kTrails}, {"grid", RainStyle::kGrid}};
 
 // Sets `value` to what `text` stands for in the table; false when it is no word of it.
 template <typename T, std::size_t N>
@@ -223,7 +227,7 @@ const std::vector<OptionRow>& Rows() {
        OptionRequest::kRun},
       {"--colour", nullptr, "COLOUR", "green, amber, blue, red, white, cyan or #RRGGBB",
        "glyph colour: green (default), amber, blue, red, white,\n"
-       "cyan or #RRGGBB",
+       "cyan or #RRGGBB; also spelt --color",
        [](const std::string& value, Options& found) {
          if (!ReadColour(value, found.colour)) return false;
          found.recolour = found.colour != kSheetGreen;
@@ -242,16 +246,19 @@ const std::vector<OptionRow>& Rows() {
          return !value.empty();
        },
        OptionRequest::kRun},
-      {"--style", nullptr, "STYLE", "runs or trails",
+      {"--style", nullptr, "STYLE", "runs, trails or grid",
        "runs (the default: every cell lit, runs that brighten\n"
-       "upwards) or trails (streams with a bright head and a tail\n"
-       "that fades to black, black gaps between them)",
+       "upwards), trails (streams with a bright head and a tail\n"
+       "that fades to black, black gaps between them) or grid\n"
+       "(glyphs stand still while bright heads write down through\n"
+       "them, their tails fading to black)",
        [](const std::string& value, Options& found) {
          return ReadName(value, kStyles, found.style);
        },
        OptionRequest::kRun},
       {"--density", nullptr, "PERCENT", "a whole number " + Range(kMinDensity, kMaxDensity),
-       "the share of the cells in streams with trails (default\n" +
+       "the share of the cells in streams with trails and grid\n"
+       "(default " +
            std::to_string(kDefaultTrailsDensity) +
            "), of the columns shown with runs (default all)",
        [](const std::string& value, Options& found) {
@@ -265,6 +272,29 @@ const std::vector<OptionRow>& Rows() {
        "any frame rate, in place of MIN's pixels per frame",
        [](const std::string& value, Options& found) {
          return ReadRowSpeeds(value, found.slowestRows, found.fastestRows);
+       },
+       OptionRequest::kRun},
+      {"--changes", nullptr, "N", "a whole number " + Range(0, kMaxChanges),
+       "glyph changes per lit cell per minute with trails and grid\n"
+       "(default " +
+           std::to_string(kTrailsChanges) + " and " + std::to_string(kGridChanges) +
+           "; 0: glyphs never change in place)",
+       [](const std::string& value, Options& found) {
+         return ReadWholeIn(value, 0, kMaxChanges, found.changes);
+       },
+       OptionRequest::kRun},
+      {"--depth", nullptr, nullptr, "",
+       "columns at two depths: far ones smaller, dimmer, slower,\n"
+       "behind the near ones",
+       [](const std::string&, Options& found) {
+         found.depth = true;
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--glow", nullptr, nullptr, "", "a soft halo in the glyphs' colour round bright glyphs",
+       [](const std::string&, Options& found) {
+         found.glow = true;
+         return true;
        },
        OptionRequest::kRun},
       {"--fps", nullptr, nullptr, "", "show the frames per second of the last second, top left",
@@ -300,11 +330,73 @@ const std::vector<OptionRow>& Rows() {
   return rows;
 }
 
+// Spellings that stand for an option without a line of their own in the help text.
+constexpr Named<const char*> kOtherSpellings[] = {{"--color", "--colour"}};
+
 const OptionRow* FindRow(const std::string& option) {
+  const char* name = option.c_str();
+  for (const Named<const char*>& spelling : kOtherSpellings) {
+    if (option == spelling.name) name = spelling.value;
+  }
   for (const OptionRow& row : Rows()) {
-    if (option == row.name || (row.alias != nullptr && option == row.alias)) return &row;
+    if (std::strcmp(name, row.name) == 0 || (row.alias != nullptr && option == row.alias)) {
+      return &row;
+    }
   }
   return nullptr;
+}
+
+// The edits (a letter left out, added, changed, or two neighbours swapped) that make `from`
+// into `to`.
+std::size_t EditDistance(const std::string& from, const std::string& to) {
+  const std::size_t columns = to.size() + 1;
+  std::vector<std::size_t> d((from.size() + 1) * columns);
+  const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * columns + j]; };
+  for (std::size_t i = 0; i <= from.size(); ++i) at(i, 0) = i;
+  for (std::size_t j = 0; j <= to.size(); ++j) at(0, j) = j;
+  for (std::size_t i = 1; i <= from.size(); ++i) {
+    for (std::size_t j = 1; j <= to.size(); ++j) {
+      const std::size_t change = from[i - 1] == to[j - 1] ? 0 : 1;
+      at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + change});
+      if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1]) {
+        at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+      }
+    }
+  }
+  return at(from.size(), to.size());
+}
+
+// The real option that a misspelt `option` most likely meant: the one it begins (of three
+// letters or more, when it begins only one), else the nearest within two edits and a third
+// of the option's letters; "" when none is that near.
+// The option without its leading dashes.
+std::string Undashed(const std::string& option) {
+  const std::size_t first = option.find_first_not_of('-');
+  return first == std::string::npos ? "" : option.substr(first);
+}
+
+std::string NearestOption(const std::string& option) {
+  const std::string letters = Undashed(option);
+  if (letters.empty()) return "";
+  std::string begun;
+  int begunCount = 0;
+  std::string nearest;
+  std::size_t nearestEdits = 3;
+  for (const OptionRow& row : Rows()) {
+    const std::string name = row.name;
+    const std::string nameLetters = Undashed(name);
+    if (nameLetters.empty()) continue;
+    if (letters.size() >= 3 && StartsWith(nameLetters, letters)) {
+      begun = name;
+      ++begunCount;
+    }
+    const std::size_t edits = EditDistance(letters, nameLetters);
+    if (edits < nearestEdits && edits * 3 <= nameLetters.size()) {
+      nearest = name;
+      nearestEdits = edits;
+    }
+  }
+  return begunCount == 1 ? begun : nearest;
 }
 
 // The option column of a row: "  -h, --help" or "  --zoom N".
@@ -399,6 +491,8 @@ OptionRequest ReadOptions(const std::vector<std::string>& arguments, Options& fo
     if (row == nullptr || (row->apply == nullptr && row->request == OptionRequest::kRun) ||
         (!takesValue && equals != std::string::npos)) {
       error = "unknown option \"" + argument + "\"";
+      const std::string nearest = row == nullptr ? NearestOption(option) : "";
+      if (!nearest.empty()) error += " (did you mean " + nearest + "?)";
       return OptionRequest::kRefused;
     }
     if (row->request != OptionRequest::kRun) {

@@ -27,6 +27,7 @@ enum class Aspect {
 enum class RainStyle {
   kRuns,    // every cell lit, runs that brighten upwards (the default)
   kTrails,  // streams with a bright head and a tail that fades to black, black between them
+  kGrid,    // standing cells that heads write down through, tails that fade to black
 };
 
 // --density: the share, in percent, of the cells in streams (trails) or of the columns shown
@@ -36,6 +37,9 @@ constexpr int32_t kMaxDensity = 100;
 // --speed: the slowest and fastest column speeds, in rows per second.
 constexpr double kMinRowSpeed = 0.1;
 constexpr double kMaxRowSpeed = 100.0;
+// --changes: glyph changes per lit cell per minute; kDefaultChanges: the style's own rate.
+constexpr int32_t kMaxChanges = 3000;
+constexpr int32_t kDefaultChanges = -1;
 
 constexpr int32_t kMinZoom = 1;
 constexpr int32_t kMaxZoom = 8;
@@ -62,9 +66,12 @@ struct Options {
   int32_t density = 0;       // percent; 0: none asked for
   double slowestRows = 0.0;  // --speed in rows per second; both 0: MIN's pixels per frame
   double fastestRows = 0.0;
-  bool showFrameRate = false;   // --fps
-  bool terminal = false;        // --terminal: characters in the terminal, no window
-  int32_t terminalColours = 0;  // --terminal-colours: 24, 256 or 16; 0: as the terminal says
+  bool showFrameRate = false;         // --fps
+  int32_t changes = kDefaultChanges;  // --changes, per lit cell per minute
+  bool depth = false;                 // --depth: far columns, smaller, behind the near ones
+  bool glow = false;                  // --glow: a halo round the bright glyphs
+  bool terminal = false;              // --terminal: characters in the terminal, no window
+  int32_t terminalColours = 0;        // --terminal-colours: 24, 256 or 16; 0: as the terminal says
 };
 
 // Reads SLOW:FAST, two numbers of rows per second from kMinRowSpeed to kMaxRowSpeed with

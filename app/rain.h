@@ -52,6 +52,14 @@ struct TrailStream {
   int32_t gapLeft = 0;  // black cells still to come before the next stream
 };
 
+// A head of the grid style: where it is, in rows (cell floor(row) holds it), the length of
+// its tail and the black cells between its tail and the next head.
+struct GridHead {
+  double row = 0.0;
+  int32_t tail = 0;
+  int32_t gap = 0;
+};
+
 struct RainColumn {
   std::vector<RainCell> cells;  // cells[i + 1] is cell i, for i from -1 to the layout's last
   double speed = 0.0;           // pixels per frame, constant for the column's life
@@ -61,7 +69,8 @@ struct RainColumn {
   // Pixels per frame: the column has slid past a row while it was drawn, and is shifted at
   // the start of the next step.
   bool shiftDue = false;
-  TrailStream stream;  // the trails style's state
+  TrailStream stream;           // the trails style's state
+  std::vector<GridHead> heads;  // the grid style's heads, the lowest first
 
   RainCell& Cell(int index) { return cells[index - kFirstCell]; }
   const RainCell& Cell(int index) const { return cells[index - kFirstCell]; }
@@ -73,8 +82,8 @@ struct RainColumn {
 struct Rain {
   RainLayout layout;
   std::vector<RainColumn> columns;
-  // The trails style: the mean gap between streams, and the share of the tail cells that
-  // take another glyph in a second.
+  // The trails and grid styles: the mean gap between streams, and the share of the lit cells
+  // that take another glyph in a second.
   double meanGap = 0.0;
   double changesPerSecond = 0.0;
 

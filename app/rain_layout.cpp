@@ -15,6 +15,15 @@ RainLayout TwentyRowLayout(int32_t width, int32_t height, int32_t count) {
   return layout;
 }
 
+RainLayout FarLayout(const RainLayout& near) {
+  RainLayout far;
+  far.columnCount = near.columnCount * 2;
+  far.columnWidth = near.columnWidth / 2;
+  far.rowHeight = near.rowHeight / 2;
+  far.lastCell = near.lastCell * 2;
+  return far;
+}
+
 RainLayout GlyphPitchLayout(int32_t width, int32_t height, int32_t cellWidth, int32_t cellHeight) {
   const int32_t step = std::max(kColumnSpacing, cellWidth);
   const int32_t pitch = std::max(cellHeight, 1);

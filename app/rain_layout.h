@@ -54,4 +54,8 @@ RainLayout TwentyRowLayout(int32_t width, int32_t height, int32_t count);
 // its margin never overlap, and two neighbours are never more than one glyph apart.
 RainLayout GlyphPitchLayout(int32_t width, int32_t height, int32_t cellWidth, int32_t cellHeight);
 
+// The layout of the rain further away behind `near`: twice the columns and the rows, half as
+// far apart, over the same frame.
+RainLayout FarLayout(const RainLayout& near);
+
 }  // namespace drizel

@@ -1,5 +1,7 @@
 #include "app/rain_pixels.h"
 
+#include <algorithm>
+
 #include "app/glyph_atlas.h"
 #include "zolt.h"
 
@@ -19,20 +21,32 @@ ShadeTints::ShadeTints(uint32_t rgb) {
 }
 
 void DrawColumn(const zolt::Image& frame, const RainLayout& layout, const RainColumn& column,
-                int16_t x, const ShadeTints& tints) {
+                int16_t x, const ShadeTints& tints, const RainLook& look) {
+  const GlyphPictures& pictures = *look.glyphs;
   for (int i = kFirstCell; i <= column.LastCell(); ++i) {
     const RainCell& cell = column.Cell(i);
     if (!cell.IsLit()) continue;
     const int32_t y = layout.CellY(i, column.offset);
-    const ShadeTint tint = tints.Of(cell.shade);
-    zolt::PutSpriteTintKeyClip(frame, glyphs[cell.glyphColumn][cell.glyphRow], x, y, tint.red,
+    const int shade = cell.shade + look.dim;
+    if (shade >= kUnlitShade) continue;
+    if (look.halos != nullptr && shade <= kDarkestHaloShade) {
+      const ShadeTint glow = tints.Of(static_cast<int8_t>(std::max(shade, 0)));
+      zolt::PutSpriteTintKeyClip(frame, (*look.halos)[cell.glyphColumn][cell.glyphRow],
+                                 x - kHaloMargin, y - kHaloMargin, glow.red, glow.green, glow.blue,
+                                 0);
+    }
+    const ShadeTint tint = tints.Of(static_cast<int8_t>(shade));
+    zolt::PutSpriteTintKeyClip(frame, pictures[cell.glyphColumn][cell.glyphRow], x, y, tint.red,
                                tint.green, tint.blue, 0);
   }
 }
 
-void DrawRain(const zolt::Image& frame, const Rain& rain, const ShadeTints& tints) {
+void DrawRain(const zolt::Image& frame, const Rain& rain, const ShadeTints& tints,
+              const RainLook& look) {
   for (int c = 0; c < rain.ColumnCount(); ++c) {
-    if (rain.Shown(c)) DrawColumn(frame, rain.layout, rain.columns[c], rain.ColumnX(c), tints);
+    if (rain.Shown(c)) {
+      DrawColumn(frame, rain.layout, rain.columns[c], rain.ColumnX(c), tints, look);
+    }
   }
 }
 

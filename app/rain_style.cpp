@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/grid.h"
 #include "app/random.h"
 #include "app/trails.h"
 
@@ -26,19 +27,30 @@ void ShowColumns(Rain& rain, int32_t percent) {
   for (int32_t i = 0; i < count; ++i) rain.columns[order[i]].shown = i < shown;
 }
 
-void StartRainStyle(Rain& rain, const Options& tuned, const FrameSettings& settings) {
-  InitRain(rain, settings.minScrollSpeed, settings.scrollSpeedRange);
-  if (tuned.fastestRows > 0.0) GiveRowSpeeds(rain, tuned.slowestRows, tuned.fastestRows);
+void StartRainStyle(Rain& rain, const Options& tuned, const FrameSettings& settings,
+                    double speedShare) {
+  InitRain(rain, settings.minScrollSpeed * speedShare, settings.scrollSpeedRange * speedShare);
+  if (tuned.fastestRows > 0.0) {
+    GiveRowSpeeds(rain, tuned.slowestRows * speedShare, tuned.fastestRows * speedShare);
+  } else if (tuned.style == RainStyle::kGrid) {
+    GiveRowSpeeds(rain, kGridSlowestRows * speedShare, kGridFastestRows * speedShare);
+  }
+  const int32_t density = tuned.density > 0 ? tuned.density : kDefaultTrailsDensity;
   if (tuned.style == RainStyle::kTrails) {
-    InitTrails(rain, tuned.density > 0 ? tuned.density : kDefaultTrailsDensity);
+    InitTrails(rain, density);
+  } else if (tuned.style == RainStyle::kGrid) {
+    InitGrid(rain, density);
   } else if (tuned.density > 0) {
     ShowColumns(rain, tuned.density);
   }
+  if (tuned.changes != kDefaultChanges) rain.changesPerSecond = tuned.changes / 60.0;
 }
 
 void StepRainStyle(Rain& rain, const Options& tuned, double seconds) {
   if (tuned.style == RainStyle::kTrails) {
     StepTrails(rain, seconds);
+  } else if (tuned.style == RainStyle::kGrid) {
+    StepGrid(rain, seconds);
   } else if (tuned.fastestRows > 0.0) {
     StepRainFor(rain, seconds);
   } else {

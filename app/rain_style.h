@@ -1,5 +1,6 @@
-// The rain as the options tune it: the style (runs or trails), the share of columns or cells
-// lit, speeds in rows per second, and the time between frames that such speeds move by.
+// The rain as the options tune it: the style (runs, trails or grid), the share of columns or
+// cells lit, speeds in rows per second, glyph changes, and the time between frames that such
+// speeds move by.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,11 @@
 namespace drizel {
 
 // Sets the rain's columns up for the options in force: InitRain with the settings' speeds,
-// then speeds in rows per second when asked for, then the trails' streams or the share of
-// runs columns shown.
-void StartRainStyle(Rain& rain, const Options& tuned, const FrameSettings& settings);
+// then speeds in rows per second when asked for (the grid always has them), then the
+// trails' streams, the grid's heads or the share of runs columns shown, and the glyph
+// changes asked for. Every speed is `speedShare` of what the options give.
+void StartRainStyle(Rain& rain, const Options& tuned, const FrameSettings& settings,
+                    double speedShare = 1.0);
 // Moves the rain on by one frame in its style, `seconds` after the last.
 void StepRainStyle(Rain& rain, const Options& tuned, double seconds);
 

@@ -6,18 +6,6 @@ namespace drizel {
 
 namespace {
 
-// The mean number of cells of a stream: its head and a tail of 5 to 25.
-constexpr double kMeanStreamCells = 1.0 + (kShortestTail + kLongestTail) / 2.0;
-
-int32_t RandomTail() {
-  return kShortestTail + RandomInteger(kLongestTail - kShortestTail + 1);
-}
-
-// A gap from 0 to twice the mean, uniform, so that its mean is `meanGap`.
-int32_t RandomGap(double meanGap) {
-  return static_cast<int32_t>(RandomReal() * (2.0 * meanGap + 1.0));
-}
-
 // The cell that comes in at the top of a column next, and the state after it.
 void NextCell(TrailStream& state, double meanGap, RainCell& cell) {
   if (state.next < 0 && state.gapLeft > 0) {
@@ -49,12 +37,27 @@ void ChangeTailGlyphs(RainColumn& column, double changesPerSecond, double second
 
 }  // namespace
 
+// The mean number of cells of a stream: its head and a tail of 5 to 25.
+constexpr double kMeanStreamCells = 1.0 + (kShortestTail + kLongestTail) / 2.0;
+
+double MeanGapFor(int32_t densityPercent) {
+  return kMeanStreamCells * (100 - densityPercent) / densityPercent;
+}
+
+int32_t RandomTail() {
+  return kShortestTail + RandomInteger(kLongestTail - kShortestTail + 1);
+}
+
+int32_t RandomGap(double meanGap) {
+  return static_cast<int32_t>(RandomReal() * (2.0 * meanGap + 1.0));
+}
+
 int8_t TailShade(int32_t k, int32_t tail) {
   return static_cast<int8_t>((k - 1) * kGapShade / tail);
 }
 
 void InitTrails(Rain& rain, int32_t densityPercent) {
-  rain.meanGap = kMeanStreamCells * (100 - densityPercent) / densityPercent;
+  rain.meanGap = MeanGapFor(densityPercent);
   rain.changesPerSecond = kTailChangesPerSecond;
   for (RainColumn& column : rain.columns) {
     TrailStream& state = column.stream;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace zolt::platform {
 
@@ -46,6 +47,29 @@ RendererGuess GuessRenderer(const DisplayOffer& offer) {
   // rendering leaves GL to Mesa's software rasterisers in this process.
   const bool noCardThroughX = offer.x11 && (!offer.glx || !offer.directRendering);
   return noCard || noCardThroughX ? RendererGuess::kSurface : RendererGuess::kAskRenderer;
+}
+
+ScalingWay ScalingTrial::Next() const {
+  return shown_[0] < kUntimedFrames + kTimedFrames ? ScalingWay::kServer : ScalingWay::kProgram;
+}
+
+void ScalingTrial::Record(ScalingWay way, int64_t nanoseconds) {
+  const auto index = static_cast<std::size_t>(way);
+  const int timed = shown_[index] - kUntimedFrames;
+  if (timed >= 0 && timed < kTimedFrames) times_[index][timed] = nanoseconds;
+  ++shown_[index];
+}
+
+std::optional<ScalingWay> ScalingTrial::Chosen() const {
+  constexpr int kFrames = kUntimedFrames + kTimedFrames;
+  if (shown_[0] < kFrames || shown_[1] < kFrames) return std::nullopt;
+  const auto median = [](const int64_t(&times)[kTimedFrames]) {
+    int64_t sorted[kTimedFrames];
+    std::copy(std::begin(times), std::end(times), sorted);
+    std::nth_element(sorted, sorted + kTimedFrames / 2, sorted + kTimedFrames);
+    return sorted[kTimedFrames / 2];
+  };
+  return median(times_[1]) < median(times_[0]) ? ScalingWay::kProgram : ScalingWay::kServer;
 }
 
 bool EnvironmentSaysYes(const char* value) {

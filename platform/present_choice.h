@@ -5,6 +5,7 @@
 // for the filter.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,29 @@ enum class RendererGuess : uint8_t {
   kSurface,     // any renderer would draw in software: the window surface, without asking
   kAskRenderer  // a graphics card may be there: make the renderer and read its name
 };
+// Who scales the frames of a window that both the X server and the program can scale into.
+enum class ScalingWay : uint8_t { kServer, kProgram };
+// Shows frames one way, then the other, for a short while and keeps the way whose frames
+// took less time (each timed with the server's share, up to the server having done it): the
+// first frames of each way are left out (they make their pictures), then the medians of the
+// next ones decide; a tie goes to the server. One way after the other, the pictures of the
+// two are never held at once.
+class ScalingTrial {
+ public:
+  static constexpr int kUntimedFrames = 2;  // of each way
+  static constexpr int kTimedFrames = 6;    // of each way
+  // The way of the next frame while no way is chosen: the server's frames first.
+  ScalingWay Next() const;
+  // The time that the frame shown that way took.
+  void Record(ScalingWay way, int64_t nanoseconds);
+  // The way chosen, once every frame of the trial was timed.
+  std::optional<ScalingWay> Chosen() const;
+
+ private:
+  int shown_[2] = {0, 0};
+  int64_t times_[2][kTimedFrames] = {};
+};
+
 // The surface wherever the offer rules out GL on a graphics card; else the renderer decides.
 RendererGuess GuessRenderer(const DisplayOffer& offer);
 // True when an environment value says yes as Mesa reads it: 1, true, y or yes in any case.

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# The rain program beside its peers at three screen sizes, in one run: processor, memory and
-# start-up of drizel (full screen bilinear, nearest, --zoom 2, and --root at the zoom of the
-# screen's height / 540), xmatrix (the X11 rain of the xscreensaver hacks) and cmatrix in an
-# xterm. Each runs alone in an Xvfb server with openbox of 800 x 600, 1920 x 1080 and
-# 3840 x 2160, at 25 frames per second, one after the other:
+# The rain program beside its peers and beside the floor at three screen sizes, in one run:
+# processor, memory and start-up of drizel (full screen, bilinear, and --root at the zoom of
+# the screen's height / 540), xmatrix (the X11 rain of the xscreensaver hacks), cmatrix in an
+# xterm, and the two floor programs of bench/: floor_put (every pixel of a screen-sized 32-bit
+# image rewritten and put with XShmPutImage) and floor_render (the same for an image of 1/zoom
+# of the screen, scaled by X Render, nearest). Each runs alone in an Xvfb server with openbox
+# of 800 x 600, 1920 x 1080 and 3840 x 2160, at 25 frames per second, one after the other:
 #
 # - processor: the share of one core that the program (with its terminal for cmatrix) and the
 #   X server take over the measuring time, after the first rain and one second more;
-# - memory: the program's peak resident memory (VmHWM) at the second size, in MB;
+# - memory: the program's peak resident memory (VmHWM) at each size, in MB;
 # - start-up: from the program's exec to the first rain on the screen at the second size, in ms.
 #
-# The table ends with drizel's figures as ratios of xmatrix's, and the machine's load before
-# and after. BENCH_SECONDS (default 10) sets the measuring time, BENCH_REPEAT (default 1) the
-# number of runs of each, whose medians are shown, BENCH_SIZES the sizes (default the three),
-# BENCH_PROGRAM another drizel to measure, BENCH_BEFORE an earlier build measured in the same
-# run, each of its rows right before the same row of the program (rows marked "before").
+# Then every row's processor as ratios of the put floor's, of the render floor's and of
+# xmatrix's at each size, and the machine's load before and after. BENCH_SECONDS (default 10)
+# sets the measuring time, BENCH_REPEAT (default 3) the number of runs of each, whose medians
+# are shown, BENCH_SIZES the sizes (default the three), BENCH_ROWS the rows (default
+# "drizel root xmatrix cmatrix floor_put floor_render"; also nearest: ZOLT_SCALE=nearest,
+# zoom2: --zoom 2, and the looks grid, depth, glow and terminal: --style grid, --depth,
+# --glow, --terminal in an xterm), BENCH_PROGRAM another drizel to measure, BENCH_BEFORE an
+# earlier build measured in the same run, each of its rows right before the same row of the
+# program (rows marked "before").
 #
 #   scripts/bench-drizel-cpu.sh [BUILD_DIR]     (default build/ci)
 #
@@ -32,9 +38,9 @@ before=${BENCH_BEFORE:-}
 first_rain="$build/bench/first_rain"
 xmatrix=/usr/libexec/xscreensaver/xmatrix
 seconds=${BENCH_SECONDS:-10}
-repeat=${BENCH_REPEAT:-1}
+repeat=${BENCH_REPEAT:-3}
 read -r -a sizes <<<"${BENCH_SIZES:-800x600 1920x1080 3840x2160}"
-cmake --build "$build" --target drizel first_rain >/dev/null
+cmake --build "$build" --target drizel first_rain floor_put floor_render >/dev/null
 work="$(mktemp -d)"
 trap 'x_server_stop; rm -rf "$work"' EXIT
 cp "$root/assets/letters4.pcx" "$root/assets/Fonts.fnt" "$root/assets/Arrow.spr" "$work/"
@@ -85,7 +91,7 @@ measure() {
   pids=($!)
   wait "$watcher" && rain=$(($(cat "$work/rain") - started))
   sleep 1
-  [ "$row" = cmatrix ] && pids+=($(children "${pids[0]}"))
+  [[ $row == cmatrix || $row == *terminal ]] && pids+=($(children "${pids[0]}"))
   own_first=$(ticks "${pids[@]}")
   server_first=$(ticks "$x_server_pid")
   sleep "$seconds"
@@ -104,20 +110,33 @@ measure() {
 # The zoom of --root: the whole number nearest to the height / 540, at least 1.
 root_zoom() { awk -v h="${1#*x}" 'BEGIN { z = int(h / 540 + 0.5); print (z < 1 ? 1 : z) }'; }
 
-rows=(drizel nearest zoom2 root xmatrix cmatrix)
+read -r -a rows <<<"${BENCH_ROWS:-drizel root xmatrix cmatrix floor_put floor_render}"
 declare -A names=(
   [drizel]="drizel (full screen, bilinear)" [nearest]="drizel, ZOLT_SCALE=nearest"
   [zoom2]="drizel --zoom 2" [root]="drizel --root (zoom height/540)"
-  [xmatrix]="xmatrix -root -mode matrix -no-trace -no-knock-knock" [cmatrix]="xterm + cmatrix")
+  [grid]="drizel --style grid" [depth]="drizel --depth" [glow]="drizel --glow"
+  [terminal]="xterm + drizel --terminal"
+  [xmatrix]="xmatrix -root -mode matrix -no-trace -no-knock-knock" [cmatrix]="xterm + cmatrix"
+  [floor_put]="floor: full-screen XShmPutImage" [floor_render]="floor: X Render from 1/zoom")
+# The rows that run drizel, which BENCH_BEFORE measures in the earlier build too.
+declare -A drizel_row=([drizel]=1 [nearest]=1 [zoom2]=1 [root]=1 [grid]=1 [depth]=1 [glow]=1
+  [terminal]=1)
 if [ -n "$before" ]; then
-  rows=(before_drizel drizel before_nearest nearest before_zoom2 zoom2 before_root root
-    xmatrix cmatrix)
-  for row in drizel nearest zoom2 root; do names[before_$row]="${names[$row]}, before"; done
+  listed=()
+  for row in "${rows[@]}"; do
+    if [ -n "${drizel_row[$row]:-}" ]; then
+      listed+=("before_$row")
+      names[before_$row]="${names[$row]}, before"
+    fi
+    listed+=("$row")
+  done
+  rows=("${listed[@]}")
 fi
 : >"$work/results"
 environment=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy)
 # Measures the row $1 of drizel (its environment and arguments after $2, the size), and
-# first the same row of the earlier build when there is one.
+# first the same row of the earlier build when there is one. "@" in the arguments stands for
+# the program measured.
 measure_drizel() {
   local row=$1 size=$2
   shift 2
@@ -130,30 +149,51 @@ measure_drizel() {
   measure "$row" "$size" "${arguments[@]:0:$at}" "$program" --no-welcome \
     "${arguments[@]:$((at + 1))}"
 }
-for size in "${sizes[@]}"; do
-  x_server_start "$size"
+# Measures one row at the size $2 (on the current server), skipping a peer that is missing.
+measure_row() {
+  local row=$1 size=$2 zoom
   zoom=$(root_zoom "$size")
-  for _ in $(seq "$repeat"); do
-    # "@" stands for the program measured.
-    measure_drizel drizel "$size" "${environment[@]}" @ 640 480 25
-    measure_drizel nearest "$size" "${environment[@]}" ZOLT_SCALE=nearest @ 640 480 25
-    measure_drizel zoom2 "$size" "${environment[@]}" @ --zoom 2 640 480 25
-    measure_drizel root "$size" "${environment[@]}" @ --root --zoom "$zoom" 640 480 25
+  case $row in
+    drizel) measure_drizel drizel "$size" "${environment[@]}" @ 640 480 25 ;;
+    nearest) measure_drizel nearest "$size" "${environment[@]}" ZOLT_SCALE=nearest @ 640 480 25 ;;
+    zoom2) measure_drizel zoom2 "$size" "${environment[@]}" @ --zoom 2 640 480 25 ;;
+    root) measure_drizel root "$size" "${environment[@]}" @ --root --zoom "$zoom" 640 480 25 ;;
+    grid) measure_drizel grid "$size" "${environment[@]}" @ --style grid 640 480 25 ;;
+    depth) measure_drizel depth "$size" "${environment[@]}" @ --depth 640 480 25 ;;
+    glow) measure_drizel glow "$size" "${environment[@]}" @ --glow 640 480 25 ;;
+    terminal)
+      command -v xterm >/dev/null || return 0
+      measure_drizel terminal "$size" xterm -fullscreen -bg black -fg green -e \
+        "${environment[@]}" @ --terminal 640 480 25
+      ;;
     # Its delay in microseconds between frames gives about 25 frames per second; the mode
     # is the rain (by default it may draw other pictures at random), from its first frame:
     # its opening trace of digits and its text lines draw far less than the rain does.
-    if [ -x "$xmatrix" ]; then
+    xmatrix)
+      [ -x "$xmatrix" ] || return 0
       measure xmatrix "$size" "$xmatrix" -root -mode matrix -no-trace -no-knock-knock -delay 38700
-    fi
+      ;;
     # cmatrix waits 10 ms times -u between updates: 25 a second.
-    if command -v cmatrix >/dev/null && command -v xterm >/dev/null; then
+    cmatrix)
+      command -v cmatrix >/dev/null && command -v xterm >/dev/null || return 0
       measure cmatrix "$size" xterm -fullscreen -bg black -fg green -e cmatrix -b -u 4
-    fi
+      ;;
+    floor_put) measure floor_put "$size" "$build/bench/floor_put" ;;
+    floor_render) measure floor_render "$size" "$build/bench/floor_render" "$zoom" ;;
+    before_*) ;;  # measured with its row
+    *) echo "bench-drizel-cpu.sh: no row \"$row\"" >&2 && exit 2 ;;
+  esac
+}
+for size in "${sizes[@]}"; do
+  x_server_start "$size"
+  for _ in $(seq "$repeat"); do
+    for row in "${rows[@]}"; do measure_row "$row" "$size"; done
   done
   x_server_stop
 done
 
-# Medians of each row and size; the table, then the ratios of drizel's rows to xmatrix's.
+# Medians of each row and size: the processor table, the memory and start-up table, then
+# every row's processor as ratios of the two floors' and of xmatrix's.
 awk -v sizes="${sizes[*]}" -v rowlist="${rows[*]}" -v load_before="$load_before" \
   -v load_after="$(load)" -v seconds="$seconds" -v repeat="$repeat" \
   -v names="$(for r in "${rows[@]}"; do printf '%s\t' "${names[$r]}"; done)" '
@@ -163,41 +203,58 @@ function median(key, field,   n, i, j, v, t, list) {
     if (list[j] + 0 < list[i] + 0) { t = list[i]; list[i] = list[j]; list[j] = t }
   return n == 0 ? "" : list[int((n + 1) / 2)]
 }
+function missing(r) {
+  return sprintf("| %s | not installed: apt-get install %s |", name[r], \
+    row[r] == "xmatrix" ? "xscreensaver-data-extra" : "cmatrix xterm")
+}
+function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
 { for (f = 3; f <= 7; f++) values[$1 " " $2, f] = values[$1 " " $2, f] " " $f; seen[$1] = 1 }
 END {
   ns = split(sizes, size, " "); nr = split(rowlist, row, " "); split(names, name, "\t")
+  second = ns >= 2 ? size[2] : size[1]
   printf "%d s per measurement, median of %d; load average before %s, after %s\n\n", \
     seconds, repeat, load_before, load_after
-  printf "|"; for (s = 1; s <= ns; s++) printf " | %s", size[s]
-  printf " | memory | exec to first rain |\n|---|"
+  printf "Processor of the program + the X server, in %% of one core:\n\n|"
+  for (s = 1; s <= ns; s++) printf " | %s", size[s]
+  printf " |\n|---|"
   for (s = 1; s <= ns; s++) printf "---|"
-  printf "---|---|\n"
+  printf "\n"
   for (r = 1; r <= nr; r++) {
-    if (!(row[r] in seen)) {
-      printf "| %s | not installed: apt-get install %s | | | | |\n", name[r], \
-        row[r] == "xmatrix" ? "xscreensaver-data-extra" : "cmatrix xterm"
-      continue
-    }
+    if (!(row[r] in seen)) { print missing(r); continue }
     line = "| " name[r] " |"
     for (s = 1; s <= ns; s++) {
       key = row[r] " " size[s]
       total[r, s] = median(key, 3)
       line = line sprintf(" %.1f %% (%.1f + %.1f) |", total[r, s], median(key, 4), median(key, 5))
     }
-    key = row[r] " " (ns >= 2 ? size[2] : size[1])
-    memory[r] = median(key, 6) / 1024; start[r] = median(key, 7)
-    line = line sprintf(" %.0f MB | %s |", memory[r], start[r] < 0 ? "no rain seen" : start[r] " ms")
     print line
     if (row[r] == "xmatrix") peer = r
+    if (row[r] == "floor_put") put = r
+    if (row[r] == "floor_render") render = r
   }
-  if (!peer) exit
-  printf "\nAs ratios of xmatrix (processor at each size; memory; start-up):\n\n"
+  printf "\nPeak memory in MB at each size; exec to first rain at %s:\n\n|", second
+  for (s = 1; s <= ns; s++) printf " | %s", size[s]
+  printf " | exec to first rain |\n|---|"
+  for (s = 1; s <= ns; s++) printf "---|"
+  printf "---|\n"
   for (r = 1; r <= nr; r++) {
-    if (row[r] == "xmatrix" || !(row[r] in seen)) continue
-    line = sprintf("%-42s", name[r])
-    for (s = 1; s <= ns; s++) line = line sprintf(" %5.2f", total[r, s] / total[peer, s])
-    line = line sprintf("   %5.2f", memory[r] / memory[peer])
-    if (start[r] > 0 && start[peer] > 0) line = line sprintf("   %5.2f", start[r] / start[peer])
+    if (!(row[r] in seen)) continue
+    line = "| " name[r] " |"
+    for (s = 1; s <= ns; s++) line = line sprintf(" %.1f |", median(row[r] " " size[s], 6) / 1024)
+    start = median(row[r] " " second, 7)
+    print line sprintf(" %s |", start < 0 ? "no rain seen" : start " ms")
+  }
+  printf "\nProcessor as ratios of the put floor / the render floor / xmatrix:\n\n|"
+  for (s = 1; s <= ns; s++) printf " | %s", size[s]
+  printf " |\n|---|"
+  for (s = 1; s <= ns; s++) printf "---|"
+  printf "\n"
+  for (r = 1; r <= nr; r++) {
+    if (!(row[r] in seen)) continue
+    line = "| " name[r] " |"
+    for (s = 1; s <= ns; s++)
+      line = line sprintf(" %s / %s / %s |", ratio(total[r, s], put ? total[put, s] : 0), \
+        ratio(total[r, s], render ? total[render, s] : 0), ratio(total[r, s], peer ? total[peer, s] : 0))
     print line
   }
 }' "$work/results"

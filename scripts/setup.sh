@@ -37,6 +37,12 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   # the end-to-end tests' framework (tests/e2e): pytest, X from Python, screenshots' pixels
   python3-pytest python3-xlib python3-pil
+  # the rain in a terminal: its tests run it in tmux, and its benchmark beside cmatrix in tmux
+  # and in xterm
+  tmux cmatrix xterm
+  # the rain as xsecurelock's saver; on Wayland, in sway's headless back end, its screenshots
+  # (grim), keys sent to it (wtype) and the idle daemon that starts it
+  xsecurelock sway grim wtype swayidle
   # PCX files written by real tools for the picture tests, and the PCX benchmark's peer
   netpbm libsdl2-image-dev
   # the library's HTML reference, made from the public headers' comments
@@ -46,9 +52,10 @@ test_packages=(
   # the install check renders the man pages; the package check reads the program's
   # library dependencies with dpkg-shlibdeps
   man-db dpkg-dev
-  # the package check runs lintian on both packages; the screensaver's settings file is
-  # checked with xmllint and tried in xscreensaver itself
-  lintian libxml2-utils xscreensaver
+  # the package check builds debian/ with dpkg-buildpackage (debhelper, and build-essential,
+  # which every source package may assume) and runs lintian on it; the screensaver's settings
+  # file is checked with xmllint and tried in xscreensaver itself
+  debhelper build-essential lintian libxml2-utils xscreensaver
   # the library peers the blit benchmark measures against
   libpixman-1-dev
   # the web build: the compiler to WebAssembly, googletest's sources for the unit tests under

@@ -82,6 +82,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     console.log(text);
   };
   Module.printErr = function(text) {
+    // A page has ?help where the desktop has --help.
+    text = text.replace('; see drizel --help', seeHelp);
     // The runtime's own notes are for the console only.
     if (!/^(warning|program exited)/.test(text)) errors.push(text);
     console.error(text);

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/x11/x11_server_scale.h"
+#include "platform/x11/x11_window.h"
 
 namespace zolt::platform::sdl {
 
@@ -34,8 +36,19 @@ struct OverlayState {
   OverlaySetup setup;
   bool hasFrame = false;
   ScaleFilter filter = ScaleFilter::kLinear;  // what ZOLT_SCALE asks for
-  bool serverScaling = false;  // the X server scales whole ratios of the surface path's frames
-  bool nearest = false;        // the program asks for repeated pixels
+  // The surface path in an X11 window: frames reach the server through the program's own
+  // shared memory (platform/x11/x11_server_scale.h), never through SDL's window surface,
+  // whose shared memory any user could attach. Who scales them is chosen by measuring
+  // both ways where both can (scalingTrial), unless the surface is named, which is the
+  // program's own scaling always.
+  bool ownX11 = false;
+  // A window whose pixels index a palette: nothing is shown in it, and the screen's format
+  // says LUT8, so that the program says it cannot handle it.
+  bool palette = false;
+  bool programScalingOnly = false;
+  ScalingTrial scalingTrial;
+  std::optional<ScalingWay> scalingWay;
+  bool nearest = false;  // the program asks for repeated pixels
   uint32_t background = 0;
   // During an update: the locked texture and, when its pitch is not the declared one, the
   // buffer laid out with the declared pitch that the program writes instead. The surface
@@ -92,6 +105,7 @@ bool ReserveStaging(std::size_t bytes) {
 
 // FOURCC of the desktop's pixel format.
 uint32_t ScreenColourFormat() {
+  if (state.palette) return FOURCC_LUT8;
   SDL_DisplayMode mode;
   SDL_Window* window = FrameSdlWindow();
   const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -114,7 +128,7 @@ void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& widt
   width = windowWidth;
   height = windowHeight;
   if (state.path == PresentPath::kSurface) {
-    SurfaceSize(window, width, height);
+    if (!state.ownX11 && !state.palette) SurfaceSize(window, width, height);
   } else if (SDL_GetRendererOutputSize(state.renderer, &width, &height) != 0) {
     width = windowWidth;
     height = windowHeight;
@@ -191,37 +205,102 @@ bool OpenPath(SDL_Window* window) {
       OpenTexturePath(window, !requested.has_value())) {
     return true;
   }
+  if (x11::WindowHasPalette(window)) {
+    state.path = PresentPath::kSurface;
+    state.palette = true;
+    return true;
+  }
+  if (x11::OpenServerScaling(window)) {
+    state.path = PresentPath::kSurface;
+    state.ownX11 = true;
+    state.programScalingOnly = named == PresentPath::kSurface && x11::ProgramScales();
+    return true;
+  }
   if (OpenSurfacePath(window)) {
     state.path = PresentPath::kSurface;
-    // The surface named is the program's own scaling, always.
-    state.serverScaling = named != PresentPath::kSurface && x11::OpenServerScaling(window);
     return true;
   }
   // A surface that the scaler cannot write: the texture, even where it draws in software.
   return OpenTexturePath(window, false);
 }
 
-// Shows the surface path's frame (or the last one again, or the background alone when the
-// server holds none of this size) through the X server, where it scales this frame to this
-// destination; false where the window surface has to show it.
-bool ShowThroughServer(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& destination) {
-  if (!state.serverScaling || FilterInForce() != ScaleFilter::kNearest || !state.configured) {
-    return false;
+// The way this frame goes while the trial runs, or the way chosen; the one way that can
+// where only one can.
+ScalingWay WayForFrame(bool serverCan, bool programCan) {
+  if (!programCan) return ScalingWay::kServer;
+  if (!serverCan || state.programScalingOnly) return ScalingWay::kProgram;
+  return state.scalingWay.value_or(state.scalingTrial.Next());
+}
+
+// Times the frame shown that way, with the server's share, while the trial runs; when it
+// ends, lets go of what the other way held.
+template <typename Show>
+bool ShowTimed(ScalingWay way, bool trying, Show show) {
+  if (!trying) return show();
+  const auto start = std::chrono::steady_clock::now();
+  const bool shown = show();
+  x11::WaitForServer();
+  if (!shown) return false;
+  const auto took = std::chrono::steady_clock::now() - start;
+  state.scalingTrial.Record(way,
+                            std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+  state.scalingWay = state.scalingTrial.Chosen();
+  // The server's frames of the trial are done: its picture goes before the program's comes.
+  if (way == ScalingWay::kServer && state.scalingTrial.Next() == ScalingWay::kProgram) {
+    x11::DropServerScaling();
   }
+  if (state.scalingWay == ScalingWay::kServer) x11::DropProgramScaling();
+  if (state.scalingWay == ScalingWay::kProgram) x11::DropServerScaling();
+  return true;
+}
+
+// Shows the surface path's frame in an X11 window of ours (or the last one again, or the
+// background alone), scaled by the server or by the program; false where that way is not open.
+bool ShowThroughX11(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& destination) {
+  if (!state.ownX11) return false;
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  if (!x11::ServerScales(state.width, state.height, destination, width, height)) return false;
-  if (pixels != nullptr) {
-    if (!x11::ShowScaledByServer(pixels, state.width, state.height, state.shownPitch, destination,
-                                 width, height, state.background)) {
-      return false;
-    }
-  } else {
-    x11::ShowServerFrameAgain(state.width, state.height, destination, width, height,
-                              state.background);
+  const SDL_Rect whole = {0, 0, width, height};
+  SDL_Rect target{};
+  if (!state.configured || SDL_IntersectRect(&destination, &whole, &target) != SDL_TRUE) {
+    x11::ShowFrameAgain(0, 0, {0, 0, 0, 0}, width, height, state.background);
+    return true;
   }
-  // The window no longer shows what the surface holds.
-  ForgetSurfaceFrame();
+  if (pixels == nullptr) {
+    x11::ShowFrameAgain(state.width, state.height, target, width, height, state.background);
+    return true;
+  }
+  const ScaleFilter filter = FilterInForce();
+  const bool serverCan =
+      x11::ServerScales(state.width, state.height, target, width, height, filter);
+  const bool programCan = x11::ProgramScales();
+  const ScalingWay way = WayForFrame(serverCan, programCan);
+  // The trial compares the ways for the filter that both can take.
+  const bool trying = serverCan && programCan && !state.programScalingOnly &&
+                      !state.scalingWay.has_value() && filter == ScaleFilter::kLinear;
+  const bool shown = ShowTimed(way, trying, [&] {
+    return way == ScalingWay::kServer
+               ? x11::ShowScaledByServer(pixels, state.width, state.height, state.shownPitch,
+                                         target, width, height, state.background, filter)
+               : x11::ShowScaledByProgram(pixels, state.width, state.height, state.shownPitch,
+                                          target, width, height, state.background, filter);
+  });
+  if (shown) return true;
+  // That way could not take the frame (no shared memory for it): the other way from now on.
+  const ScalingWay other = way == ScalingWay::kServer ? ScalingWay::kProgram : ScalingWay::kServer;
+  const bool otherShown =
+      other == ScalingWay::kServer
+          ? serverCan &&
+                x11::ShowScaledByServer(pixels, state.width, state.height, state.shownPitch, target,
+                                        width, height, state.background, filter)
+          : programCan &&
+                x11::ShowScaledByProgram(pixels, state.width, state.height, state.shownPitch,
+                                         target, width, height, state.background, filter);
+  if (otherShown) {
+    state.scalingWay = other;
+  } else {
+    x11::ShowFrameAgain(0, 0, {0, 0, 0, 0}, width, height, state.background);
+  }
   return true;
 }
 
@@ -248,14 +327,14 @@ void PaintOverlayBackground(uint32_t rgb) {
 
 void RedrawOverlay() {
   SDL_Window* window = FrameSdlWindow();
-  if (!state.open || window == nullptr || state.updating) return;
+  if (!state.open || window == nullptr || state.updating || state.palette) return;
   if (state.path == PresentPath::kTexture) {
     RedrawTexture(window);
     return;
   }
   const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
   const SDL_Rect destination = DestinationInWindow(window);
-  if (ShowThroughServer(window, pixels, destination)) return;
+  if (ShowThroughX11(window, pixels, destination)) return;
   if (pixels == nullptr && state.configured && state.hasFrame &&
       ShowSurfaceAgain(window, destination)) {
     return;
@@ -302,7 +381,7 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
   // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
   // frame at all.
   int surfaceWidth = 0, surfaceHeight = 0;
-  if (state.path == PresentPath::kSurface &&
+  if (state.path == PresentPath::kSurface && !state.ownX11 && !state.palette &&
       !sdl::SurfaceSize(sdl::FrameSdlWindow(), surfaceWidth, surfaceHeight)) {
     return HWVIDEO_ERROR_LOW_VRAM;
   }

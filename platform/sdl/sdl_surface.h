@@ -1,6 +1,7 @@
-// The overlay's surface path: frames scaled and converted by the frame scaler straight onto
-// the window surface, which SDL shows with a plain copy (shared memory under X11) instead of
-// a GL draw.
+// The overlay's surface path where the X11 one of platform/x11/x11_server_scale.h is not
+// open (another window system, an X server on another machine): frames scaled and converted
+// by the frame scaler straight onto the window surface, which SDL shows with a plain copy
+// instead of a GL draw.
 #pragma once
 
 #include <SDL.h>

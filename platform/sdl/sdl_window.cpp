@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/back_end.h"
+#include "platform/key_table.h"
 #include "platform/present_choice.h"
-#include "platform/sdl/sdl_scan_codes.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
@@ -191,7 +191,8 @@ void TranslateEvent(const SDL_Event& event) {
       SwitchFullScreenOnItsKeys(event.key);
       [[fallthrough]];
     case SDL_KEYUP:
-      QueueKeyForClient(PcScanCode(event.key.keysym.scancode), event.type == SDL_KEYUP,
+      // SDL's scancodes are the keys' USB HID usages.
+      QueueKeyForClient(PcScanCodeOfUsage(event.key.keysym.scancode), event.type == SDL_KEYUP,
                         event.key.repeat != 0);
       break;
     case SDL_QUIT:

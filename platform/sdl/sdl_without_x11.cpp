@@ -22,24 +22,40 @@ uint64_t RootWindowId() {
 }
 void CloseOwnConnection() {}
 void DescribeServerOffer(SDL_Window* /*window*/, DisplayOffer& /*offer*/) {}
+bool WindowHasPalette(SDL_Window* /*window*/) {
+  return false;
+}
 
 bool OpenServerScaling(SDL_Window* /*window*/) {
   return false;
 }
 void CloseServerScaling() {}
 bool ServerScales(int /*width*/, int /*height*/, const SDL_Rect& /*destination*/,
-                  int /*windowWidth*/, int /*windowHeight*/) {
+                  int /*windowWidth*/, int /*windowHeight*/, ScaleFilter /*filter*/) {
+  return false;
+}
+bool ProgramScales() {
   return false;
 }
 bool ShowScaledByServer(const uint16_t* /*pixels*/, int /*width*/, int /*height*/,
                         std::ptrdiff_t /*pitch*/, const SDL_Rect& /*destination*/,
-                        int /*windowWidth*/, int /*windowHeight*/, uint32_t /*background*/) {
+                        int /*windowWidth*/, int /*windowHeight*/, uint32_t /*background*/,
+                        ScaleFilter /*filter*/) {
   return false;
 }
-bool ShowServerFrameAgain(int /*width*/, int /*height*/, const SDL_Rect& /*destination*/,
-                          int /*windowWidth*/, int /*windowHeight*/, uint32_t /*background*/) {
+bool ShowScaledByProgram(const uint16_t* /*pixels*/, int /*width*/, int /*height*/,
+                         std::ptrdiff_t /*pitch*/, const SDL_Rect& /*destination*/,
+                         int /*windowWidth*/, int /*windowHeight*/, uint32_t /*background*/,
+                         ScaleFilter /*filter*/) {
   return false;
 }
+bool ShowFrameAgain(int /*width*/, int /*height*/, const SDL_Rect& /*destination*/,
+                    int /*windowWidth*/, int /*windowHeight*/, uint32_t /*background*/) {
+  return false;
+}
+void WaitForServer() {}
+void DropProgramScaling() {}
+void DropServerScaling() {}
 uint64_t ServerScaledFrames() {
   return 0;
 }

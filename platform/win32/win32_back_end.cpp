@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/back_end.h"
+#include "platform/key_table.h"
 #include "platform/message_box.h"
 #include "platform/page_buffer.h"
 #include "platform/stop_signals.h"
@@ -108,8 +109,9 @@ void OnCloseRequested() {
   if (FrameWindowExists()) QueueForClient(WM_CLOSE);
 }
 
-void OnKey(uint8_t scanCode, bool keyUp, bool repeat) {
-  QueueKeyForClient(scanCode, keyUp, repeat);
+void OnKey(uint32_t usage, bool keyUp, bool repeat) {
+  const uint8_t scanCode = PcScanCodeOfUsage(usage);
+  if (scanCode != 0) QueueKeyForClient(scanCode, keyUp, repeat);
 }
 
 }  // namespace zolt::platform::win32

@@ -24,7 +24,7 @@ void OnMoved();
 void OnResized(int32_t width, int32_t height);
 void OnExposed();
 void OnCloseRequested();
-void OnKey(uint8_t scanCode, bool keyUp, bool repeat);
+void OnKey(uint32_t usage, bool keyUp, bool repeat);  // by the key's USB HID usage
 
 // ---- The window (win32_window.cpp) ----
 
@@ -66,9 +66,11 @@ struct FrameView {
 };
 void DrawFrame(const FrameView& frame, const Box& destination, uint32_t background, bool nearest);
 
-// The PC scan code (set 1, single byte) of a key by the scan code Windows gives it and its
-// extended flag (a key whose code comes after the prefix E0); 0 for a key without one.
-uint8_t PcScanCodeOf(uint8_t windowsScanCode, bool extended);
+// The USB HID usage of a key by the scan code Windows gives it and its extended flag (a code
+// that comes after the prefix E0); 0 for a key without one. And the other way round: false
+// for a usage that no key of Windows gives.
+uint32_t UsageOfWindowsKey(uint8_t scanCode, bool extended);
+bool WindowsKeyOfUsage(uint32_t usage, uint8_t& scanCode, bool& extended);
 
 // ---- The modal box (win32_box.cpp) ----
 

@@ -88,8 +88,8 @@ void OnKeyMessage(UINT message, WPARAM key, LPARAM flags) {
   }
   const auto scanCode = static_cast<uint8_t>((flags >> 16) & 0xFF);
   const bool extended = (flags & (1 << 24)) != 0;
-  const uint8_t pcCode = PcScanCodeOf(scanCode, extended);
-  if (pcCode != 0) OnKey(pcCode, up, repeat);
+  const uint32_t usage = UsageOfWindowsKey(scanCode, extended);
+  if (usage != 0) OnKey(usage, up, repeat);
 }
 
 void OnPointerMove(LPARAM where) {
@@ -392,37 +392,80 @@ void DrawFrame(const FrameView& frame, const Box& destination, uint32_t backgrou
   ReleaseDC(state.window, device);
 }
 
-uint8_t PcScanCodeOf(uint8_t windowsScanCode, bool extended) {
-  if (!extended) return windowsScanCode < 0x80 ? windowsScanCode : 0;
-  // The grey keys come after the prefix E0; they take the single codes the desktop gives
-  // them, each where the key table finds it.
-  struct GreyKey {
-    uint8_t windows;
-    uint8_t pc;
-  };
-  constexpr GreyKey kGreyKeys[] = {
-      {0x1C, 0x60},  // keypad Enter
-      {0x35, 0x61},  // keypad divide
-      {0x4B, 0x62},  // Left
-      {0x4D, 0x63},  // Right
-      {0x48, 0x64},  // Up
-      {0x50, 0x65},  // Down
-      {0x52, 0x66},  // Insert
-      {0x53, 0x67},  // Delete
-      {0x47, 0x68},  // Home
-      {0x4F, 0x69},  // End
-      {0x49, 0x6A},  // Page Up
-      {0x51, 0x6B},  // Page Down
-      {0x1D, 0x6C},  // right Ctrl
-      {0x38, 0x38},  // right Alt, as the left one
-      {0x5B, 0x5B},  // left Windows key
-      {0x5C, 0x5C},  // right Windows key
-      {0x5D, 0x5D},  // menu key
-  };
-  for (const GreyKey& key : kGreyKeys) {
-    if (key.windows == windowsScanCode) return key.pc;
+namespace {
+
+// A key as Windows names it: the scan code it gives (set 1) and whether that code comes after
+// the prefix E0, with the key's USB HID usage.
+struct WindowsKey {
+  uint8_t scanCode;
+  bool extended;
+  uint16_t usage;
+};
+
+constexpr WindowsKey kWindowsKeys[] = {
+    {0x01, false, 0x29}, {0x02, false, 0x1E}, {0x03, false, 0x1F}, {0x04, false, 0x20},
+    {0x05, false, 0x21}, {0x06, false, 0x22}, {0x07, false, 0x23}, {0x08, false, 0x24},
+    {0x09, false, 0x25}, {0x0A, false, 0x26}, {0x0B, false, 0x27}, {0x0C, false, 0x2D},
+    {0x0D, false, 0x2E}, {0x0E, false, 0x2A}, {0x0F, false, 0x2B}, {0x10, false, 0x14},
+    {0x11, false, 0x1A}, {0x12, false, 0x08}, {0x13, false, 0x15}, {0x14, false, 0x17},
+    {0x15, false, 0x1C}, {0x16, false, 0x18}, {0x17, false, 0x0C}, {0x18, false, 0x12},
+    {0x19, false, 0x13}, {0x1A, false, 0x2F}, {0x1B, false, 0x30}, {0x1C, false, 0x28},
+    {0x1D, false, 0xE0}, {0x1E, false, 0x04}, {0x1F, false, 0x16}, {0x20, false, 0x07},
+    {0x21, false, 0x09}, {0x22, false, 0x0A}, {0x23, false, 0x0B}, {0x24, false, 0x0D},
+    {0x25, false, 0x0E}, {0x26, false, 0x0F}, {0x27, false, 0x33}, {0x28, false, 0x34},
+    {0x29, false, 0x35}, {0x2A, false, 0xE1}, {0x2B, false, 0x31}, {0x2C, false, 0x1D},
+    {0x2D, false, 0x1B}, {0x2E, false, 0x06}, {0x2F, false, 0x19}, {0x30, false, 0x05},
+    {0x31, false, 0x11}, {0x32, false, 0x10}, {0x33, false, 0x36}, {0x34, false, 0x37},
+    {0x35, false, 0x38}, {0x36, false, 0xE5}, {0x37, false, 0x55}, {0x38, false, 0xE2},
+    {0x39, false, 0x2C}, {0x3A, false, 0x39}, {0x3B, false, 0x3A}, {0x3C, false, 0x3B},
+    {0x3D, false, 0x3C}, {0x3E, false, 0x3D}, {0x3F, false, 0x3E}, {0x40, false, 0x3F},
+    {0x41, false, 0x40}, {0x42, false, 0x41}, {0x43, false, 0x42}, {0x44, false, 0x43},
+    {0x45, false, 0x48},  // Pause, which gives the code that Num Lock gives after E0
+    {0x46, false, 0x47}, {0x47, false, 0x5F}, {0x48, false, 0x60}, {0x49, false, 0x61},
+    {0x4A, false, 0x56}, {0x4B, false, 0x5C}, {0x4C, false, 0x5D}, {0x4D, false, 0x5E},
+    {0x4E, false, 0x57}, {0x4F, false, 0x59}, {0x50, false, 0x5A}, {0x51, false, 0x5B},
+    {0x52, false, 0x62}, {0x53, false, 0x63}, {0x54, false, 0x46},  // Alt+Print Screen
+    {0x56, false, 0x64}, {0x57, false, 0x44}, {0x58, false, 0x45},
+    // The grey keys and the others after E0.
+    {0x1C, true, 0x58},  // keypad Enter
+    {0x1D, true, 0xE4},  // right Ctrl
+    {0x35, true, 0x54},  // keypad divide
+    {0x37, true, 0x46},  // Print Screen
+    {0x38, true, 0xE6},  // right Alt
+    {0x45, true, 0x53},  // Num Lock
+    {0x47, true, 0x4A},  // Home
+    {0x48, true, 0x52},  // Up
+    {0x49, true, 0x4B},  // Page Up
+    {0x4B, true, 0x50},  // Left
+    {0x4D, true, 0x4F},  // Right
+    {0x4F, true, 0x4D},  // End
+    {0x50, true, 0x51},  // Down
+    {0x51, true, 0x4E},  // Page Down
+    {0x52, true, 0x49},  // Insert
+    {0x53, true, 0x4C},  // Delete
+    {0x5B, true, 0xE3},  // left Windows key
+    {0x5C, true, 0xE7},  // right Windows key
+    {0x5D, true, 0x65},  // menu key
+};
+
+}  // namespace
+
+uint32_t UsageOfWindowsKey(uint8_t scanCode, bool extended) {
+  for (const WindowsKey& key : kWindowsKeys) {
+    if (key.scanCode == scanCode && key.extended == extended) return key.usage;
   }
   return 0;
+}
+
+bool WindowsKeyOfUsage(uint32_t usage, uint8_t& scanCode, bool& extended) {
+  for (const WindowsKey& key : kWindowsKeys) {
+    if (key.usage == usage) {
+      scanCode = key.scanCode;
+      extended = key.extended;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::wstring Wide(const std::string& text) {

@@ -77,4 +77,16 @@ void DescribeServerOffer(SDL_Window* window, DisplayOffer& offer) {
                           ServerHasExtension(display, "NV-GLX");
 }
 
+bool WindowHasPalette(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xwindow = None;
+  XWindowAttributes attributes;
+  if (!X11WindowOf(window, display, xwindow) ||
+      XGetWindowAttributes(display, xwindow, &attributes) == 0) {
+    return false;
+  }
+  const int visualClass = attributes.visual->c_class;
+  return visualClass != TrueColor && visualClass != DirectColor;
+}
+
 }  // namespace zolt::platform::x11

@@ -4,12 +4,12 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
-#include "platform/frame_scaler.h"
+#include "platform/shared_memory.h"
 #include "platform/x11/x11_shared.h"
 
 namespace zolt::platform::x11 {
@@ -18,6 +18,47 @@ namespace {
 
 // Render's coordinates are 16.16 fixed point.
 constexpr int64_t kFixedOne = 65536;
+// The picture of a frame for a screen whose pixels the frame scaler cannot write.
+constexpr int kConvertedDepth = 24;
+constexpr PixelLayout kConvertedLayout = {4, 16, 8, 0, 0};
+// The program's own scaling writes a destination in this many bands: each costs the server a
+// round trip's wait before the next is written into the same memory.
+constexpr int kBands = 8;
+
+// A picture in shared memory that the server has attached, with what describes its pixels.
+struct SharedPicture {
+  XShmSegmentInfo segment{};
+  SharedSegment memory;
+  XImage* image = nullptr;
+  FrameScale scale;  // from the frame to this picture's size
+  int width = 0;
+  int height = 0;
+  bool serverReads = false;  // the server may not have read the memory yet
+};
+
+// The frame at its own size, and the pixmap of the server's that Render scales from.
+struct ServerFrame {
+  SharedPicture picture;
+  Pixmap pixmap = None;
+  Picture source = None;
+  GC gc = None;
+  int filter = -1;  // the filter and transform set on the source
+  int64_t stepAcross = 0;
+  int64_t stepDown = 0;
+};
+
+// The frame at the destination's size, as the program scales it: band by band through a
+// picture of the destination's width and a few of its rows, so that no picture of the
+// window's size is held on either side. The frame itself is kept, for an expose.
+struct ProgramImage {
+  SharedPicture picture;  // one band
+  int destinationHeight = 0;
+  ScaleFilter filter = ScaleFilter::kLinear;
+  std::vector<uint16_t> frame;
+  std::ptrdiff_t framePitch = 0;
+};
+
+enum class Shown : uint8_t { kNothing, kByServer, kByProgram };
 
 struct ServerState {
   bool open = false;
@@ -25,24 +66,18 @@ struct ServerState {
   ::Window window = None;
   Visual* visual = nullptr;
   int depth = 0;
-  XRenderPictFormat* format = nullptr;
+  XRenderPictFormat* windowFormat = nullptr;
   Picture windowPicture = None;
-  PixelLayout layout;
-  // The frame at its own size: in shared memory as the program writes it, and in a pixmap of
-  // the server's, which Render scales from.
-  XShmSegmentInfo segment{};
-  XImage* image = nullptr;
-  Pixmap pixmap = None;
-  Picture framePicture = None;
-  GC gc = None;
-  int width = 0;
-  int height = 0;
-  FrameScale conversion;     // the frame's size to itself: a conversion of the pixels
-  bool holdsFrame = false;   // the pixmap holds the last frame sent
-  bool serverReads = false;  // the server may not have read the shared memory yet
-  int ratioAcross = 0;       // the transform set on framePicture
-  int ratioDown = 0;
-  uint64_t shown = 0;
+  GC windowGc = None;
+  // The window's pixels, when the frame scaler can write them; else frames reach the server
+  // converted to kConvertedLayout at kConvertedDepth.
+  bool programCanScale = false;
+  PixelLayout windowLayout;
+  ServerFrame frame;
+  ProgramImage program;
+  Shown shown = Shown::kNothing;  // what the window got last, at:
+  SDL_Rect shownAt = {0, 0, 0, 0};
+  uint64_t serverFrames = 0;
 };
 
 ServerState state;
@@ -66,11 +101,15 @@ int LowestBit(unsigned long mask) {
   return mask == 0 ? 0 : __builtin_ctzl(mask);
 }
 
+bool InProcessorOrder(const XImage& image) {
+  const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  return (image.byte_order == LSBFirst) == littleEndian;
+}
+
 // The window's pixels as the frame scaler describes them; false for those it cannot write
 // or for an image whose bytes are not in this processor's order.
 bool LayoutOfVisual(const Visual& visual, const XImage& image, PixelLayout& layout) {
-  const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-  if ((image.byte_order == LSBFirst) != littleEndian) return false;
+  if (!InProcessorOrder(image)) return false;
   if (image.bits_per_pixel != 16 && image.bits_per_pixel != 32) return false;
   layout.bytesPerPixel = static_cast<uint8_t>(image.bits_per_pixel / 8);
   layout.redShift = static_cast<uint8_t>(LowestBit(visual.red_mask));
@@ -88,108 +127,157 @@ bool LayoutOfVisual(const Visual& visual, const XImage& image, PixelLayout& layo
   return IsScalableLayout(layout);
 }
 
-void DropFrameResources() {
+// Whether the frame scaler writes the window's pixels: asked of an image of one pixel.
+bool ProgramCanScaleInto(PixelLayout& layout) {
+  XShmSegmentInfo none{};
+  XImage* probe = XShmCreateImage(state.display, state.visual, static_cast<unsigned>(state.depth),
+                                  ZPixmap, nullptr, &none, 1, 1);
+  if (probe == nullptr) return false;
+  const bool scalable = LayoutOfVisual(*state.visual, *probe, layout);
+  XDestroyImage(probe);
+  return scalable;
+}
+
+void ReleasePicture(SharedPicture& picture) {
   Display* display = state.display;
-  if (state.serverReads) XSync(display, False);
-  if (state.framePicture != None) XRenderFreePicture(display, state.framePicture);
-  if (state.gc != None) XFreeGC(display, state.gc);
-  if (state.pixmap != None) XFreePixmap(display, state.pixmap);
-  if (state.image != nullptr) {
-    XShmDetach(display, &state.segment);
+  if (picture.image != nullptr) {
+    XShmDetach(display, &picture.segment);
     XSync(display, False);
-    shmdt(state.segment.shmaddr);
-    state.image->data = nullptr;
-    XDestroyImage(state.image);
+    picture.image->data = nullptr;
+    XDestroyImage(picture.image);
   }
-  state.framePicture = None;
-  state.gc = None;
-  state.pixmap = None;
-  state.image = nullptr;
-  state.segment = XShmSegmentInfo{};
-  state.width = state.height = 0;
-  state.holdsFrame = false;
-  state.serverReads = false;
-  state.ratioAcross = state.ratioDown = 0;
+  ReleaseSharedSegment(picture.memory);
+  picture = SharedPicture{};
 }
 
-// Attaches shared memory of the image's size to the server; false when the server refuses.
-bool AttachSegment(XImage& image) {
-  const auto bytes = static_cast<std::size_t>(image.bytes_per_line) * image.height;
-  state.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (state.segment.shmid < 0) return false;
-  void* address = shmat(state.segment.shmid, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) {
-    shmctl(state.segment.shmid, IPC_RMID, nullptr);
-    return false;
-  }
-  state.segment.shmaddr = static_cast<char*>(address);
-  state.segment.readOnly = False;
-  image.data = state.segment.shmaddr;
-  attachFailed = false;
-  XSync(state.display, False);
-  const XErrorHandler earlier = XSetErrorHandler(NoteAttachFailure);
-  const bool attached = XShmAttach(state.display, &state.segment) != False;
-  XSync(state.display, False);
-  XSetErrorHandler(earlier);
-  // Marked for removal now, it goes once both sides have let go of it.
-  shmctl(state.segment.shmid, IPC_RMID, nullptr);
-  if (!attached || attachFailed) {
-    shmdt(state.segment.shmaddr);
-    image.data = nullptr;
-    return false;
-  }
-  return true;
-}
-
-// The image, pixmap and picture for frames of width x height, made anew when the size changed.
-bool FrameResourcesFor(int width, int height) {
-  if (state.image != nullptr && state.width == width && state.height == height) return true;
-  DropFrameResources();
+// A picture of width x height in shared memory that the server has attached, at the depth
+// given, with frames scaled into it as `layout` says; false when the server refuses it.
+bool MakePicture(SharedPicture& picture, int depth, int width, int height) {
   Display* display = state.display;
-  XImage* image =
-      XShmCreateImage(display, state.visual, static_cast<unsigned>(state.depth), ZPixmap, nullptr,
-                      &state.segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XImage* image = XShmCreateImage(display, state.visual, static_cast<unsigned>(depth), ZPixmap,
+                                  nullptr, &picture.segment, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height));
   if (image == nullptr) return false;
-  PixelLayout layout;
-  if (!LayoutOfVisual(*state.visual, *image, layout) || !AttachSegment(*image) ||
-      !PlanFrameScale(state.conversion, width, height, width, height, layout,
-                      ScaleFilter::kNearest)) {
-    if (image->data != nullptr) {
-      XShmDetach(display, &state.segment);
-      XSync(display, False);
-      shmdt(state.segment.shmaddr);
-      image->data = nullptr;
-    }
+  const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
+  if (!CreateSharedSegment(bytes, picture.memory)) {
     XDestroyImage(image);
-    state.segment = XShmSegmentInfo{};
     return false;
   }
-  state.image = image;
-  state.layout = layout;
-  state.width = width;
-  state.height = height;
-  state.pixmap = XCreatePixmap(display, state.window, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), static_cast<unsigned>(state.depth));
-  state.gc = XCreateGC(display, state.pixmap, 0, nullptr);
-  state.framePicture = XRenderCreatePicture(display, state.pixmap, state.format, 0, nullptr);
-  XRenderSetPictureFilter(display, state.framePicture, FilterNearest, nullptr, 0);
-  TieToHostWindow(state.pixmap);
-  TieToHostWindow(state.framePicture);
+  picture.segment.shmid = picture.memory.id;
+  picture.segment.shmaddr = static_cast<char*>(picture.memory.address);
+  picture.segment.readOnly = False;
+  image->data = picture.segment.shmaddr;
+  attachFailed = false;
+  XSync(display, False);
+  const XErrorHandler earlier = XSetErrorHandler(NoteAttachFailure);
+  const bool attached = XShmAttach(display, &picture.segment) != False;
+  XSync(display, False);
+  XSetErrorHandler(earlier);
+  if (!attached || attachFailed) {
+    image->data = nullptr;
+    XDestroyImage(image);
+    ReleaseSharedSegment(picture.memory);
+    picture = SharedPicture{};
+    return false;
+  }
+  picture.image = image;
+  picture.width = width;
+  picture.height = height;
   return true;
 }
 
-// Makes the frame's picture sample source pixel x / N for window pixel x (and so down). The
-// transform's steps are 1 / N in 16.16 fixed point, rounded up so that the sum over a row
-// only ever runs ahead of the exact one.
-void SetRatios(int across, int down) {
-  if (state.ratioAcross == across && state.ratioDown == down) return;
+// Waits for the server to have read the picture before the program writes it again.
+void BeforeWriting(SharedPicture& picture) {
+  if (picture.serverReads) XSync(state.display, False);
+  picture.serverReads = false;
+}
+
+void DropFrame() {
+  ServerFrame& frame = state.frame;
+  Display* display = state.display;
+  BeforeWriting(frame.picture);
+  if (frame.source != None) XRenderFreePicture(display, frame.source);
+  if (frame.gc != None) XFreeGC(display, frame.gc);
+  if (frame.pixmap != None) XFreePixmap(display, frame.pixmap);
+  ReleasePicture(frame.picture);
+  frame = ServerFrame{};
+  if (state.shown == Shown::kByServer) state.shown = Shown::kNothing;
+}
+
+void DropProgramImage() {
+  BeforeWriting(state.program.picture);
+  ReleasePicture(state.program.picture);
+  state.program = ProgramImage{};
+  if (state.shown == Shown::kByProgram) state.shown = Shown::kNothing;
+}
+
+// The frame-sized picture, pixmap and Render source for frames of width x height, made anew
+// when the size changed.
+bool FrameFor(int width, int height) {
+  ServerFrame& frame = state.frame;
+  if (frame.picture.image != nullptr && frame.picture.width == width &&
+      frame.picture.height == height) {
+    return true;
+  }
+  DropFrame();
+  Display* display = state.display;
+  const int depth = state.programCanScale ? state.depth : kConvertedDepth;
+  const PixelLayout layout = state.programCanScale ? state.windowLayout : kConvertedLayout;
+  XRenderPictFormat* format = state.programCanScale
+                                  ? state.windowFormat
+                                  : XRenderFindStandardFormat(display, PictStandardRGB24);
+  if (format == nullptr || !MakePicture(frame.picture, depth, width, height)) return false;
+  const XImage& image = *frame.picture.image;
+  const bool fits =
+      state.programCanScale || (image.bits_per_pixel == 32 && InProcessorOrder(image));
+  if (!fits || !PlanFrameScale(frame.picture.scale, width, height, width, height, layout,
+                               ScaleFilter::kNearest)) {
+    DropFrame();
+    return false;
+  }
+  frame.pixmap = XCreatePixmap(display, state.window, static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), static_cast<unsigned>(depth));
+  frame.gc = XCreateGC(display, frame.pixmap, 0, nullptr);
+  // Bilinear samples past the edge as the edge pixel, as the frame scaler does.
+  XRenderPictureAttributes attributes{};
+  attributes.repeat = RepeatPad;
+  frame.source = XRenderCreatePicture(display, frame.pixmap, format, CPRepeat, &attributes);
+  TieToHostWindow(frame.pixmap);
+  TieToHostWindow(frame.source);
+  return true;
+}
+
+// Makes the frame's source sample window pixel x at source x * step across (and so down),
+// with the filter, where a step is the source's size over the destination's in 16.16 fixed
+// point; nearest steps of whole ratios are rounded up so that the sum over a row only ever
+// runs ahead of the exact one.
+void SetScaling(int width, int height, const SDL_Rect& destination, ScaleFilter filter) {
+  ServerFrame& frame = state.frame;
+  int64_t across = 0, down = 0;
+  const bool whole = destination.w % width == 0 && destination.h % height == 0;
+  if (filter == ScaleFilter::kNearest && whole) {
+    const int ratioAcross = destination.w / width, ratioDown = destination.h / height;
+    across = (kFixedOne + ratioAcross - 1) / ratioAcross;
+    down = (kFixedOne + ratioDown - 1) / ratioDown;
+  } else {
+    across = (int64_t{width} * kFixedOne + destination.w / 2) / destination.w;
+    down = (int64_t{height} * kFixedOne + destination.h / 2) / destination.h;
+  }
+  const int filterCode = filter == ScaleFilter::kNearest ? 0 : 1;
+  if (frame.filter != filterCode) {
+    XRenderSetPictureFilter(state.display, frame.source,
+                            filter == ScaleFilter::kNearest ? FilterNearest : FilterBilinear,
+                            nullptr, 0);
+    frame.filter = filterCode;
+  }
+  if (frame.stepAcross == across && frame.stepDown == down) return;
   XTransform transform{};
-  transform.matrix[0][0] = static_cast<XFixed>((kFixedOne + across - 1) / across);
-  transform.matrix[1][1] = static_cast<XFixed>((kFixedOne + down - 1) / down);
+  transform.matrix[0][0] = static_cast<XFixed>(across);
+  transform.matrix[1][1] = static_cast<XFixed>(down);
   transform.matrix[2][2] = static_cast<XFixed>(kFixedOne);
-  XRenderSetPictureTransform(state.display, state.framePicture, &transform);
-  state.ratioAcross = across;
-  state.ratioDown = down;
+  XRenderSetPictureTransform(state.display, frame.source, &transform);
+  frame.stepAcross = across;
+  frame.stepDown = down;
 }
 
 // True when steps of 1 / ratio rounded up stay on the right source pixel all along a side of
@@ -198,6 +286,12 @@ void SetRatios(int across, int down) {
 bool StepsStayExact(int ratio, int side) {
   const int64_t ahead = (ratio - kFixedOne % ratio) % ratio;  // per step, in 1/65536 pixels
   return ahead * side < kFixedOne / 2 - ratio;
+}
+
+bool Inside(const SDL_Rect& destination, int windowWidth, int windowHeight) {
+  return destination.w > 0 && destination.h > 0 && destination.x >= 0 && destination.y >= 0 &&
+         destination.x + destination.w <= windowWidth &&
+         destination.y + destination.h <= windowHeight;
 }
 
 XRenderColor RenderColour(uint32_t rgb) {
@@ -229,10 +323,66 @@ void FillAround(const SDL_Rect& target, int windowWidth, int windowHeight, uint3
 }
 
 void Composite(const SDL_Rect& destination) {
-  SetRatios(destination.w / state.width, destination.h / state.height);
-  XRenderComposite(state.display, PictOpSrc, state.framePicture, None, state.windowPicture, 0, 0, 0,
+  XRenderComposite(state.display, PictOpSrc, state.frame.source, None, state.windowPicture, 0, 0, 0,
                    0, destination.x, destination.y, static_cast<unsigned>(destination.w),
                    static_cast<unsigned>(destination.h));
+}
+
+// Scales the kept frame into the destination band by band and puts each band into the
+// window; the band's memory is written again only once the server has read it.
+void PutProgramBands(const SDL_Rect& destination) {
+  ProgramImage& program = state.program;
+  SharedPicture& picture = program.picture;
+  for (int first = 0; first < destination.h; first += picture.height) {
+    const int rows = std::min(picture.height, destination.h - first);
+    BeforeWriting(picture);
+    ScaleFrameRows(picture.scale, program.frame.data(), program.framePitch, picture.image->data,
+                   picture.image->bytes_per_line, first, rows);
+    XShmPutImage(state.display, state.window, state.windowGc, picture.image, 0, 0, destination.x,
+                 destination.y + first, static_cast<unsigned>(destination.w),
+                 static_cast<unsigned>(rows), False);
+    picture.serverReads = true;
+  }
+}
+
+// The band's picture and the scale for this frame, destination and filter.
+bool ProgramImageFor(int width, int height, const SDL_Rect& destination, ScaleFilter filter) {
+  ProgramImage& program = state.program;
+  SharedPicture& picture = program.picture;
+  const int bandRows = (destination.h + kBands - 1) / kBands;
+  const bool sameBand =
+      picture.image != nullptr && picture.width == destination.w && picture.height == bandRows;
+  if (!sameBand) {
+    DropProgramImage();
+    if (!MakePicture(picture, state.depth, destination.w, bandRows)) return false;
+  } else if (picture.scale.sourceWidth == width && picture.scale.sourceHeight == height &&
+             program.destinationHeight == destination.h && program.filter == filter) {
+    return true;
+  }
+  program.filter = filter;
+  program.destinationHeight = destination.h;
+  if (!PlanFrameScale(picture.scale, width, height, destination.w, destination.h,
+                      state.windowLayout, filter)) {
+    DropProgramImage();
+    return false;
+  }
+  return true;
+}
+
+// Keeps a copy of the frame, rows packed.
+void KeepFrame(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch) {
+  ProgramImage& program = state.program;
+  program.frame.resize(static_cast<std::size_t>(width) * height);
+  program.framePitch = std::ptrdiff_t{width} * 2;
+  const auto* row = reinterpret_cast<const uint8_t*>(pixels);
+  for (int y = 0; y < height; ++y, row += pitch) {
+    std::memcpy(program.frame.data() + static_cast<std::size_t>(y) * width, row,
+                static_cast<std::size_t>(width) * 2);
+  }
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 }  // namespace
@@ -250,16 +400,23 @@ bool OpenServerScaling(SDL_Window* window) {
       !XShmQueryVersion(display, &major, &minor, &sharedPixmaps)) {
     return false;
   }
+  // Pixels that hold their colour (SDL's window may have a direct-colour visual with a
+  // straight ramp), not a palette's index.
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return false;
+  if (XGetWindowAttributes(display, xwindow, &attributes) == 0 ||
+      (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)) {
+    return false;
+  }
   XRenderPictFormat* format = XRenderFindVisualFormat(display, attributes.visual);
   if (format == nullptr) return false;
   state.display = display;
   state.window = xwindow;
   state.visual = attributes.visual;
   state.depth = attributes.depth;
-  state.format = format;
+  state.windowFormat = format;
+  state.programCanScale = ProgramCanScaleInto(state.windowLayout);
   state.windowPicture = XRenderCreatePicture(display, xwindow, format, 0, nullptr);
+  state.windowGc = XCreateGC(display, xwindow, 0, nullptr);
   TieToHostWindow(state.windowPicture);
   state.open = true;
   return true;
@@ -267,63 +424,114 @@ bool OpenServerScaling(SDL_Window* window) {
 
 void CloseServerScaling() {
   if (!state.open) return;
-  DropFrameResources();
+  DropFrame();
+  DropProgramImage();
   if (state.windowPicture != None) XRenderFreePicture(state.display, state.windowPicture);
+  if (state.windowGc != None) XFreeGC(state.display, state.windowGc);
   XSync(state.display, False);
-  const uint64_t shown = state.shown;
+  const uint64_t shown = state.serverFrames;
   state = ServerState{};
-  state.shown = shown;
+  state.serverFrames = shown;
 }
 
 bool ServerScales(int width, int height, const SDL_Rect& destination, int windowWidth,
-                  int windowHeight) {
-  if (!state.open || width <= 0 || height <= 0 || destination.w <= 0 || destination.h <= 0) {
+                  int windowHeight, ScaleFilter filter) {
+  if (!state.open || width <= 0 || height <= 0 || !Inside(destination, windowWidth, windowHeight)) {
     return false;
   }
-  const bool inside = destination.x >= 0 && destination.y >= 0 &&
-                      destination.x + destination.w <= windowWidth &&
-                      destination.y + destination.h <= windowHeight;
+  // Where the program cannot scale, the server takes every ratio.
+  if (filter == ScaleFilter::kLinear || !state.programCanScale) return true;
   const bool whole = destination.w % width == 0 && destination.h % height == 0;
-  return inside && whole && StepsStayExact(destination.w / width, destination.w) &&
+  return whole && StepsStayExact(destination.w / width, destination.w) &&
          StepsStayExact(destination.h / height, destination.h);
+}
+
+bool ProgramScales() {
+  return state.open && state.programCanScale;
 }
 
 bool ShowScaledByServer(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch,
                         const SDL_Rect& destination, int windowWidth, int windowHeight,
-                        uint32_t background) {
-  if (!state.open || pixels == nullptr || !FrameResourcesFor(width, height)) return false;
-  // The last frame's memory is written again only once the server has read it.
-  if (state.serverReads) XSync(state.display, False);
-  ScaleFrame(state.conversion, pixels, pitch, state.image->data, state.image->bytes_per_line);
-  XShmPutImage(state.display, state.pixmap, state.gc, state.image, 0, 0, 0, 0,
+                        uint32_t background, ScaleFilter filter) {
+  if (!state.open || pixels == nullptr || !FrameFor(width, height)) return false;
+  SharedPicture& picture = state.frame.picture;
+  BeforeWriting(picture);
+  ScaleFrame(picture.scale, pixels, pitch, picture.image->data, picture.image->bytes_per_line);
+  XShmPutImage(state.display, state.frame.pixmap, state.frame.gc, picture.image, 0, 0, 0, 0,
                static_cast<unsigned>(width), static_cast<unsigned>(height), False);
+  picture.serverReads = true;
   FillAround(destination, windowWidth, windowHeight, background);
+  SetScaling(width, height, destination, filter);
   Composite(destination);
   // Sent, not waited for: the server reads and scales while the program makes the next frame.
   XFlush(state.display);
-  state.serverReads = true;
-  state.holdsFrame = true;
-  ++state.shown;
+  state.shown = Shown::kByServer;
+  state.shownAt = destination;
+  ++state.serverFrames;
   return true;
 }
 
-bool ShowServerFrameAgain(int width, int height, const SDL_Rect& destination, int windowWidth,
-                          int windowHeight, uint32_t background) {
+bool ShowScaledByProgram(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch,
+                         const SDL_Rect& destination, int windowWidth, int windowHeight,
+                         uint32_t background, ScaleFilter filter) {
+  if (!ProgramScales() || pixels == nullptr || !Inside(destination, windowWidth, windowHeight) ||
+      !ProgramImageFor(width, height, destination, filter)) {
+    return false;
+  }
+  KeepFrame(pixels, width, height, pitch);
+  FillAround(destination, windowWidth, windowHeight, background);
+  PutProgramBands(destination);
+  XFlush(state.display);
+  state.shown = Shown::kByProgram;
+  state.shownAt = destination;
+  return true;
+}
+
+bool ShowFrameAgain(int width, int height, const SDL_Rect& destination, int windowWidth,
+                    int windowHeight, uint32_t background) {
   if (!state.open) return false;
-  if (!state.holdsFrame || state.width != width || state.height != height) {
+  const bool samePlace = SameRect(destination, state.shownAt);
+  const bool byServer = state.shown == Shown::kByServer && state.frame.picture.width == width &&
+                        state.frame.picture.height == height;
+  const bool byProgram = state.shown == Shown::kByProgram && samePlace &&
+                         state.program.picture.scale.sourceWidth == width &&
+                         state.program.picture.scale.sourceHeight == height;
+  if (!byServer && !byProgram) {
     // Nothing of this size to show: the background all over, until the next frame.
     FillAround({0, 0, 0, 0}, windowWidth, windowHeight, background);
     XFlush(state.display);
     return false;
   }
   FillAround(destination, windowWidth, windowHeight, background);
-  Composite(destination);
+  if (byServer) {
+    // The filter in force when the frame was sent.
+    SetScaling(width, height, destination,
+               state.frame.filter == 0 ? ScaleFilter::kNearest : ScaleFilter::kLinear);
+    Composite(destination);
+  } else {
+    PutProgramBands(destination);
+  }
   XFlush(state.display);
   return true;
 }
 
+void WaitForServer() {
+  if (!state.open) return;
+  XSync(state.display, False);
+  state.frame.picture.serverReads = false;
+  state.program.picture.serverReads = false;
+}
+
+void DropProgramScaling() {
+  if (state.open) DropProgramImage();
+}
+
+void DropServerScaling() {
+  if (state.open) DropFrame();
+}
+
 uint64_t ServerScaledFrames() {
-  return state.shown;
+  return state.serverFrames;
 }
 
 }  // namespace zolt::platform::x11

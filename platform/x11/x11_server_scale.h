@@ -1,9 +1,19 @@
-// Frames that the X server scales itself: a frame shown at a whole ratio of its size (as
-// --zoom gives, with repeated pixels) goes to the server at its own size, converted to the
-// window's pixel format in shared memory, and the X Render extension scales it into the
-// window with a transform and the nearest filter. The screen-sized picture is then written
-// once, by the server, instead of by the program into the window surface and again by the
-// server as it copies that surface. The picture is the one the frame scaler would write.
+// Frames shown in an X11 window through the program's own shared memory (mode 0600, see
+// platform/shared_memory.h), in one of two ways:
+//
+// - the server scales: the frame goes to the server at its own size, converted in shared
+//   memory, and the X Render extension scales it into the window with a transform, nearest
+//   (only whole ratios, the pixels the frame scaler would write) or bilinear (any ratio,
+//   sampled at pixel centres with the edges repeated, as the frame scaler does). The
+//   screen-sized picture is then written once, by the server, and the program holds no
+//   buffer of the window's size.
+// - the program scales: the frame scaler writes the frame at the destination's size into
+//   shared memory band by band (an eighth of the destination's rows at a time), and the
+//   server copies each band into the window; the program keeps the frame for an expose.
+//
+// The window around the destination is painted by the server in both. A screen whose pixels
+// the frame scaler cannot write (15 bits) gets frames through the server alone, from a
+// 24-bit picture that the server converts.
 #pragma once
 
 #include <SDL.h>
@@ -11,27 +21,44 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/frame_scaler.h"
+
 namespace zolt::platform::x11 {
 
-// Makes ready to show frames in the window through the server; false where the window is
-// not an X11 window, the X server lacks Render or MIT-SHM, or the shared memory cannot be
-// reached (a server on another machine).
+// Makes ready to show frames in the window; false where the window is not an X11 window of a
+// true- or direct-colour visual, the X server lacks Render or MIT-SHM, or the shared memory cannot
+// be reached (a server on another machine).
 bool OpenServerScaling(SDL_Window* window);
 void CloseServerScaling();
-// True when a frame of width x height is shown at the destination (in the window's pixels)
-// by a whole ratio across and down and the destination lies within the window of that size.
+// True when the server shows a frame of width x height at the destination (in the window's
+// pixels, within the window of that size) with this filter: nearest only by a whole ratio
+// across and down.
 bool ServerScales(int width, int height, const SDL_Rect& destination, int windowWidth,
-                  int windowHeight);
-// Shows the frame (RGB565, rows pitch bytes apart) scaled into the destination, with the
-// rest of the window in 0xRRGGBB; false when it could not (no shared memory for a frame of
-// that size). Waits until the server has read the frame's memory.
+                  int windowHeight, ScaleFilter filter);
+// True when the program can scale frames into the window's pixels itself.
+bool ProgramScales();
+// Shows the frame (RGB565, rows pitch bytes apart) scaled into the destination by the server,
+// with the rest of the window in 0xRRGGBB; false when it could not (no shared memory for a
+// frame of that size).
 bool ShowScaledByServer(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch,
                         const SDL_Rect& destination, int windowWidth, int windowHeight,
-                        uint32_t background);
-// Shows the last frame sent again at the destination (an expose); false when none of this
-// size is held by the server.
-bool ShowServerFrameAgain(int width, int height, const SDL_Rect& destination, int windowWidth,
-                          int windowHeight, uint32_t background);
+                        uint32_t background, ScaleFilter filter);
+// The same, scaled by the program; false when it could not.
+bool ShowScaledByProgram(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch,
+                         const SDL_Rect& destination, int windowWidth, int windowHeight,
+                         uint32_t background, ScaleFilter filter);
+// Shows the last frame sent again at the destination (an expose), whichever way it went;
+// where none of this size and place is held, paints the window in the background and
+// returns false.
+bool ShowFrameAgain(int width, int height, const SDL_Rect& destination, int windowWidth,
+                    int windowHeight, uint32_t background);
+// Waits until the server has done all that was sent, for timing a frame with the server's
+// share of it.
+void WaitForServer();
+// Lets go of what only the program's own scaling needs (the destination-sized picture).
+void DropProgramScaling();
+// Lets go of what only the server's scaling needs (the frame-sized picture).
+void DropServerScaling();
 // The frames shown through the server since the program started, for the tests that check
 // which way frames took.
 uint64_t ServerScaledFrames();

@@ -46,6 +46,10 @@ uint64_t RootWindowId();
 // Closes the connection that the two questions above opened before SDL had a window.
 void CloseOwnConnection();
 
+// True when the window's pixels are indexes into a colour palette (an 8-bit PseudoColor
+// screen's root window, or a window of another program on one): frames cannot be shown in it.
+bool WindowHasPalette(SDL_Window* window);
+
 // Fills in what the X server behind the window offers for drawing (the x11, glx and direct
 // rendering fields); leaves them false for a window that is not an X11 window.
 void DescribeServerOffer(SDL_Window* window, DisplayOffer& offer);

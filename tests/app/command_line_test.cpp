@@ -119,6 +119,21 @@ TEST_F(ParameterFileTest, OtherCaseOrPrefixIsAFileNameAndMissingFilesKeepTheDefa
   }
 }
 
+TEST_F(ParameterFileTest, AFileNamedLikeASizeIsStillAParameterFile) {
+  FrameSettings s;
+  zolt::test::WriteWholeFile("800x600", "1024 768\n");
+  ReadCommandLine({"800x600"}, s);
+  EXPECT_EQ(s.width, 1024);
+  EXPECT_EQ(UnusableValueLine(s), "");
+  // A word that only looks a little like a size is a parameter file as ever.
+  for (const char* word : {"800x", "x600", "800x600x2", "0x1A"}) {
+    ::testing::internal::CaptureStderr();
+    ReadCommandLine({word}, s);
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << word;
+    EXPECT_EQ(UnusableValueLine(s), "") << word;
+  }
+}
+
 TEST_F(ParameterFileTest, ReadsUpToFourValuesWithComments) {
   FrameSettings s;
   zolt::test::WriteWholeFile("rain.txt",
@@ -195,6 +210,10 @@ TEST(RefuseUnusableValuesDeathTest, NamesTheValueAndTheLimit) {
       {{"1260", "1", "25", "2147483647"}, "minimum scroll speed 2147483647 .*frame height 1"},
       {{"640", "480", "25", "481"}, "minimum scroll speed 481 .*frame height 480"},
       {{"640", "9", "25", "10"}, "minimum scroll speed 10 .*frame height 9"},
+      {{"800x600"},
+       "^drizel: \"800x600\" is a size in one word; give it as two values: drizel 800 600\n"},
+      {{"1920X1080", "30"}, "\"1920X1080\" is a size .*: drizel 1920 1080\n"},
+      {{"640", "480x2"}, "\"480x2\" is a size .*: drizel 480 2\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(ParseCommandLine(c.arguments, s), ::testing::ExitedWithCode(kUsageExitCode),

@@ -110,6 +110,9 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
       {{"--colour", "#-12345"}, "bad value \"#-12345\" for --colour"},
       {{"--glyphs="}, "bad value \"\" for --glyphs"},
       {{"--style", "rain"}, "bad value \"rain\" for --style"},
+      {{"--changes", "3001"}, "bad value \"3001\" for --changes"},
+      {{"--changes=-1"}, "bad value \"-1\" for --changes"},
+      {{"--glow=1"}, "unknown option \"--glow=1\""},
       {{"--density", "0"}, "bad value \"0\" for --density"},
       {{"--density", "101"}, "bad value \"101\" for --density"},
       {{"--density=50%"}, "bad value \"50%\" for --density"},
@@ -152,6 +155,45 @@ TEST(ReadOptions, TheRainsTuning) {
   EXPECT_EQ(found.density, 100);
   EXPECT_EQ(found.fastestRows, 0.0);  // MIN's pixels per frame
   EXPECT_FALSE(found.showFrameRate);
+  EXPECT_EQ(found.changes, kDefaultChanges);
+  EXPECT_FALSE(found.depth || found.glow);
+  ASSERT_EQ(Read({"--style=grid", "--changes", "0", "--depth", "--glow"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(found.style, RainStyle::kGrid);
+  EXPECT_EQ(found.changes, 0);
+  EXPECT_TRUE(found.depth && found.glow);
+  ASSERT_EQ(Read({"--changes=3000", "--color", "red"}, found, positional, error),
+            OptionRequest::kRun);
+  EXPECT_EQ(found.changes, 3000);
+  EXPECT_EQ(found.colour, 0xFF2020u);
+}
+
+TEST(ReadOptions, AMisspeltOptionIsToldTheNearestOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--colur", "--colour"},
+      {"--colr", "--colour"},
+      {"-root", "--root"},
+      {"--dens", "--density"},
+      {"--stlye", "--style"},
+      {"--no-welcom", "--no-welcome"},
+      {"--Glow", "--glow"},
+      {"--chnages=5", "--changes"},
+      {"--window-di", "--window-id"},
+      {"--nonsense", nullptr},
+      {"-x", nullptr},
+      {"--zz", nullptr},
+      {"--glowing-rain", nullptr},
+      {"---", nullptr},
+  };
+  for (const auto& [spelt, nearest] : cases) {
+    Options found;
+    Arguments positional;
+    std::string error;
+    ASSERT_EQ(Read({spelt}, found, positional, error), OptionRequest::kRefused) << spelt;
+    const std::string hint = nearest ? std::string(" (did you mean ") + nearest + "?)" : "";
+    const std::string option = std::string(spelt).substr(0, std::string(spelt).find('='));
+    EXPECT_EQ(error, "unknown option \"" + std::string(spelt) + "\"" + hint) << option;
+  }
 }
 
 TEST(ReadRowSpeeds, TwoDecimalsInRangeSlowFirst) {

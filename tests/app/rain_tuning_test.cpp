@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "app/drizel.h"
 #include "app/frame_rate_readout.h"
+#include "app/glyph_atlas.h"
+#include "app/glyph_looks.h"
 #include "app/options.h"
 #include "app/rain.h"
 #include "app/rain_style.h"
@@ -126,6 +128,94 @@ TEST_F(TunedRain, RunsDensityShowsThatShareOfTheColumnsAndLeavesTheOthersBlack) 
     EXPECT_EQ(lit, rain.Shown(c)) << "column " << c;
   }
   EXPECT_EQ(shown, 15);
+}
+
+// The pixel rows of the last frame shown that hold no lit pixel, and its pixels.
+std::vector<bool> BlankRows(int32_t width, int32_t height) {
+  const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
+  std::vector<bool> blank(static_cast<std::size_t>(height), true);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width && blank[y]; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 2;
+      blank[y] = (frame[at] | frame[at + 1]) == 0;
+    }
+  }
+  return blank;
+}
+
+TEST_F(TunedRain, TheGridStandsWhileItsGlyphsChange) {
+  Start({"--style", "grid", "--zoom", "2", "--no-welcome", "640", "480", "25"});
+  const int32_t width = program_.frame.width, height = program_.frame.height;
+  for (int frame = 0; frame < 5; ++frame) RunFrame(program_);
+  const std::vector<bool> before = BlankRows(width, height);
+  const std::vector<uint8_t> first = zolt::headless::LastPresentedFrame();
+  for (int frame = 0; frame < 25; ++frame) RunFrame(program_);  // a second on
+  const std::vector<bool> after = BlankRows(width, height);
+  // Each 24-pixel row ends in the glyph cells' two margin rows, black in both frames.
+  for (int32_t y = 0; y < height; ++y) {
+    if (y % 24 >= 22) {
+      EXPECT_TRUE(before[y] && after[y]) << y;
+    }
+  }
+  int lit = 0;
+  for (int32_t y = 0; y < height; ++y) lit += !after[y];
+  EXPECT_GT(lit, height / 2);
+  EXPECT_NE(first, zolt::headless::LastPresentedFrame());
+}
+
+// The lit pixels of the last frame shown that are dimmer than a stroke (green below 48 of
+// 63) and lie 2 to 4 pixels beside one (green 48 or more) in the same row: past the
+// glyphs' own edge, one pixel wide.
+int DimPixelsBesideStrokes(int32_t width, int32_t height) {
+  const std::vector<uint8_t>& frame = zolt::headless::LastPresentedFrame();
+  const auto green = [&](int32_t x, int32_t y) {
+    if (x < 0 || x >= width) return 0;
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 2;
+    return (static_cast<uint16_t>(frame[at] | frame[at + 1] << 8) >> 5) & 63;
+  };
+  const auto strokeWithin = [&](int32_t x, int32_t y, int32_t reach) {
+    for (int32_t d = -reach; d <= reach; ++d) {
+      if (green(x + d, y) >= 48) return true;
+    }
+    return false;
+  };
+  int dim = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const int g = green(x, y);
+      dim += g > 0 && g < 48 && strokeWithin(x, y, 4) && !strokeWithin(x, y, 1);
+    }
+  }
+  return dim;
+}
+
+TEST_F(TunedRain, GlowAddsDimPixelsBesideTheStrokes) {
+  int dim[2] = {};
+  for (bool glow : {false, true}) {
+    std::vector<std::string> arguments = {"--style", "grid", "--zoom", "2", "--no-welcome"};
+    if (glow) arguments.push_back("--glow");
+    Start(arguments);
+    for (int frame = 0; frame < 50; ++frame) RunFrame(program_);
+    for (int frame = 0; frame < 5; ++frame) {
+      RunFrame(program_);
+      dim[glow] += DimPixelsBesideStrokes(program_.frame.width, program_.frame.height);
+    }
+  }
+  EXPECT_GT(dim[1], 3 * dim[0]);
+  EXPECT_EQ(program_.halos[2][5].height, glyphs[2][5].height + 2 * kHaloMargin);
+}
+
+TEST_F(TunedRain, DepthAddsAFarRainOfTwiceTheColumnsAtHalfTheSize) {
+  Start({"--style", "grid", "--depth", "--no-welcome", "640", "480", "25"});
+  EXPECT_EQ(program_.farRain.ColumnCount(), 2 * program_.rain.ColumnCount());
+  EXPECT_EQ(program_.farRain.layout.rowHeight, program_.rain.layout.rowHeight / 2);
+  EXPECT_EQ(program_.farGlyphs[2][5].width, glyphs[2][5].width / 2);
+  for (int frame = 0; frame < 25; ++frame) RunFrame(program_);
+  // Far columns move at half the near ones' speeds.
+  double near = 0.0, far = 0.0;
+  for (const RainColumn& column : program_.rain.columns) near += column.rowsPerSecond;
+  for (const RainColumn& column : program_.farRain.columns) far += column.rowsPerSecond;
+  EXPECT_NEAR(far / program_.farRain.ColumnCount(), near / program_.rain.ColumnCount() / 2, 1.0);
 }
 
 // The readout's corner of the last frame shown, and the readout of `rate` drawn on black.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace zolt::platform {
 namespace {
 
@@ -85,6 +88,51 @@ TEST(RequestedScaleFilter, IsLinearUnlessNearestIsAskedFor) {
   EXPECT_EQ(RequestedScaleFilter("linear"), ScaleFilter::kLinear);
   EXPECT_EQ(RequestedScaleFilter(nullptr), ScaleFilter::kLinear);
   EXPECT_EQ(RequestedScaleFilter("bicubic"), ScaleFilter::kLinear);
+}
+
+// Runs a trial to its end, each way's frames taking the times given (cycled); the first
+// frames of each way take far longer, as the first frames that make their pictures do.
+std::optional<ScalingWay> RunTrial(std::vector<int64_t> server, std::vector<int64_t> program) {
+  ScalingTrial trial;
+  int shown[2] = {0, 0};
+  for (int frame = 0; frame < 100 && !trial.Chosen(); ++frame) {
+    const ScalingWay way = trial.Next();
+    const auto index = static_cast<std::size_t>(way);
+    const std::vector<int64_t>& times = way == ScalingWay::kServer ? server : program;
+    const int n = shown[index]++;
+    trial.Record(way, n < ScalingTrial::kUntimedFrames ? 1000000000 : times[n % times.size()]);
+  }
+  return trial.Chosen();
+}
+
+TEST(ScalingTrial, KeepsTheWayWhoseMedianFrameIsCheaper) {
+  struct Case {
+    const char* name;
+    std::vector<int64_t> server;
+    std::vector<int64_t> program;
+    ScalingWay expected;
+  };
+  const Case cases[] = {
+      {"server cheaper", {100}, {200}, ScalingWay::kServer},
+      {"program cheaper", {300}, {200}, ScalingWay::kProgram},
+      {"a tie goes to the server", {200}, {200}, ScalingWay::kServer},
+      // One slow frame (another process had the processor) does not decide.
+      {"an outlier is outvoted", {100, 100, 100, 100, 100, 9000}, {150}, ScalingWay::kServer},
+      {"outliers on the other side", {150}, {100, 9000, 100, 100, 9000, 100}, ScalingWay::kProgram},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunTrial(c.server, c.program), c.expected) << c.name;
+}
+
+TEST(ScalingTrial, ShowsTheServersFramesThenTheProgramsAndDecidesAtTheEnd) {
+  ScalingTrial trial;
+  const int frames = ScalingTrial::kUntimedFrames + ScalingTrial::kTimedFrames;
+  for (int frame = 0; frame < 2 * frames; ++frame) {
+    EXPECT_FALSE(trial.Chosen().has_value()) << frame;
+    const ScalingWay way = trial.Next();
+    EXPECT_EQ(way, frame < frames ? ScalingWay::kServer : ScalingWay::kProgram) << frame;
+    trial.Record(way, 100);
+  }
+  EXPECT_TRUE(trial.Chosen().has_value());
 }
 
 }  // namespace
