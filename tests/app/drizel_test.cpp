@@ -503,6 +503,7 @@ TEST(DataFolders, TheVariableThenTheShareFolderBesideTheProgram) {
   }
 }
 
+#if defined(SIGUSR1)  // a POSIX signal, which Windows does not have
 // A screen locker sends SIGUSR1 to its saver when the password box closes: in a window of
 // another program the rain starts afresh and the run goes on; in a window of its own the signal
 // keeps its default action.
@@ -536,6 +537,7 @@ TEST_F(DrizelDeathTest, TheRestartSignalStartsTheRainAfreshInASaverWindowOnly) {
       },
       ::testing::KilledBySignal(SIGUSR1), "");
 }
+#endif
 
 }  // namespace
 }  // namespace drizel
