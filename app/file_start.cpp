@@ -1,19 +1,19 @@
 #include "app/file_start.h"
 
-#include <fstream>
+#include <cstdio>
 
-#include "core/log.h"
+#include "files/read_only_file.h"
 
 namespace drizel {
 
 bool ReadFileStart(const std::string& fileName, std::size_t limit, std::string& text) {
-  if (!zolt::IsRegularFile(fileName)) return false;
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return false;
+  std::FILE* file = zolt::OpenForReading(fileName);
+  if (file == nullptr) return false;
   text.resize(limit);
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  return !file.bad();
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
 }
 
 }  // namespace drizel

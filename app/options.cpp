@@ -210,6 +210,15 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
+      {"--until-input", nullptr, nullptr, "",
+       "end the run at the first key, click or pointer move\n"
+       "over the rain (an idle daemon's saver), without the\n"
+       "Welcome box",
+       [](const std::string&, Options& found) {
+         found.untilInput = true;
+         return true;
+       },
+       OptionRequest::kRun},
       {"--zoom", nullptr, "N|auto", "a whole number " + Range(kMinZoom, kMaxZoom) + " or auto",
        "frame = window or screen size / N (N " + Range(kMinZoom, kMaxZoom) +
            "), shown\n"

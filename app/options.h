@@ -55,6 +55,7 @@ struct Options {
   uint32_t windowId = 0;       // for kEmbedded
   uint32_t otherWindowId = 0;  // a second, different id that --window-id was given, or 0
   bool welcome = true;
+  bool untilInput = false;  // --until-input: the first key, click or pointer move ends the run
   // 0: the frame keeps the size of the positional values (or, in a saver window, kAutoZoom);
   // kAutoZoom: worked out from the height of the screen or the window drawn in.
   int32_t zoom = 0;

@@ -78,6 +78,18 @@ std::string BlackBackground(TerminalColours colours) {
   return "40";
 }
 
+int32_t Brightest(uint32_t rgb) {
+  return std::max({Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0)});
+}
+
+// Of the eight colours: each channel that holds at least half of the brightest one.
+constexpr uint32_t kWhiteHue = 7;
+uint32_t HueOf(uint32_t rgb) {
+  const int32_t brightest = Brightest(rgb);
+  const auto holds = [brightest](int32_t channel) { return channel * 2 >= brightest ? 1u : 0u; };
+  return holds(Channel(rgb, 16)) | holds(Channel(rgb, 8)) << 1 | holds(Channel(rgb, 0)) << 2;
+}
+
 // The cheapest of the codes that take a cursor to (column, row), all counted from 0.
 std::string CursorPosition(int32_t column, int32_t row) {
   if (column == 0) return row == 0 ? std::string(kEscape) + "H" : kEscape + Number(row + 1) + "H";
@@ -140,14 +152,11 @@ uint8_t PaletteIndex(uint32_t rgb) {
   return static_cast<uint8_t>(kCubeStart + 36 * red + 6 * green + blue);
 }
 
-TerminalInk InkOf(uint32_t rgb, TerminalColours colours) {
+TerminalInk InkOf(uint32_t rgb, TerminalColours colours, uint32_t rainColour) {
   if (colours == TerminalColours::k24) return {rgb & 0xFFFFFF, kPlainInk};
   if (colours == TerminalColours::k256) return {PaletteIndex(rgb), kPlainInk};
-  const int32_t red = Channel(rgb, 16), green = Channel(rgb, 8), blue = Channel(rgb, 0);
-  const int32_t brightest = std::max({red, green, blue});
-  // The hue: each channel that holds at least half of the brightest one.
-  const auto holds = [brightest](int32_t channel) { return channel * 2 >= brightest ? 1 : 0; };
-  const uint32_t hue = static_cast<uint32_t>(holds(red) | holds(green) << 1 | holds(blue) << 2);
+  const int32_t brightest = Brightest(rgb);
+  const uint32_t hue = HueOf(rgb) == kWhiteHue ? kWhiteHue : HueOf(rainColour);
   if (brightest >= kBrightFrom) return {hue + kBrightColours, kBoldInk};
   return {hue, brightest < kFaintBelow ? kFaintInk : kPlainInk};
 }

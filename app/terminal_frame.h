@@ -52,10 +52,11 @@ struct TerminalGrid {
   void Clear();
 };
 
-// The ink nearest to 0xRRGGBB among the colours offered. With 16 colours the hue is the
-// nearest of the eight and the brightness picks bright and bold (the brightest), the plain
-// colour, or faint.
-TerminalInk InkOf(uint32_t rgb, TerminalColours colours);
+// The ink nearest to 0xRRGGBB among the colours offered. With 16 colours the hue is that of
+// `rainColour` (which dark cells lose in the rounding of their channels), or white for a cell
+// near white, and the brightness picks bright and bold (the brightest), the plain colour, or
+// faint.
+TerminalInk InkOf(uint32_t rgb, TerminalColours colours, uint32_t rainColour);
 // The palette index of the 256-colour palette nearest to 0xRRGGBB.
 uint8_t PaletteIndex(uint32_t rgb);
 

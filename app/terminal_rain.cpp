@@ -38,7 +38,7 @@ ShadeInks::ShadeInks(const ShadeTints& tints, bool recolour, uint32_t colour,
   for (int shade = INT8_MIN; shade <= INT8_MAX; ++shade) {
     const auto byte = static_cast<int8_t>(shade);
     inks_[static_cast<uint8_t>(byte)] =
-        InkOf(ShadeColour(tints.Of(byte), recolour, colour), colours);
+        InkOf(ShadeColour(tints.Of(byte), recolour, colour), colours, colour);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/io_error.h"
 #include "core/strings.h"
+#include "platform/checked_files.h"
 
 namespace zolt {
 
@@ -45,40 +46,35 @@ enum class WhenLost {
 };
 
 // The log could not take the entry: it goes to standard error, so that the error it reports
-// is not hidden behind the failure of the log itself; then the run ends with `code`, unless
-// the caller is about to end it with the failure that the entry reports.
+// is not hidden behind the failure of the log itself; then the run ends with `code` and the
+// reason, unless the caller is about to end it with the failure that the entry reports: then
+// a line of its own says why the log took no entry.
 static void ShowLostEntry(WhenLost whenLost, int32_t code, const std::string& fileName,
-                          const std::string& entry) {
+                          const std::string& entry, const std::string& reason) {
   std::fflush(stdout);
   std::fprintf(stderr, "zolt: not logged: %s\n", AsTerminalLines(entry).c_str());
-  if (whenLost == WhenLost::kEndRun) EndRunWithIoError(code, fileName);
+  if (whenLost == WhenLost::kEndRun) EndRunWithIoError(code, fileName, reason);
+  std::fprintf(stderr, "zolt: the log \"%s\" took no entry: %s\n", fileName.c_str(),
+               reason.c_str());
 }
 
 // Appends one entry and its CR LF and closes the file again, so that every entry is on disk
-// when the call returns. A file that exists is appended to; otherwise it is created empty first.
-// Only a regular file is opened: a FIFO would block and a device would swallow the entry.
+// when the call returns; a missing file is created. Only a regular file that is no link is
+// opened, in a folder of the user's own: a FIFO would block, a device would swallow the entry,
+// and a link or a folder of someone else's could send it into another file.
 static void AppendEntry(const std::string& fileName, const std::string& entry,
                         WhenLost whenLost = WhenLost::kEndRun) {
   MakeMissingFolders(fileName);
-  const bool exists = FileExists(fileName);
-  std::FILE* file = nullptr;
-  if (!exists || IsRegularFile(fileName)) file = std::fopen(fileName.c_str(), exists ? "ab" : "wb");
-  if (file == nullptr) {
-    ShowLostEntry(whenLost, kFileNotOpen, fileName, entry);
-    return;
-  }
-  const long earlierLength = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  const std::string line = entry + "\r\n";
-  const std::size_t written = std::fwrite(line.data(), 1, line.size(), file);
-  const bool closed = std::fclose(file) == 0;
-  if (written != line.size() || !closed) {
-    // A full disk may have taken part of the entry; cut it off so that the next entry does
-    // not run into a torn one.
-    std::error_code ignored;
-    if (earlierLength >= 0) {
-      std::filesystem::resize_file(fileName, static_cast<std::uintmax_t>(earlierLength), ignored);
-    }
-    ShowLostEntry(whenLost, kDiskWriteError, fileName, entry);
+  std::string problem;
+  switch (platform::AppendToFile(fileName, entry + "\r\n", problem)) {
+    case platform::AppendResult::kAppended:
+      return;
+    case platform::AppendResult::kNotOpened:
+      ShowLostEntry(whenLost, kFileNotOpen, fileName, entry, problem);
+      return;
+    case platform::AppendResult::kNotWritten:
+      ShowLostEntry(whenLost, kDiskWriteError, fileName, entry, problem);
+      return;
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/log.h"
+#include "platform/checked_files.h"
 
 namespace zolt {
 
@@ -17,12 +17,9 @@ ReadFunction SetReadFunction(ReadFunction read) {
 std::FILE* OpenForReading(const std::string& fileName) {
   // Only a regular file holds bytes to load: a directory opens for reading on some systems,
   // a FIFO blocks the open until a writer comes, and a device can deliver bytes without end.
-  if (!IsRegularFile(fileName)) return nullptr;
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  // Unbuffered: every read goes to the file as it is now, and a large read lands in the
-  // caller's memory directly instead of passing through a stream buffer.
-  if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
-  return file;
+  // The check is made on what was opened, so that nothing can be swapped in between.
+  std::string problem;
+  return platform::OpenRegularFileForReading(fileName, problem);
 }
 
 int64_t ReadOnlyFileSize(std::FILE* file) {

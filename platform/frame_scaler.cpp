@@ -101,19 +101,19 @@ const uint64_t* ScaledRow(FrameScale& scale, const RowKernels& kernels, const ui
 }
 
 void ScaleLinear(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
-                 std::ptrdiff_t sourcePitch, uint8_t* destination,
-                 std::ptrdiff_t destinationPitch) {
+                 std::ptrdiff_t sourcePitch, uint8_t* destination, std::ptrdiff_t destinationPitch,
+                 int32_t firstRow, int32_t endRow) {
   const ChannelPlaces places = PlacesFor(scale.layout);
   scale.scaledRowSource[0] = scale.scaledRowSource[1] = -1;
   const int32_t lastRow = scale.sourceHeight - 1;
-  for (int32_t y = 0; y < scale.height; ++y) {
+  for (int32_t y = firstRow; y < endRow; ++y) {
     const int32_t row = scale.rows[y];
     const int32_t weight = scale.rowWeights[y];
     const uint64_t* top = ScaledRow(scale, kernels, source, sourcePitch, row, -1);
     const uint64_t* bottom = weight == 0 ? top
                                          : ScaledRow(scale, kernels, source, sourcePitch,
                                                      std::min(row + 1, lastRow), row);
-    uint8_t* out = destination + y * destinationPitch;
+    uint8_t* out = destination + (y - firstRow) * destinationPitch;
     // Four-byte pixels go straight to the destination, two-byte ones through the pixel row.
     const bool fourBytes = scale.layout.bytesPerPixel == 4;
     uint32_t* pixels = fourBytes ? reinterpret_cast<uint32_t*>(out) : scale.pixelRow.data();
@@ -166,12 +166,12 @@ void ScaleRowNearest(FrameScale& scale, const RowKernels& kernels, const uint16_
 }
 
 void ScaleNearest(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
-                  std::ptrdiff_t sourcePitch, uint8_t* destination,
-                  std::ptrdiff_t destinationPitch) {
+                  std::ptrdiff_t sourcePitch, uint8_t* destination, std::ptrdiff_t destinationPitch,
+                  int32_t firstRow, int32_t endRow) {
   const auto rowBytes = static_cast<std::size_t>(scale.width) * scale.layout.bytesPerPixel;
-  for (int32_t y = 0; y < scale.height; ++y) {
-    uint8_t* out = destination + y * destinationPitch;
-    if (y > 0 && scale.rows[y] == scale.rows[y - 1]) {
+  for (int32_t y = firstRow; y < endRow; ++y) {
+    uint8_t* out = destination + (y - firstRow) * destinationPitch;
+    if (y > firstRow && scale.rows[y] == scale.rows[y - 1]) {
       std::memcpy(out, out - destinationPitch, rowBytes);  // the same source row again
       continue;
     }
@@ -232,15 +232,25 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
 
 void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
                 void* destination, std::ptrdiff_t destinationPitch) {
-  if (source == nullptr || destination == nullptr || scale.width <= 0) return;
+  ScaleFrameRows(scale, source, sourcePitch, destination, destinationPitch, 0, scale.height);
+}
+
+void ScaleFrameRows(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                    void* destination, std::ptrdiff_t destinationPitch, int32_t firstRow,
+                    int32_t rowCount) {
+  firstRow = std::max(firstRow, 0);
+  const int32_t endRow = std::min(scale.height, firstRow + std::max(rowCount, 0));
+  if (source == nullptr || destination == nullptr || scale.width <= 0 || firstRow >= endRow) {
+    return;
+  }
   auto* out = static_cast<uint8_t*>(destination);
   const RowKernels& kernels = ScalerKernelTable().Active();  // for the whole frame
   // At the same size both filters sample every pixel where it is: a plain conversion.
   const bool sameSize = scale.width == scale.sourceWidth && scale.height == scale.sourceHeight;
   if (scale.filter == ScaleFilter::kNearest || sameSize) {
-    ScaleNearest(scale, kernels, source, sourcePitch, out, destinationPitch);
+    ScaleNearest(scale, kernels, source, sourcePitch, out, destinationPitch, firstRow, endRow);
   } else {
-    ScaleLinear(scale, kernels, source, sourcePitch, out, destinationPitch);
+    ScaleLinear(scale, kernels, source, sourcePitch, out, destinationPitch, firstRow, endRow);
   }
 }
 

@@ -75,6 +75,13 @@ bool PlanFrameScale(FrameScale& scale, int32_t sourceWidth, int32_t sourceHeight
 void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
                 void* destination, std::ptrdiff_t destinationPitch);
 
+// The same for the destination's rows firstRow to firstRow + rowCount - 1 alone (cut to the
+// destination), written from `destination` on as its first row: a destination of a few rows
+// shows a large picture band by band. The bands of a frame give the pixels of the whole.
+void ScaleFrameRows(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                    void* destination, std::ptrdiff_t destinationPitch, int32_t firstRow,
+                    int32_t rowCount);
+
 namespace scaler {
 struct RowKernels;
 }  // namespace scaler

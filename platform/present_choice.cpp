@@ -50,7 +50,7 @@ RendererGuess GuessRenderer(const DisplayOffer& offer) {
 }
 
 ScalingWay ScalingTrial::Next() const {
-  return shown_[0] <= shown_[1] ? ScalingWay::kServer : ScalingWay::kProgram;
+  return shown_[0] < kUntimedFrames + kTimedFrames ? ScalingWay::kServer : ScalingWay::kProgram;
 }
 
 void ScalingTrial::Record(ScalingWay way, int64_t nanoseconds) {

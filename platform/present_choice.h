@@ -41,15 +41,16 @@ enum class RendererGuess : uint8_t {
 };
 // Who scales the frames of a window that both the X server and the program can scale into.
 enum class ScalingWay : uint8_t { kServer, kProgram };
-// Shows frames both ways by turns for a short while and keeps the way whose frames took less
-// time (each timed with the server's share, up to the server having done it): the first
-// frames of each way are left out (they make their pictures), then the medians of the next
-// ones decide; a tie goes to the server, which holds no picture of the window's size.
+// Shows frames one way, then the other, for a short while and keeps the way whose frames
+// took less time (each timed with the server's share, up to the server having done it): the
+// first frames of each way are left out (they make their pictures), then the medians of the
+// next ones decide; a tie goes to the server. One way after the other, the pictures of the
+// two are never held at once.
 class ScalingTrial {
  public:
   static constexpr int kUntimedFrames = 2;  // of each way
   static constexpr int kTimedFrames = 6;    // of each way
-  // The way of the next frame while no way is chosen.
+  // The way of the next frame while no way is chosen: the server's frames first.
   ScalingWay Next() const;
   // The time that the frame shown that way took.
   void Record(ScalingWay way, int64_t nanoseconds);

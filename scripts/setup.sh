@@ -37,6 +37,12 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   # the end-to-end tests' framework (tests/e2e): pytest, X from Python, screenshots' pixels
   python3-pytest python3-xlib python3-pil
+  # the rain in a terminal: its tests run it in tmux, and its benchmark beside cmatrix in tmux
+  # and in xterm
+  tmux cmatrix xterm
+  # the rain as xsecurelock's saver; on Wayland, in sway's headless back end, its screenshots
+  # (grim), keys sent to it (wtype) and the idle daemon that starts it
+  xsecurelock sway grim wtype swayidle
   # PCX files written by real tools for the picture tests, and the PCX benchmark's peer
   netpbm libsdl2-image-dev
   # the library's HTML reference, made from the public headers' comments

@@ -245,6 +245,10 @@ bool ShowTimed(ScalingWay way, bool trying, Show show) {
   state.scalingTrial.Record(way,
                             std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
   state.scalingWay = state.scalingTrial.Chosen();
+  // The server's frames of the trial are done: its picture goes before the program's comes.
+  if (way == ScalingWay::kServer && state.scalingTrial.Next() == ScalingWay::kProgram) {
+    x11::DropServerScaling();
+  }
   if (state.scalingWay == ScalingWay::kServer) x11::DropProgramScaling();
   if (state.scalingWay == ScalingWay::kProgram) x11::DropServerScaling();
   return true;

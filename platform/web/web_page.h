@@ -32,7 +32,7 @@ void zolt_web_beep(uint32_t frequency, uint32_t milliseconds);
 namespace zolt::platform::web {
 
 // Kinds of page events.
-constexpr int32_t kKeyEvent = 1;     // PC scan code, key up, automatic repeat
+constexpr int32_t kKeyEvent = 1;     // USB HID usage, key up, automatic repeat
 constexpr int32_t kResizeEvent = 2;  // the canvas's new width and height
 
 // True from a successful StartMessageQueue on.

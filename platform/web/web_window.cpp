@@ -1,4 +1,5 @@
 #include "platform/back_end.h"
+#include "platform/key_table.h"
 #include "platform/web/web_page.h"
 #include "platform/window.h"
 
@@ -22,7 +23,8 @@ void TakePageEvents() {
   while (zolt_web_next_event(event) != 0) {
     if (!FrameWindowExists()) continue;
     if (event[0] == kKeyEvent) {
-      QueueKeyForClient(static_cast<uint8_t>(event[1]), event[2] != 0, event[3] != 0);
+      QueueKeyForClient(PcScanCodeOfUsage(static_cast<uint32_t>(event[1])), event[2] != 0,
+                        event[3] != 0);
     } else if (event[0] == kResizeEvent) {
       QueueForClient(WM_SIZE, 0, PackSize(event[1], event[2]));
       QueueForClient(WM_PAINT);
@@ -83,6 +85,10 @@ bool backend::AttachNativeWindow(const std::string& /*className*/, uint64_t /*na
 
 uint64_t RootWindowId() {
   return 0;
+}
+
+bool ForeignWindowsReachable() {
+  return false;
 }
 
 // The canvas keeps its last picture; it only stops taking keys.

@@ -5,7 +5,9 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/shared_memory.h"
 #include "platform/x11/x11_shared.h"
@@ -19,6 +21,11 @@ constexpr int64_t kFixedOne = 65536;
 // The picture of a frame for a screen whose pixels the frame scaler cannot write.
 constexpr int kConvertedDepth = 24;
 constexpr PixelLayout kConvertedLayout = {4, 16, 8, 0, 0};
+// The program's own scaling writes a destination in bands of an eighth of its rows, or of
+// as many rows as fill kBandBytes where that is more: each band costs a round trip's wait
+// before the next is written into the same memory, so small windows take few bands.
+constexpr int kBands = 8;
+constexpr int kBandBytes = 1 << 20;
 
 // A picture in shared memory that the server has attached, with what describes its pixels.
 struct SharedPicture {
@@ -42,10 +49,15 @@ struct ServerFrame {
   int64_t stepDown = 0;
 };
 
-// The frame at the destination's size, as the program scaled it.
+// The frame at the destination's size, as the program scales it: band by band through a
+// picture of the destination's width and a few of its rows, so that no picture of the
+// window's size is held on either side. The frame itself is kept, for an expose.
 struct ProgramImage {
-  SharedPicture picture;
+  SharedPicture picture;  // one band
+  int destinationHeight = 0;
   ScaleFilter filter = ScaleFilter::kLinear;
+  std::vector<uint16_t> frame;
+  std::ptrdiff_t framePitch = 0;
 };
 
 enum class Shown : uint8_t { kNothing, kByServer, kByProgram };
@@ -318,32 +330,59 @@ void Composite(const SDL_Rect& destination) {
                    static_cast<unsigned>(destination.h));
 }
 
-void PutProgramImage(const SDL_Rect& destination) {
-  XShmPutImage(state.display, state.window, state.windowGc, state.program.picture.image, 0, 0,
-               destination.x, destination.y, static_cast<unsigned>(destination.w),
-               static_cast<unsigned>(destination.h), False);
-  state.program.picture.serverReads = true;
+// Scales the kept frame into the destination band by band and puts each band into the
+// window; the band's memory is written again only once the server has read it.
+void PutProgramBands(const SDL_Rect& destination) {
+  ProgramImage& program = state.program;
+  SharedPicture& picture = program.picture;
+  for (int first = 0; first < destination.h; first += picture.height) {
+    const int rows = std::min(picture.height, destination.h - first);
+    BeforeWriting(picture);
+    ScaleFrameRows(picture.scale, program.frame.data(), program.framePitch, picture.image->data,
+                   picture.image->bytes_per_line, first, rows);
+    XShmPutImage(state.display, state.window, state.windowGc, picture.image, 0, 0, destination.x,
+                 destination.y + first, static_cast<unsigned>(destination.w),
+                 static_cast<unsigned>(rows), False);
+    picture.serverReads = true;
+  }
 }
 
-// The destination-sized picture for this frame, destination and filter.
+// The band's picture and the scale for this frame, destination and filter.
 bool ProgramImageFor(int width, int height, const SDL_Rect& destination, ScaleFilter filter) {
-  SharedPicture& picture = state.program.picture;
-  const bool sameSize =
-      picture.image != nullptr && picture.width == destination.w && picture.height == destination.h;
-  if (!sameSize) {
+  ProgramImage& program = state.program;
+  SharedPicture& picture = program.picture;
+  const int rowBytes = destination.w * state.windowLayout.bytesPerPixel;
+  const int bandRows = std::min(destination.h, std::max((destination.h + kBands - 1) / kBands,
+                                                        (kBandBytes + rowBytes - 1) / rowBytes));
+  const bool sameBand =
+      picture.image != nullptr && picture.width == destination.w && picture.height == bandRows;
+  if (!sameBand) {
     DropProgramImage();
-    if (!MakePicture(picture, state.depth, destination.w, destination.h)) return false;
+    if (!MakePicture(picture, state.depth, destination.w, bandRows)) return false;
   } else if (picture.scale.sourceWidth == width && picture.scale.sourceHeight == height &&
-             state.program.filter == filter) {
+             program.destinationHeight == destination.h && program.filter == filter) {
     return true;
   }
-  state.program.filter = filter;
+  program.filter = filter;
+  program.destinationHeight = destination.h;
   if (!PlanFrameScale(picture.scale, width, height, destination.w, destination.h,
                       state.windowLayout, filter)) {
     DropProgramImage();
     return false;
   }
   return true;
+}
+
+// Keeps a copy of the frame, rows packed.
+void KeepFrame(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch) {
+  ProgramImage& program = state.program;
+  program.frame.resize(static_cast<std::size_t>(width) * height);
+  program.framePitch = std::ptrdiff_t{width} * 2;
+  const auto* row = reinterpret_cast<const uint8_t*>(pixels);
+  for (int y = 0; y < height; ++y, row += pitch) {
+    std::memcpy(program.frame.data() + static_cast<std::size_t>(y) * width, row,
+                static_cast<std::size_t>(width) * 2);
+  }
 }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -443,11 +482,9 @@ bool ShowScaledByProgram(const uint16_t* pixels, int width, int height, std::ptr
       !ProgramImageFor(width, height, destination, filter)) {
     return false;
   }
-  SharedPicture& picture = state.program.picture;
-  BeforeWriting(picture);
-  ScaleFrame(picture.scale, pixels, pitch, picture.image->data, picture.image->bytes_per_line);
+  KeepFrame(pixels, width, height, pitch);
   FillAround(destination, windowWidth, windowHeight, background);
-  PutProgramImage(destination);
+  PutProgramBands(destination);
   XFlush(state.display);
   state.shown = Shown::kByProgram;
   state.shownAt = destination;
@@ -476,7 +513,7 @@ bool ShowFrameAgain(int width, int height, const SDL_Rect& destination, int wind
                state.frame.filter == 0 ? ScaleFilter::kNearest : ScaleFilter::kLinear);
     Composite(destination);
   } else {
-    PutProgramImage(destination);
+    PutProgramBands(destination);
   }
   XFlush(state.display);
   return true;

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct InkCase {
   uint32_t rgb;
+  uint32_t rainColour;
   TerminalColours colours;
   TerminalInk ink;
   std::string pen;  // the code that a writer sets it with, after a redraw
@@ -80,7 +81,7 @@ class TerminalInks : public testing::TestWithParam<InkCase> {};
 
 TEST_P(TerminalInks, TakeTheNearestColourOffered) {
   const InkCase& row = GetParam();
-  const TerminalInk ink = InkOf(row.rgb, row.colours);
+  const TerminalInk ink = InkOf(row.rgb, row.colours, row.rainColour);
   EXPECT_EQ(ink, row.ink);
   TerminalGrid grid(1, 1);
   grid.At(0, 0) = {U'x', ink};
@@ -93,16 +94,22 @@ TEST_P(TerminalInks, TakeTheNearestColourOffered) {
 INSTANTIATE_TEST_SUITE_P(
     Colours, TerminalInks,
     testing::Values(
-        InkCase{0x12AB34, TerminalColours::k24, {0x12AB34, kPlainInk}, "\x1b[38;2;18;171;52m"},
-        InkCase{0x00FF00, TerminalColours::k256, {46, kPlainInk}, "\x1b[38;5;46m"},
-        InkCase{0x00D700, TerminalColours::k256, {40, kPlainInk}, "\x1b[38;5;40m"},
-        InkCase{0x808080, TerminalColours::k256, {244, kPlainInk}, "\x1b[38;5;244m"},
+        InkCase{0x12AB34,
+                0x12AB34,
+                TerminalColours::k24,
+                {0x12AB34, kPlainInk},
+                "\x1b[38;2;18;171;52m"},
+        InkCase{0x00FF00, 0x00FF00, TerminalColours::k256, {46, kPlainInk}, "\x1b[38;5;46m"},
+        InkCase{0x00D700, 0x00FF00, TerminalColours::k256, {40, kPlainInk}, "\x1b[38;5;40m"},
+        InkCase{0x808080, 0xFFFFFF, TerminalColours::k256, {244, kPlainInk}, "\x1b[38;5;244m"},
         // 16 colours: a head near white in green is bright white and bold, the colour itself
-        // plain green, a dark tail faint green; amber is yellow.
-        InkCase{0xC5FFC5, TerminalColours::k16, {15, kBoldInk}, "\x1b[1;97m"},
-        InkCase{0x00D600, TerminalColours::k16, {2, kPlainInk}, "\x1b[32m"},
-        InkCase{0x004000, TerminalColours::k16, {2, kFaintInk}, "\x1b[2;32m"},
-        InkCase{0xD69300, TerminalColours::k16, {3, kPlainInk}, "\x1b[33m"}));
+        // plain green, a dark tail faint green; amber is yellow, also where a dark cell has
+        // lost its red.
+        InkCase{0xC5FFC5, 0x00FF00, TerminalColours::k16, {15, kBoldInk}, "\x1b[1;97m"},
+        InkCase{0x00D600, 0x00FF00, TerminalColours::k16, {2, kPlainInk}, "\x1b[32m"},
+        InkCase{0x004000, 0x00FF00, TerminalColours::k16, {2, kFaintInk}, "\x1b[2;32m"},
+        InkCase{0xD69300, 0xFFB000, TerminalColours::k16, {3, kPlainInk}, "\x1b[33m"},
+        InkCase{0x000400, 0xFFB000, TerminalColours::k16, {3, kFaintInk}, "\x1b[2;33m"}));
 
 TEST(TerminalColoursOfTerminal, FollowTheEnvironment) {
   EXPECT_EQ(ColoursOfTerminal("truecolor", "xterm"), TerminalColours::k24);

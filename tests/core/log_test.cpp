@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "files/load_file.h"
@@ -102,6 +104,10 @@ TEST_F(LogDeathTest, LogThatTheUserMayNotWriteEndsTheRunWith103AndShowsTheEntry)
   fs::create_directory("locked");
   fs::permissions(
       "locked", readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  // Both folders are the user's own, so that what refuses the entry is the missing right.
+  if (!test::GiveToUnprivilegedUser(".") || !test::GiveToUnprivilegedUser("locked")) {
+    GTEST_SKIP() << "not root";
+  }
   for (const char* folder : {".", "locked"}) {
     SCOPED_TRACE(folder);
     EXPECT_EXIT(
@@ -151,8 +157,11 @@ TEST_F(LogDeathTest, AnEntryBeforeTheEndReachesStandardErrorWhenTheLogIsLost) {
     EXPECT_EXIT(LoadFile("Arrow.spr", block), ::testing::ExitedWithCode(103),
                 "^zolt: not logged: Error I/O ERROR File access denied !  \\(read or open\\)\n"
                 "(.*\n)+File : Arrow\\.spr\n"
-                "zolt: file not open on \"Arrow\\.spr\" \\(exit code 103\\); searched the "
-                "current directory, \"/nowhere/drizel\"\n$");
+                "zolt: the log \"ZOLT\\.LOG\" took no entry: " +
+                    std::string(full ? "No space left on device" : "it is a folder") +
+                    "\n"
+                    "zolt: file not open on \"Arrow\\.spr\" \\(exit code 103\\); searched the "
+                    "current directory, \"/nowhere/drizel\"\n$");
     std::filesystem::current_path(directory_);
   }
   dataFolders.clear();

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -10,6 +13,7 @@
 #include <thread>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -306,6 +310,189 @@ TEST_F(BgfTest, LinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnerMade
   }
 }
 
+// In a folder that someone else may write (sticky, open to all, or open to a group), that
+// someone can plant a name for root to write through: their own file, a second name of a
+// file of root's, or a link. None of them is written; what they lead to stays as it was.
+TEST_F(BgfTest, NothingAnotherUserPlantedInAFolderTheyMayWriteIsWrittenThrough) {
+  const test::LinkProtectionsOff protections;
+  if (!protections.off()) GTEST_SKIP() << protections.why();
+  namespace fs = std::filesystem;
+  WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
+  fs::permissions(".", fs::perms::all);
+  // A set-user-id program of root's in a folder everyone may search.
+  fs::create_directory("pub");
+  WriteWholeFile("pub/tool", "tool");
+  ASSERT_EQ(chmod("pub/tool", 04755), 0);
+  const std::string tool = (fs::current_path() / "pub/tool").string();
+  const struct {
+    const char* folder;
+    mode_t mode;
+  } folders[] = {{"sticky", 01777}, {"open", 0777}, {"group", 0770}};
+  const struct {
+    const char* what;
+    std::function<bool(const std::string& name)> plant;
+    std::string why;
+  } plants[] = {
+      {"their own file",
+       [](const std::string& name) {
+         const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+         return file >= 0 && write(file, "theirs", 6) == 6 && close(file) == 0 &&
+                chmod(name.c_str(), 0666) == 0;
+       },
+       "it belongs to another user (user id " + std::to_string(kOtherUser) +
+           ") in a folder that others may write, so it is not filled for them"},
+      {"a second name of root's program",
+       [&tool](const std::string& name) { return link(tool.c_str(), name.c_str()) == 0; },
+       "it has other names and lies in a folder that others may write, so it is not written "
+       "where it lies"},
+      {"a link to root's program",
+       [&tool](const std::string& name) { return symlink(tool.c_str(), name.c_str()) == 0; },
+       "it is a link in the shared folder FOLDER made by another user (user id " +
+           std::to_string(kOtherUser) + "), which is not followed"},
+  };
+  for (const auto& folder : folders) {
+    fs::create_directory(folder.folder);
+    ASSERT_EQ(chown(folder.folder, 0, kOtherUser), 0);
+    ASSERT_EQ(chmod(folder.folder, folder.mode), 0);
+    for (const auto& plant : plants) {
+      const std::string out = std::string(folder.folder) + "/out";
+      SCOPED_TRACE(out + ": " + plant.what);
+      ASSERT_TRUE(test::DoAsUser(kOtherUser, [&] { return plant.plant(out); }));
+      struct stat before {};
+      ASSERT_EQ(lstat(out.c_str(), &before), 0);
+      EXPECT_EQ(Run({"extract", "res.bgf", "A", out}), bgf::kExitFailure);
+      std::string why = plant.why;
+      if (const auto at = why.find("FOLDER"); at != std::string::npos) {
+        why.replace(at, 6, folder.folder);
+      }
+      EXPECT_EQ(err_.str(),
+                "bgf: cannot write " + out + ": " + why + "; nothing there was changed\n");
+      struct stat after {};
+      ASSERT_EQ(lstat(out.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      if (S_ISREG(after.st_mode) && after.st_nlink == 1) {
+        EXPECT_EQ(ReadWholeFile(out), "theirs");
+      }
+      fs::remove(out);
+    }
+  }
+  struct stat program {};
+  ASSERT_EQ(stat("pub/tool", &program), 0);
+  EXPECT_EQ(ReadWholeFile("pub/tool"), "tool");
+  EXPECT_EQ(program.st_mode & 07777, 04755u);
+}
+
+// New content is never set-user-id or set-group-id, whether it takes the file's place or is
+// written where the file lies (for its other names).
+TEST_F(BgfTest, ReplacedContentKeepsNoSetIdBit) {
+  WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
+  for (const bool otherName : {false, true}) {
+    SCOPED_TRACE(otherName ? "written in place" : "renamed over");
+    WriteWholeFile("tool", "tool");
+    ASSERT_EQ(chmod("tool", 06755), 0);
+    if (otherName) std::filesystem::create_hard_link("tool", "tool-too");
+    ASSERT_EQ(Run({"extract", "res.bgf", "A", "tool"}), bgf::kExitOk) << err_.str();
+    struct stat status {};
+    ASSERT_EQ(stat("tool", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+    EXPECT_EQ(ReadWholeFile("tool"), "new");
+    EXPECT_EQ(status.st_nlink, otherName ? 2u : 1u);
+    std::filesystem::remove("tool");
+    std::filesystem::remove("tool-too");
+  }
+}
+
+// An input that is another user's link in a shared folder is not read through: it could
+// lead to a file only root may read, which would then be packed into an archive for all.
+// A new archive gets the mode that the umask leaves.
+TEST_F(BgfTest, CreateReadsNoLinkOfAnotherUserAndFollowsTheUmask) {
+  const test::LinkProtectionsOff protections;
+  if (!protections.off()) GTEST_SKIP() << protections.why();
+  namespace fs = std::filesystem;
+  fs::permissions(".", fs::perms::all);
+  fs::create_directory("private");
+  WriteWholeFile("private/secret", "secret");
+  fs::permissions("private", fs::perms::owner_all);
+  const std::string secret = (fs::current_path() / "private/secret").string();
+  fs::create_directory("shared");
+  fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_TRUE(
+      test::DoAsUser(kOtherUser, [&] { return symlink(secret.c_str(), "shared/in") == 0; }));
+  EXPECT_EQ(Run({"create", "out.bgf", "shared/in"}), bgf::kExitFailure);
+  EXPECT_EQ(err_.str(), "bgf: cannot read shared/in\n");
+  EXPECT_FALSE(fs::exists("out.bgf"));
+
+  WriteWholeFile("input.txt", "x");
+  const mode_t earlier = umask(027);
+  const int code = Run({"create", "out.bgf", "input.txt"});
+  umask(earlier);
+  ASSERT_EQ(code, bgf::kExitOk) << err_.str();
+  struct stat status {};
+  ASSERT_EQ(stat("out.bgf", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A name swapped between a file and a FIFO while create reads it never makes create wait:
+// what was opened is checked, and the open itself does not block.
+TEST_F(BgfTest, InputSwappedForAFifoNeverHangsCreate) {
+  WriteWholeFile("plain", "x");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    // Ends with the test, also when an alarm ends a create that hangs.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // "in" is always there, in turn the file and the FIFO.
+    for (;;) {
+      link("plain", "next");
+      rename("next", "in");
+      link("fifo", "next");
+      rename("next", "in");
+    }
+  }
+  int created = 0;
+  for (int run = 0; run < 20000; ++run) {
+    const test::HangGuard guard;
+    if (Run({"create", "out.bgf", "in"}) == bgf::kExitOk) {
+      ++created;
+    } else {
+      EXPECT_EQ(err_.str(), "bgf: cannot read in\n");
+    }
+  }
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  RecordProperty("created", created);
+}
+
+// Sets this process's file-size limit (as ulimit -f does) to that many bytes.
+void LimitFileSize(rlim_t bytes) {
+  const struct rlimit limit = {bytes, bytes};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(92);
+}
+
+// Past the file-size limit (ulimit -f) the write fails rather than killing bgf: the line says
+// why, the temporary file goes, and the archive that was there stays.
+TEST_F(BgfTest, FileSizeLimitLeavesTheArchiveThatWasThere) {
+  const std::string kept = test::Archive({{"KEEP", "kept"}});
+  WriteWholeFile("keep.bgf", kept);
+  WriteWholeFile("big.bin", std::string(100000, 'b'));
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(50000);
+        std::_Exit(Run({"create", "keep.bgf", "big.bin"}) == bgf::kExitFailure &&
+                           err_.str() ==
+                               "bgf: cannot write keep.bgf: it would pass the file-size limit "
+                               "of this process (ulimit -f); nothing there was changed\n"
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EQ(ReadWholeFile("keep.bgf"), kept);
+  EXPECT_EQ(Entries("."), (std::set<std::string>{"big.bin", "keep.bgf"}));
+}
+
 TEST_F(BgfTest, ReplacedFileKeepsItsOwnerGroupModeAndOtherNames) {
   WriteWholeFile("res.bgf", test::Archive({{"A", "new"}}));
   WriteWholeFile("theirs.bin", "old");
@@ -386,18 +573,36 @@ TEST_F(BgfTest, ReadOnlyFolderIsNamed) {
   EXPECT_TRUE(std::filesystem::is_empty("ro"));
 }
 
+// True once the process holds a temporary file of the current folder open: unnamed (its name
+// under /proc ends in " (deleted)") or named beside the archive. Sets unnamed to say which.
+bool HoldsTemporary(pid_t process, bool& unnamed) {
+  const std::string here = std::filesystem::current_path().string() + "/";
+  std::error_code error;
+  for (const auto& descriptor :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+    std::error_code ignored;
+    const std::string target = std::filesystem::read_symlink(descriptor.path(), ignored).string();
+    if (target.rfind(here, 0) != 0) continue;
+    unnamed = target.find(" (deleted)") != std::string::npos;
+    if (unnamed || target.find(".bgf-") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // An ending signal in the middle of a long create removes the temporary file and ends the
-// process by that signal; the archive that was there stays.
+// process by that signal; the archive that was there stays. Where the temporary file has no
+// name, even SIGKILL leaves nothing behind.
 TEST_F(BgfTest, EndingSignalDuringCreateLeavesNoTemporaryFile) {
   WriteWholeFile("big.bin", std::string(48 << 20, 'b'));
-  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(signalNumber);
     WriteWholeFile("res.bgf", "old");
     const pid_t child = fork();
     if (child == 0) std::_Exit(Run({"create", "res.bgf", "big.bin"}));
     // Waits for the temporary file to appear, then signals.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Entries(".").size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    bool unnamed = false;
+    while (!HoldsTemporary(child, unnamed) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     kill(child, signalNumber);
@@ -405,7 +610,11 @@ TEST_F(BgfTest, EndingSignalDuringCreateLeavesNoTemporaryFile) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the create ended before the signal came";
     EXPECT_EQ(WTERMSIG(status), signalNumber);
-    EXPECT_EQ(ReadWholeFile("res.bgf"), "old");
+    EXPECT_TRUE(ReadWholeFile("res.bgf") == "old");
+    if (signalNumber == SIGKILL && !unnamed) {
+      std::filesystem::remove_all(".");
+      GTEST_SKIP() << "this file system has no unnamed temporary files, so SIGKILL leaves one";
+    }
     EXPECT_EQ(Entries("."), (std::set<std::string>{"big.bin", "res.bgf"}));
   }
 }

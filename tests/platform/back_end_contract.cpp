@@ -143,9 +143,10 @@ TEST_P(BackEndContract, DestroyingTheWindowDropsItsMessagesAndItsOverlay) {
 TEST_P(BackEndContract, ANativeKeyReachesTheQueueAsTheKeyMessageOfItsScanCode) {
   OpenWindow();
   TakeWaiting();
-  backEnd().sendKey(0x1E, false, false);
-  backEnd().sendKey(0x1E, false, true);
-  backEnd().sendKey(0x1E, true, false);
+  constexpr uint32_t kUsageOfA = 0x04;  // scan code 0x1E
+  backEnd().sendKey(kUsageOfA, false, false);
+  backEnd().sendKey(kUsageOfA, false, true);
+  backEnd().sendKey(kUsageOfA, true, false);
   const std::vector<Message> taken = TakeWaiting();
   ASSERT_EQ(taken.size(), 3u);
   const Message expected[] = {KeyMessage(kClientWindow, 0x1E, false, false),

@@ -16,9 +16,9 @@ struct BackEndUnderTest {
   const char* name;
   // Puts the back end and the layers above it back to their start; StartMessageQueue follows.
   void (*startOver)();
-  // Has the window system send the program the key of a PC scan code (set 1) as its own
-  // native event, down or up, first or repeated.
-  void (*sendKey)(uint8_t scanCode, bool keyUp, bool repeat);
+  // Has the window system send the program the key of a USB HID usage as its own native
+  // event, down or up, first or repeated.
+  void (*sendKey)(uint32_t usage, bool keyUp, bool repeat);
   // True when the window is on a screen, so that its client area is exposed as it appears.
   bool exposedOnCreation;
 };

@@ -255,6 +255,43 @@ TEST(ScaleFrameLinear, WholeRatiosGiveTheGeneralLoopsBytes) {
   }
 }
 
+// A frame scaled band by band into a destination of the band's rows gives the whole frame's
+// bytes, for both filters, every format, and bands that do not divide the height (the last
+// one short) or start on a row repeated from the band before.
+TEST(ScaleFrameRows, BandsGiveTheWholeFramesBytes) {
+  std::mt19937 random(17);
+  const PixelLayout layouts[] = {kXrgb8888, kRgb565, kArgb8888};
+  struct Case {
+    int32_t sourceWidth, sourceHeight, width, height, band;
+  };
+  const Case cases[] = {{13, 7, 29, 17, 5}, {13, 7, 26, 21, 4}, {40, 30, 64, 48, 48},
+                        {5, 9, 11, 3, 1},   {8, 8, 8, 8, 3},    {21, 4, 63, 8, 7}};
+  for (const ScaleFilter filter : {ScaleFilter::kLinear, ScaleFilter::kNearest}) {
+    for (const Case& c : cases) {
+      const PixelLayout& layout = layouts[(&c - cases) % 3];
+      std::vector<uint16_t> source(static_cast<std::size_t>(c.sourceWidth * c.sourceHeight));
+      for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
+      const std::vector<uint8_t> whole =
+          Scale(source, c.sourceWidth, c.sourceHeight, c.width, c.height, layout, filter);
+      FrameScale scale;
+      ASSERT_TRUE(
+          PlanFrameScale(scale, c.sourceWidth, c.sourceHeight, c.width, c.height, layout, filter));
+      const std::ptrdiff_t pitch = std::ptrdiff_t{c.width} * layout.bytesPerPixel;
+      std::vector<uint8_t> banded;
+      std::vector<uint8_t> band(static_cast<std::size_t>(pitch * c.band));
+      for (int32_t first = 0; first < c.height; first += c.band) {
+        const int32_t rows = std::min(c.band, c.height - first);
+        ScaleFrameRows(scale, source.data(), std::ptrdiff_t{c.sourceWidth} * 2, band.data(), pitch,
+                       first, c.band);  // the last band's count runs past the end
+        banded.insert(banded.end(), band.begin(), band.begin() + pitch * rows);
+      }
+      EXPECT_EQ(banded, whole) << c.sourceWidth << "x" << c.sourceHeight << " -> " << c.width << "x"
+                               << c.height << " in bands of " << c.band
+                               << (filter == ScaleFilter::kLinear ? ", bilinear" : ", nearest");
+    }
+  }
+}
+
 class VectorScalePaths : public ::testing::TestWithParam<CpuPath> {
  protected:
   void SetUp() override {

@@ -1,5 +1,6 @@
 // The back-end contract on the headless back end.
 #include "platform/headless/script.h"
+#include "platform/key_table.h"
 #include "tests/platform/back_end_contract.h"
 
 namespace zolt::platform::contract {
@@ -8,7 +9,10 @@ namespace {
 const BackEndUnderTest kHeadless = {
     "headless",
     [] { headless::ResetScript(); },
-    [](uint8_t scanCode, bool keyUp, bool repeat) { headless::QueueKey(scanCode, keyUp, repeat); },
+    // The headless back end takes scan codes: its keys are the table's.
+    [](uint32_t usage, bool keyUp, bool repeat) {
+      headless::QueueKey(PcScanCodeOfUsage(usage), keyUp, repeat);
+    },
     false,
 };
 

@@ -123,13 +123,13 @@ TEST(ScalingTrial, KeepsTheWayWhoseMedianFrameIsCheaper) {
   for (const Case& c : cases) EXPECT_EQ(RunTrial(c.server, c.program), c.expected) << c.name;
 }
 
-TEST(ScalingTrial, TakesTurnsAndDecidesOnlyWhenEveryFrameIsTimed) {
+TEST(ScalingTrial, ShowsTheServersFramesThenTheProgramsAndDecidesAtTheEnd) {
   ScalingTrial trial;
-  const int frames = 2 * (ScalingTrial::kUntimedFrames + ScalingTrial::kTimedFrames);
-  for (int frame = 0; frame < frames; ++frame) {
+  const int frames = ScalingTrial::kUntimedFrames + ScalingTrial::kTimedFrames;
+  for (int frame = 0; frame < 2 * frames; ++frame) {
     EXPECT_FALSE(trial.Chosen().has_value()) << frame;
     const ScalingWay way = trial.Next();
-    EXPECT_EQ(way, frame % 2 == 0 ? ScalingWay::kServer : ScalingWay::kProgram) << frame;
+    EXPECT_EQ(way, frame < frames ? ScalingWay::kServer : ScalingWay::kProgram) << frame;
     trial.Record(way, 100);
   }
   EXPECT_TRUE(trial.Chosen().has_value());

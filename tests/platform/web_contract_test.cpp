@@ -66,8 +66,11 @@ void StartOver() {
   page = Page{};
 }
 
-void SendKey(uint8_t scanCode, bool keyUp, bool repeat) {
-  if (page.open) page.events.push_back({web::kKeyEvent, scanCode, keyUp ? 1 : 0, repeat ? 1 : 0});
+void SendKey(uint32_t usage, bool keyUp, bool repeat) {
+  if (page.open) {
+    page.events.push_back(
+        {web::kKeyEvent, static_cast<int32_t>(usage), keyUp ? 1 : 0, repeat ? 1 : 0});
+  }
 }
 
 const BackEndUnderTest kWeb = {"web", StartOver, SendKey, true};

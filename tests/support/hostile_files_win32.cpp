@@ -50,6 +50,10 @@ HangGuard::~HangGuard() {
 
 void GiveUpRootRights() {}
 
+bool GiveToUnprivilegedUser(const std::filesystem::path&) {
+  return false;
+}
+
 SmallFileSystem::SmallFileSystem(const std::filesystem::path& folder, int) : folder_(folder) {
   std::filesystem::create_directories(folder_);
 }

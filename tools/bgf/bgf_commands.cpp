@@ -1,7 +1,7 @@
 #include "tools/bgf/bgf_commands.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -9,9 +9,10 @@
 
 #include "core/log.h"
 #include "files/bigfile_format.h"
+#include "files/read_only_file.h"
+#include "platform/replace_file.h"
 #include "tools/bgf/archive_writer.h"
 #include "tools/bgf/name_escapes.h"
-#include "tools/bgf/replace_file.h"
 
 namespace zolt::bgf {
 
@@ -23,23 +24,27 @@ static const char kUsage[] =
     "       bgf list ARCHIVE                show each stored name and its length in bytes\n"
     "       bgf extract ARCHIVE NAME [OUT]  write the sub file NAME to OUT (default: NAME)\n";
 
-// The whole file as bytes; false when it is missing, not a regular file or unreadable. A
-// FIFO or a device is refused before it is opened: it could block or never end.
+// The whole file as bytes; false when it is missing, not a regular file, unreadable or a
+// link that another user made in a folder others may write. A FIFO or a device is refused
+// without waiting on it: it could block or never end.
 static bool ReadBytes(const std::string& path, std::string& bytes) {
-  if (!IsRegularFile(path)) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in.good() && !in.eof()) return false;
-  bytes = content.str();
-  return true;
+  std::FILE* file = OpenForReading(path);
+  if (file == nullptr) return false;
+  bytes.clear();
+  char block[1 << 16];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+    bytes.append(block, got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
 }
 
 // Replaces the file with the bytes, or says on err why it cannot and leaves it as it was.
 static bool WriteBytes(const std::string& path, const std::string& bytes, std::ostream& err) {
   std::string problem;
   bool untouched = true;
-  if (ReplaceFile(path, bytes, problem, untouched)) return true;
+  if (platform::ReplaceFile(path, bytes, problem, untouched)) return true;
   err << "bgf: cannot write " << path << ": " << problem
       << (untouched ? "; nothing there was changed\n" : "; it is now only partly written\n");
   return false;

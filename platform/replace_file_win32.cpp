@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include "tools/bgf/replace_file.h"
+#include "platform/replace_file.h"
 
-namespace zolt::bgf {
+namespace zolt::platform {
 
 namespace fs = std::filesystem;
 
@@ -165,4 +165,4 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string&
   return ReplaceByRename(target, bytes, problem);
 }
 
-}  // namespace zolt::bgf
+}  // namespace zolt::platform
