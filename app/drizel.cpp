@@ -183,6 +183,7 @@ void TakeSettings(Program& program, const std::vector<std::string>& arguments) {
   const std::vector<std::string> values = TakeOptions(arguments, program.options);
   UseLogPath(program.options);
   ParseCommandLine(values, program.frame);
+  if (program.options.rate >= 0) program.frame.rate = program.options.rate;
   UseDataFolders();
 }
 

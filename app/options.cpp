@@ -306,6 +306,19 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
+      {"--no-glow", nullptr, nullptr, "", "no halo (the default; undoes an earlier --glow)",
+       [](const std::string&, Options& found) {
+         found.glow = false;
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--rate", nullptr, "RATE", "a whole number " + Range(0, kMaxRate),
+       "frames per second, in place of the positional RATE (as\n"
+       "a screensaver's settings give it)",
+       [](const std::string& value, Options& found) {
+         return ReadWholeIn(value, 0, kMaxRate, found.rate);
+       },
+       OptionRequest::kRun},
       {"--fps", nullptr, nullptr, "", "show the frames per second of the last second, top left",
        [](const std::string&, Options& found) {
          found.showFrameRate = true;

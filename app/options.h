@@ -70,7 +70,8 @@ struct Options {
   bool showFrameRate = false;         // --fps
   int32_t changes = kDefaultChanges;  // --changes, per lit cell per minute
   bool depth = false;                 // --depth: far columns, smaller, behind the near ones
-  bool glow = false;                  // --glow: a halo round the bright glyphs
+  bool glow = false;                  // --glow: a halo round the bright glyphs (--no-glow: none)
+  int32_t rate = -1;                  // --rate, frames per second in place of RATE; -1: none
   bool terminal = false;              // --terminal: characters in the terminal, no window
   int32_t terminalColours = 0;        // --terminal-colours: 24, 256 or 16; 0: as the terminal says
 };

@@ -161,6 +161,13 @@ TEST_F(DrizelTest, RateZeroStartsUnpacedAndQThenPacesByPolling) {
   ShutDown(program_);
 }
 
+TEST_F(DrizelTest, TheRateOptionTakesThePlaceOfThePositionalRate) {
+  StartUp(program_, {"--rate", "0", "--no-welcome", "320", "200", "50"});
+  EXPECT_EQ(program_.frame.rate, 0);
+  EXPECT_FALSE(zolt::pacingOn);
+  ShutDown(program_);
+}
+
 TEST_F(DrizelTest, AWindowOfTheFrameSizeWithoutTheWelcomeBox) {
   StartUp(program_, {"--window", "--no-welcome", "800", "600", "0"});
   ASSERT_EQ(zolt::headless::CreatedWindows().size(), 1u);
