@@ -264,6 +264,46 @@ void TerminalWriter::Put(const TerminalGrid& after, int32_t column, int32_t row,
 
 void TerminalWriter::Update(const TerminalGrid& before, const TerminalGrid& after,
                             std::string& out) {
+  TerminalWriter byRows = *this;
+  TerminalWriter byInks = *this;
+  std::string rows, inks;
+  byRows.WriteByRows(before, after, rows);
+  byInks.WriteByInks(before, after, inks);
+  const bool inksWin = inks.size() < rows.size();
+  *this = inksWin ? byInks : byRows;
+  out += inksWin ? inks : rows;
+}
+
+void TerminalWriter::WriteByInks(const TerminalGrid& before, const TerminalGrid& after,
+                                 std::string& out) {
+  // The changed cells, the blank ones first (they need no pen), then ink by ink in the order
+  // the inks first come, each in the order of the screen.
+  std::vector<TerminalInk> inks;
+  std::vector<std::pair<std::size_t, int32_t>> changed;  // (ink's place, cell), blank first
+  for (std::size_t i = 0; i < after.cells.size(); ++i) {
+    const TerminalCell& cell = after.cells[i];
+    if (cell == before.cells[i]) continue;
+    std::size_t place = 0;
+    if (!IsBlank(cell)) {
+      place =
+          static_cast<std::size_t>(std::find(inks.begin(), inks.end(), cell.ink) - inks.begin());
+      if (place == inks.size()) inks.push_back(cell.ink);
+      ++place;
+    }
+    changed.emplace_back(place, static_cast<int32_t>(i));
+  }
+  std::stable_sort(changed.begin(), changed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, index] : changed) {
+    const int32_t column = index % after.columns;
+    const int32_t row = index / after.columns;
+    MoveTo(after, column, row, out);
+    Put(after, column, row, out);
+  }
+}
+
+void TerminalWriter::WriteByRows(const TerminalGrid& before, const TerminalGrid& after,
+                                 std::string& out) {
   for (int32_t row = 0; row < after.rows; ++row) {
     const int32_t blankFrom = BlankFrom(after, row);
     for (int32_t column = 0; column < after.columns; ++column) {

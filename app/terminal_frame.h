@@ -77,10 +77,13 @@ class TerminalWriter {
   // Appends the bytes that clear the screen to black and draw every cell that is not blank.
   void Redraw(const TerminalGrid& after, std::string& out);
   // Appends the bytes that turn the screen from `before` into `after` (of the same size),
-  // writing only the cells that differ.
+  // writing only the cells that differ: row by row, or ink by ink where the cursor's moves
+  // cost less than the colours changed between neighbours.
   void Update(const TerminalGrid& before, const TerminalGrid& after, std::string& out);
 
  private:
+  void WriteByRows(const TerminalGrid& before, const TerminalGrid& after, std::string& out);
+  void WriteByInks(const TerminalGrid& before, const TerminalGrid& after, std::string& out);
   void MoveTo(const TerminalGrid& after, int32_t column, int32_t row, std::string& out);
   void UsePen(const TerminalInk& ink, std::string& out);
   void Put(const TerminalGrid& after, int32_t column, int32_t row, std::string& out);

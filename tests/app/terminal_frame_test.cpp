@@ -56,17 +56,23 @@ const std::string kGreenPen = "\x1b[38;2;0;255;0m";
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, TerminalUpdate,
-    testing::Values(UpdateCase{"Nothing", "g.g", "g.g", ""},
-                    UpdateCase{"FirstCell", "...", "g..", "\x1b[H" + kGreenPen + kWoBytes},
-                    UpdateCase{"NeighboursShareThePen", "....", ".gg.",
-                               "\x1b[1;2H" + kGreenPen + kWoBytes + kWoBytes},
-                    UpdateCase{"BlankBetweenIsWrittenAgain", "x...", "xx.x", "x x"},
-                    UpdateCase{"FarCellByColumn", "x" + std::string(40, '.'),
-                               "x" + std::string(39, '.') + "x", "\x1b[41Gx"},
-                    UpdateCase{"NewColourOnlyWhereItChanges", "gg", "dd",
-                               "\x1b[H\x1b[38;2;0;96;0m" + kWoBytes + kWoBytes},
-                    UpdateCase{"OneBlankIsASpace", "xg.", "x..", "\x1b[D "},
-                    UpdateCase{"BlankToTheEndIsOneErase", "xggg", "x...", "\x1b[1;2H\x1b[K"}),
+    testing::Values(
+        UpdateCase{"Nothing", "g.g", "g.g", ""},
+        UpdateCase{"FirstCell", "...", "g..", "\x1b[H" + kGreenPen + kWoBytes},
+        UpdateCase{"NeighboursShareThePen", "....", ".gg.",
+                   "\x1b[1;2H" + kGreenPen + kWoBytes + kWoBytes},
+        UpdateCase{"BlankBetweenIsWrittenAgain", "x...", "xx.x", "x x"},
+        UpdateCase{"FarCellByColumn", "x" + std::string(40, '.'), "x" + std::string(39, '.') + "x",
+                   "\x1b[41Gx"},
+        UpdateCase{"NewColourOnlyWhereItChanges", "gg", "dd",
+                   "\x1b[H\x1b[38;2;0;96;0m" + kWoBytes + kWoBytes},
+        UpdateCase{"OneBlankIsASpace", "xg.", "x..", "\x1b[D "},
+        UpdateCase{"BlankToTheEndIsOneErase", "xggg", "x...", "\x1b[1;2H\x1b[K"},
+        // Inks that take turns: each colour set once, the cursor moved between its cells.
+        UpdateCase{"InkByInkWhereColoursTakeTurns", "......", "gdgdgd",
+                   "\x1b[H" + kGreenPen + kWoBytes + "\x1b[C" + kWoBytes + "\x1b[C" + kWoBytes +
+                       "\x1b[2G\x1b[38;2;0;96;0m" + kWoBytes + "\x1b[C" + kWoBytes + "\x1b[C" +
+                       kWoBytes}),
     [](const testing::TestParamInfo<UpdateCase>& info) { return info.param.name; });
 
 struct InkCase {
