@@ -9,6 +9,21 @@ namespace drizel {
 
 namespace {
 
+// A window of another program is drawn into only where the window system lets a program do
+// that (on the desktop, X): elsewhere (Wayland) the run ends at once, saying so, instead of
+// the rain going to a window of its own.
+void RefuseForeignWindowWithoutX(const Options& chosen) {
+  if (chosen.mode != WindowMode::kEmbedded && chosen.mode != WindowMode::kRoot) return;
+  if (zolt::platform::ForeignWindowsReachable()) return;
+  const std::string asked = chosen.mode == WindowMode::kRoot
+                                ? "--root draws on the root window of an X screen"
+                                : "--window-id (or XSCREENSAVER_WINDOW) draws into an X window";
+  zolt::EndRun(zolt::kNoWindowExitCode,
+               "drizel: " + asked +
+                   " and needs an X display, but DISPLAY is not set; under Wayland the rain "
+                   "runs in a window (--window) or full screen\n");
+}
+
 zolt::FrameFit FitFor(const Options& chosen) {
   if (chosen.zoom != 0 || chosen.mode == WindowMode::kEmbedded ||
       chosen.mode == WindowMode::kRoot) {
@@ -30,6 +45,7 @@ FrameSize ZoomedFrameSize(int32_t areaWidth, int32_t areaHeight, int32_t zoom) {
 }
 
 void ApplyDisplayOptions(const Options& chosen) {
+  RefuseForeignWindowWithoutX(chosen);
   zolt::fullScreenOverlay = chosen.mode == WindowMode::kFullScreen;
   zolt::windowAtFrameSize = chosen.mode == WindowMode::kWindow;
   switch (chosen.mode) {

@@ -16,6 +16,7 @@
 #include "app/terminal_run.h"
 #include "platform/os.h"
 #include "platform/restart_signal.h"
+#include "platform/terminal.h"
 #include "zolt.h"
 
 namespace drizel {
@@ -157,6 +158,21 @@ static void FollowWindowSize(Program& program) {
   StartRain(program);
 }
 
+// Where no window can be made: what else shows the rain. The terminal is named where the
+// program runs in one.
+static std::string NoWindowAdvice() {
+  if (!zolt::platform::StandardOutputIsTerminal()) {
+    return "the web page drizel.html shows the rain in a browser";
+  }
+  return "drizel --terminal shows the rain in this terminal, and the web page drizel.html in a "
+         "browser";
+}
+
+// True when --until-input asked the run to end and a key, a click or a pointer move came.
+static bool InputEndsTheRun(const Options& options) {
+  return options.untilInput && (zolt::anyKeyPressed || zolt::pointerUsed);
+}
+
 // The rain as it was at the start: new columns from a dark frame, the clock anew.
 static void RestartRain(Program& program) {
   StartRainStyle(program.rain, program.options, program.frame);
@@ -167,6 +183,7 @@ void TakeSettings(Program& program, const std::vector<std::string>& arguments) {
   const std::vector<std::string> values = TakeOptions(arguments, program.options);
   UseLogPath(program.options);
   ParseCommandLine(values, program.frame);
+  if (program.options.rate >= 0) program.frame.rate = program.options.rate;
   UseDataFolders();
 }
 
@@ -182,9 +199,12 @@ void StartDisplay(Program& program) {
   LoadUserGlyphs(program);
   ApplyDisplayOptions(options);
   zolt::InitPointer(true);
+  zolt::noWindowAdvice = NoWindowAdvice();
   zolt::OpenDisplay(program.frame.width, program.frame.height);
   if (FrameFollowsWindow(options)) FitFrameToWindow(program);
-  if (options.welcome && !InSaverWindow(options)) zolt::InfoBox("Welcome", kWelcomeText);
+  if (options.welcome && !options.untilInput && !InSaverWindow(options)) {
+    zolt::InfoBox("Welcome", kWelcomeText);
+  }
   zolt::LoadFont("Fonts.fnt");
   CreateFrameImages(program);
   zolt::SetTextScale(1);
@@ -236,7 +256,7 @@ bool RunFrame(Program& program) {
   if (zolt::platform::TakeRestartRequest()) RestartRain(program);
   zolt::WaitFrame();
   HandleKeys(InSaverWindow(options));
-  return zolt::running && zolt::KeyTable[kKeyEscape] == 0;
+  return zolt::running && zolt::KeyTable[kKeyEscape] == 0 && !InputEndsTheRun(options);
 }
 
 void ShutDown(Program& program) {

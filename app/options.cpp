@@ -210,6 +210,15 @@ const std::vector<OptionRow>& Rows() {
          return true;
        },
        OptionRequest::kRun},
+      {"--until-input", nullptr, nullptr, "",
+       "end the run at the first key, click or pointer move\n"
+       "over the rain (an idle daemon's saver), without the\n"
+       "Welcome box",
+       [](const std::string&, Options& found) {
+         found.untilInput = true;
+         return true;
+       },
+       OptionRequest::kRun},
       {"--zoom", nullptr, "N|auto", "a whole number " + Range(kMinZoom, kMaxZoom) + " or auto",
        "frame = window or screen size / N (N " + Range(kMinZoom, kMaxZoom) +
            "), shown\n"
@@ -295,6 +304,19 @@ const std::vector<OptionRow>& Rows() {
        [](const std::string&, Options& found) {
          found.glow = true;
          return true;
+       },
+       OptionRequest::kRun},
+      {"--no-glow", nullptr, nullptr, "", "no halo (the default; undoes an earlier --glow)",
+       [](const std::string&, Options& found) {
+         found.glow = false;
+         return true;
+       },
+       OptionRequest::kRun},
+      {"--rate", nullptr, "RATE", "a whole number " + Range(0, kMaxRate),
+       "frames per second, in place of the positional RATE (as\n"
+       "a screensaver's settings give it)",
+       [](const std::string& value, Options& found) {
+         return ReadWholeIn(value, 0, kMaxRate, found.rate);
        },
        OptionRequest::kRun},
       {"--fps", nullptr, nullptr, "", "show the frames per second of the last second, top left",

@@ -55,6 +55,7 @@ struct Options {
   uint32_t windowId = 0;       // for kEmbedded
   uint32_t otherWindowId = 0;  // a second, different id that --window-id was given, or 0
   bool welcome = true;
+  bool untilInput = false;  // --until-input: the first key, click or pointer move ends the run
   // 0: the frame keeps the size of the positional values (or, in a saver window, kAutoZoom);
   // kAutoZoom: worked out from the height of the screen or the window drawn in.
   int32_t zoom = 0;
@@ -69,7 +70,8 @@ struct Options {
   bool showFrameRate = false;         // --fps
   int32_t changes = kDefaultChanges;  // --changes, per lit cell per minute
   bool depth = false;                 // --depth: far columns, smaller, behind the near ones
-  bool glow = false;                  // --glow: a halo round the bright glyphs
+  bool glow = false;                  // --glow: a halo round the bright glyphs (--no-glow: none)
+  int32_t rate = -1;                  // --rate, frames per second in place of RATE; -1: none
   bool terminal = false;              // --terminal: characters in the terminal, no window
   int32_t terminalColours = 0;        // --terminal-colours: 24, 256 or 16; 0: as the terminal says
 };

@@ -47,12 +47,15 @@ enum class WhenLost {
 
 // The log could not take the entry: it goes to standard error, so that the error it reports
 // is not hidden behind the failure of the log itself; then the run ends with `code` and the
-// reason, unless the caller is about to end it with the failure that the entry reports.
+// reason, unless the caller is about to end it with the failure that the entry reports: then
+// a line of its own says why the log took no entry.
 static void ShowLostEntry(WhenLost whenLost, int32_t code, const std::string& fileName,
                           const std::string& entry, const std::string& reason) {
   std::fflush(stdout);
   std::fprintf(stderr, "zolt: not logged: %s\n", AsTerminalLines(entry).c_str());
   if (whenLost == WhenLost::kEndRun) EndRunWithIoError(code, fileName, reason);
+  std::fprintf(stderr, "zolt: the log \"%s\" took no entry: %s\n", fileName.c_str(),
+               reason.c_str());
 }
 
 // Appends one entry and its CR LF and closes the file again, so that every entry is on disk

@@ -7,6 +7,7 @@ namespace zolt {
 uint8_t KeyTable[256] = {};
 bool anyKeyPressed = false;
 uint16_t lastKeyCode = 0;
+bool pointerUsed = false;
 
 // Keys other than letters and digits follow one common numbering of virtual keys; keys
 // without a code of their own give 0.

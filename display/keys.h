@@ -14,6 +14,9 @@ extern uint8_t KeyTable[256];
 extern bool anyKeyPressed;
 // Key code of the most recent key press; 0 at start.
 extern uint16_t lastKeyCode;
+// Set when the pointer moved over the client window or a button was pressed there (the
+// WM_MOUSEMOVE and WM_BUTTON1DOWN messages); false at start, never cleared by the library.
+extern bool pointerUsed;
 // Key code of each PC scan code (set 1) below 0x70; later scan codes give key code 0.
 // Letters and digits give their upper-case character codes, Escape 27.
 extern const uint8_t scanCodeTable[112];

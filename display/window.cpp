@@ -42,7 +42,8 @@ void ShowDisplayBox(const std::string& text, const std::string& caption, uint32_
 [[noreturn]] void EndRunWithoutWindow() {
   const std::string reason = platform::WindowSystemError();
   LogErrorBeforeEnd("DISPLAY ERROR !", "No window could be created: " + reason);
-  EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason + "\n");
+  EndRun(kNoWindowExitCode, "zolt: no window could be created: " + reason +
+                                (noWindowAdvice.empty() ? "" : "; " + noWindowAdvice) + "\n");
 }
 
 // Ends the run for frames of width x height that the display cannot show, with why.
@@ -134,6 +135,7 @@ FrameFit frameFit = FrameFit::kStretch;
 int32_t frameZoom = 1;
 int32_t windowScale = 1;
 std::string windowTitle = "HWVIDEO DEMO";
+std::string noWindowAdvice;
 bool running = false;
 platform::OverlayCaps overlayCaps;
 platform::OverlaySetup overlaySetup;
@@ -291,6 +293,10 @@ uint32_t WindowProcedure(platform::WindowHandle window, uint32_t message,
       return 0;  // the frame does not erase the area again
     case platform::WM_CHAR:
       HandleKeyMessage(first, second);
+      return 0;
+    case platform::WM_MOUSEMOVE:
+    case platform::WM_BUTTON1DOWN:
+      pointerUsed = true;
       return 0;
     default:  // WM_PAINT among them
       return platform::DefaultWindowProcedure(window, message, first, second);

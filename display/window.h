@@ -18,6 +18,9 @@ namespace zolt {
 extern bool fullScreenOverlay;
 // Title of the frame window; "HWVIDEO DEMO" at start.
 extern std::string windowTitle;
+// What else the program offers where no window can be made (other ways to show its output),
+// added to the line that OpenDisplay writes on standard error then; empty at start.
+extern std::string noWindowAdvice;
 
 // An existing window of another program to show the frames in (a window id of the window
 // system), or 0 for a window of the program's own. 0 at start.

@@ -6,7 +6,7 @@
 // finds them:
 //
 // platform/window.h (the window system):
-//   WhenDisplayIsLost, StartMessageQueue, WindowSystemError, RootWindowId,
+//   WhenDisplayIsLost, StartMessageQueue, WindowSystemError, RootWindowId, ForeignWindowsReachable,
 //   DefaultWindowProcedure, QueryScreenSize, SetFrameWindowPosition, SetClientSize,
 //   ClientRectOnDesktop, PaintClientArea, ShowSystemPointer; and, for the message layer
 //   (RegisterWindowClass, CreateFrameWindow, AttachFrameWindow, DestroyFrameWindow,

@@ -122,9 +122,10 @@ int OpenFinalName(const FinalName& found, int flags, mode_t mode, std::string& p
   if (descriptor < 0) {
     // A name that was no link when it was looked at, and is one now, was swapped meanwhile;
     // a FIFO without a reader refuses a non-blocking open for writing.
-    problem = errno == ELOOP   ? "it was replaced by a link while it was opened"
-              : errno == ENXIO ? "it is not a regular file"
-                               : std::strerror(errno);
+    problem = errno == ELOOP    ? "it was replaced by a link while it was opened"
+              : errno == ENXIO  ? "it is not a regular file"
+              : errno == EISDIR ? "it is a folder"
+                                : std::strerror(errno);
     return -1;
   }
   struct stat opened {};

@@ -175,6 +175,10 @@ std::string TerminalFault() {
 
 }  // namespace
 
+bool StandardOutputIsTerminal() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
 bool OpenTerminal(const TerminalSequences& wanted, std::string& error) {
   if (inSession != 0) return true;
   error = TerminalFault();

@@ -16,6 +16,9 @@ struct TerminalSequences {
   std::string leave;
 };
 
+// True when standard output is a terminal.
+bool StandardOutputIsTerminal();
+
 // Checks that standard output is a terminal that can address its cursor, puts it into the
 // run's modes and writes `sequences.enter`; from then on every way out of the process
 // restores the modes and writes `sequences.leave`, and the stop signals are caught as by

@@ -57,6 +57,11 @@ std::string TerminalFault() {
 
 }  // namespace
 
+bool StandardOutputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 bool OpenTerminal(const TerminalSequences& wanted, std::string& error) {
   if (inSession) return true;
   error = TerminalFault();

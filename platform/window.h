@@ -25,6 +25,11 @@ constexpr uint32_t WM_CLOSE = 0x0029;
 constexpr uint32_t WM_QUIT = 0x002A;
 constexpr uint32_t WM_ERASEBACKGROUND = 0x004F;
 constexpr uint32_t WM_CHAR = 0x007A;
+// The pointer moved over the client window, or a button was pressed over it; the first
+// parameter holds the pointer's place in the client area, x in the low 16 bits, y in the high
+// ones (counted from the top left corner).
+constexpr uint32_t WM_MOUSEMOVE = 0x0070;
+constexpr uint32_t WM_BUTTON1DOWN = 0x0071;
 
 // Flags in the low 16 bits of a WM_CHAR message's first parameter.
 constexpr uint32_t KC_SCANCODE = 0x0004;  // the scan code fields are valid
@@ -91,6 +96,9 @@ FrameWindow CreateFrameWindow(const std::string& className, const std::string& t
 FrameWindow AttachFrameWindow(const std::string& className, uint64_t nativeWindow);
 // The window id of the screen's root window, 0 when none is known.
 uint64_t RootWindowId();
+// True when windows of other programs (a root window, a window id) can be drawn into here:
+// on the desktop they are X windows, out of reach without an X display.
+bool ForeignWindowsReachable();
 // Destroys the frame window and its client, showing the system's pointer again; a window of
 // another program is only let go.
 void DestroyFrameWindow(WindowHandle frame);

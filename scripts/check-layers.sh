@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Fails when an include breaks the layers of the tree. The library's modules stand in this
-# order, each using only itself and those below it:
-#   app -> display -> images, text -> draw, files -> core -> platform
-# Only platform/ includes window-system headers (SDL, X11, GL, EGL, xcb, Wayland, emscripten)
+# Fails when an include breaks the rules on system headers. (The library's modules stand in
+# the order app -> display -> images, text -> draw, files -> core -> platform, each using only
+# itself and those below it; the build keeps that order, as each module's library sees only
+# the headers of the modules below it.) Only platform/ includes window-system headers (SDL, X11, GL, EGL, xcb, Wayland, emscripten)
 # or operating-system headers or writes inline assembly, and there only a back end's own
 # folder includes those of a window system: SDL in platform/sdl/ and in the X11 calls that
 # serve it, X11 (and SDL's window-manager header, which brings X11 with it) in platform/x11/
@@ -20,16 +20,10 @@ source "$root/scripts/lib/help.sh"
 answer_help "$0" "$@"
 cd "${1:-$root}"
 
-# The floor of a library module; empty for what is not one.
-floor_of() {
+# "yes" for a folder of the library or the program, empty for what stands above them.
+library_module() {
   case $1 in
-    platform) echo 0 ;;
-    core) echo 2 ;;
-    files | draw) echo 4 ;;
-    images | text) echo 6 ;;
-    display) echo 8 ;;
-    zolt.h) echo 9 ;; # the one header that includes every module of the library
-    app) echo 10 ;;
+    platform | core | files | draw | images | text | display | app) echo yes ;;
     *) echo "" ;;
   esac
 }
@@ -85,7 +79,7 @@ includes_of() {
 
 check_file() {
   local file=$1 top=${1%%/*} own
-  own=$(floor_of "$top")
+  own=$(library_module "$top")
   while IFS=$'\t' read -r line kind name; do
     local where="$file:$line: $name" refusal
     if [[ $name =~ $x11|$sdl|$emscripten|$other_window_system ]]; then
@@ -99,13 +93,6 @@ check_file() {
       continue
     fi
     [ -n "$own" ] || continue
-    local target=${name%%/*} theirs
-    [ "$name" = zolt.h ] && target=zolt.h
-    theirs=$(floor_of "$target")
-    [ -n "$theirs" ] || continue
-    if [ "$theirs" -gt "$own" ] || { [ "$theirs" -eq "$own" ] && [ "$target" != "$top" ]; }; then
-      fail "$where: $top may not use $target, which is not below it"
-    fi
     if [ "$top" != platform ] && [[ $name =~ ^platform/(sdl|x11|headless|web)/ ]]; then
       fail "$where: the library names one back end"
     fi

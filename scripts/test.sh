@@ -52,12 +52,10 @@ for preset in ci sanitize; do
     scripts/check-install.sh build/ci
     step "the Debian packages: the split, the sizes, the version and lintian"
     scripts/check-package.sh
-    step "end to end under Xvfb: the display on SDL (pytest, tests/e2e)"
+    step "end to end (pytest, tests/e2e): the display, the rain program, its terminal and lockers"
     # Debian's python3, which has python3-xlib and python3-pytest, whatever python3 is first
     # on the PATH.
     /usr/bin/python3 -m pytest -q tests/e2e --build build/ci
-    step "the rain program under Xvfb"
-    scripts/test-drizel-e2e.sh build/ci
     step "the rain program's window and look options under Xvfb"
     scripts/test-drizel-options-e2e.sh build/ci
     step "the rain's style, density, glyph sets and frame-rate readout under Xvfb"

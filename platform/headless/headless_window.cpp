@@ -13,6 +13,7 @@ constexpr platform::ScreenSize kDefaultScreen = {1024, 768};
 struct WindowState {
   bool failQueue = false;
   bool failWindow = false;
+  bool foreignWindowsReachable = true;
   bool catchStopSignals = false;
   platform::ScreenSize screen = kDefaultScreen;
   platform::Rect client;
@@ -45,6 +46,10 @@ void FailMessageQueue(bool fail) {
 
 void FailWindowCreation(bool fail) {
   state.failWindow = fail;
+}
+
+void ReachForeignWindows(bool reachable) {
+  state.foreignWindowsReachable = reachable;
 }
 
 void CatchStopSignalsInQueue(bool on) {
@@ -148,6 +153,10 @@ bool backend::AttachNativeWindow(const std::string& className, uint64_t nativeWi
 
 uint64_t RootWindowId() {
   return headless::kRootWindowId;
+}
+
+bool ForeignWindowsReachable() {
+  return state.foreignWindowsReachable;
 }
 
 void backend::CloseFrameWindow() {

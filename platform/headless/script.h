@@ -50,6 +50,8 @@ void CatchStopSignalsInQueue(bool on);
 // Makes StartMessageQueue, or CreateFrameWindow, fail from now on (true) or work again.
 void FailMessageQueue(bool fail);
 void FailWindowCreation(bool fail);
+// Whether windows of other programs can be drawn into (ForeignWindowsReachable); true at start.
+void ReachForeignWindows(bool reachable);
 // The text WindowSystemError gives.
 constexpr const char* kWindowSystemError = "headless window system scripted to fail";
 

@@ -27,9 +27,14 @@ constexpr Uint32 kBorderWaitMilliseconds = 10;
 
 struct WindowState {
   bool videoStarted = false;
+  bool noDisplayNamed = false;  // neither an X nor a Wayland display was named
   SDL_Window* window = nullptr;
   bool foreign = false;  // the window belongs to another program
   bool pointerWanted = true;
+  // Where the pointer was last seen over the window; none until its first event there.
+  bool pointerKnown = false;
+  int pointerX = 0;
+  int pointerY = 0;
 };
 
 WindowState state;
@@ -47,9 +52,25 @@ bool DriverChosenByUser(const std::string& driver) {
   return false;
 }
 
+bool VariableSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// True when the environment names no display of either window system SDL draws on here, and
+// the user chose no video driver either.
+bool NoDisplayNamed() {
+  return !VariableSet("DISPLAY") && !VariableSet("WAYLAND_DISPLAY") &&
+         SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
+}
+
 // SDL falls back to drivers that draw nowhere when no display is reachable; such a window
 // counts as none unless the user chose that driver.
 bool VideoDriverShowsNothing() {
+  if (state.noDisplayNamed) {
+    SDL_SetError("neither DISPLAY (an X display) nor WAYLAND_DISPLAY (a Wayland display) is set");
+    return true;
+  }
   const char* current = SDL_GetCurrentVideoDriver();
   if (current == nullptr) return true;
   const std::string driver = current;
@@ -167,10 +188,31 @@ class ScopedVariable {
 //   UTF-8 locale) is read as it opens. The program takes keys, never text: with an empty
 //   table the dead keys and compose sequences reach it as keys too, instead of being held
 //   back to compose text that nobody reads.
+// - With no display named, SDL's drivers would only look for one where there is none, and the
+//   Wayland library prints a line of its own as it does (about XDG_RUNTIME_DIR); SDL starts on
+//   its dummy driver instead, which looks for nothing, and no window is made on it.
 bool StartSdlVideo() {
   const ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:", NoSessionBus());
   const ScopedVariable noCompose("XCOMPOSEFILE", "/dev/null", true);
-  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  state.noDisplayNamed = NoDisplayNamed();
+  if (state.noDisplayNamed) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (state.noDisplayNamed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
+
+// A move of the pointer over the window, or a button pressed there, as the client's message.
+// The pointer's first event over a window tells where it is, not that it moved: a window that
+// appears under a resting pointer gets one.
+void TranslatePointerEvent(const SDL_Event& event) {
+  const bool button = event.type == SDL_MOUSEBUTTONDOWN;
+  const int x = button ? event.button.x : event.motion.x;
+  const int y = button ? event.button.y : event.motion.y;
+  const bool moved = state.pointerKnown && (x != state.pointerX || y != state.pointerY);
+  state.pointerKnown = true;
+  state.pointerX = x;
+  state.pointerY = y;
+  if (button || moved) QueueForClient(button ? WM_BUTTON1DOWN : WM_MOUSEMOVE, PackSize(x, y));
 }
 
 // Takes a new window for the frame window; false when there is none.
@@ -178,6 +220,7 @@ bool AdoptWindow(SDL_Window* window, bool foreign) {
   if (window == nullptr) return false;
   state.window = window;
   state.foreign = foreign;
+  state.pointerKnown = false;
   SDL_StopTextInput();  // keys only; no text composition
   return true;
 }
@@ -194,6 +237,10 @@ void TranslateEvent(const SDL_Event& event) {
       // SDL's scancodes are the keys' USB HID usages.
       QueueKeyForClient(PcScanCodeOfUsage(event.key.keysym.scancode), event.type == SDL_KEYUP,
                         event.key.repeat != 0);
+      break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+      TranslatePointerEvent(event);
       break;
     case SDL_QUIT:
       QueueForClient(WM_CLOSE);
@@ -288,6 +335,11 @@ bool backend::AttachNativeWindow(const std::string& /*className*/, uint64_t nati
 
 uint64_t RootWindowId() {
   return x11::RootWindowId();
+}
+
+// SDL draws into windows of other programs on X alone.
+bool ForeignWindowsReachable() {
+  return sdl::VariableSet("DISPLAY");
 }
 
 void backend::CloseFrameWindow() {

@@ -87,6 +87,10 @@ uint64_t RootWindowId() {
   return 0;
 }
 
+bool ForeignWindowsReachable() {
+  return false;
+}
+
 // The canvas keeps its last picture; it only stops taking keys.
 void backend::CloseFrameWindow() {
   zolt_web_close_window();

@@ -21,9 +21,11 @@ constexpr int64_t kFixedOne = 65536;
 // The picture of a frame for a screen whose pixels the frame scaler cannot write.
 constexpr int kConvertedDepth = 24;
 constexpr PixelLayout kConvertedLayout = {4, 16, 8, 0, 0};
-// The program's own scaling writes a destination in this many bands: each costs the server a
-// round trip's wait before the next is written into the same memory.
+// The program's own scaling writes a destination in bands of an eighth of its rows, or of
+// as many rows as fill kBandBytes where that is more: each band costs a round trip's wait
+// before the next is written into the same memory, so small windows take few bands.
 constexpr int kBands = 8;
+constexpr int kBandBytes = 1 << 20;
 
 // A picture in shared memory that the server has attached, with what describes its pixels.
 struct SharedPicture {
@@ -349,7 +351,9 @@ void PutProgramBands(const SDL_Rect& destination) {
 bool ProgramImageFor(int width, int height, const SDL_Rect& destination, ScaleFilter filter) {
   ProgramImage& program = state.program;
   SharedPicture& picture = program.picture;
-  const int bandRows = (destination.h + kBands - 1) / kBands;
+  const int rowBytes = destination.w * state.windowLayout.bytesPerPixel;
+  const int bandRows = std::min(destination.h, std::max((destination.h + kBands - 1) / kBands,
+                                                        (kBandBytes + rowBytes - 1) / rowBytes));
   const bool sameBand =
       picture.image != nullptr && picture.width == destination.w && picture.height == bandRows;
   if (!sameBand) {

@@ -8,8 +8,9 @@
 //   screen-sized picture is then written once, by the server, and the program holds no
 //   buffer of the window's size.
 // - the program scales: the frame scaler writes the frame at the destination's size into
-//   shared memory band by band (an eighth of the destination's rows at a time), and the
-//   server copies each band into the window; the program keeps the frame for an expose.
+//   shared memory band by band (an eighth of the destination's rows at a time, or 1 MB of
+//   them where that is more), and the server copies each band into the window; the program
+//   keeps the frame for an expose.
 //
 // The window around the destination is painted by the server in both. A screen whose pixels
 // the frame scaler cannot write (15 bits) gets frames through the server alone, from a

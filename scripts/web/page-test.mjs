@@ -1,5 +1,6 @@
 // The page in headless chromium: the Welcome dialog and Return, green glyphs that move, 2 x 2
-// blocks at ?zoom=2, red glyphs at ?colour=red, a glyph set, refusals shown on the page,
+// blocks at ?zoom=2, red glyphs at ?colour=red, a glyph set, the grid with a glow at
+// ?style=grid&glow, refusals shown on the page (pointing at ?help),
 // Escape leaving the last frame, and 25 frames per second counted in the page over 10 s with
 // either pacing.
 //
@@ -119,10 +120,21 @@ try {
         binary.green > binary.total * 0.01, JSON.stringify({status: now.status, ...binary}));
   await page.close();
 
+  // ?style=grid&glow: the grid with a glow, green.
+  page = await open(browser, url, '?style=grid&glow&no-welcome');
+  now = await waitFor(page, (s) => s.frames > 10 || s.state === 'ended');
+  await sleep(300);
+  const grid = await measure(browser, 'colours', await shoot(page, 'style-grid-glow'));
+  check('?style=grid&glow rains green glyphs', now.state === 'running' &&
+        grid.green > grid.total * 0.01, JSON.stringify({status: now.status, ...grid}));
+  await page.close();
+
   // Refusals: the program's own and the page's, their text on the page, no frame shown.
   for (const [query, wanted, name] of [
     ['?zoom=9', /^drizel: bad value "9" for --zoom/, 'refused'],
-    ['?colour=mauve', /bad value "mauve" for --colour/, null],
+    ['?colour=mauve', /bad value "mauve" for --colour.*; see drizel\.html\?help$/, null],
+    ['?colur=red', /unknown option "--colur=red" \(did you mean --colour\?\); see drizel\.html\?help$/,
+     null],
     ['?window', /drizel: option --window has no meaning in a page/, null],
     ['?--window', /drizel: option --window has no meaning in a page/, null],
     ['?no-welcome&-root', /drizel: option --root has no meaning in a page/, null],

@@ -14,6 +14,7 @@
 #include "app/glyph_atlas.h"
 #include "app/options.h"
 #include "app/rain.h"
+#include "platform/back_end.h"
 #include "platform/headless/script.h"
 #include "support/assets_dir.h"
 #include "support/hostile_files.h"
@@ -37,6 +38,7 @@ class DrizelTest : public zolt::test::InTempDir {
     zolt::test::CopyProgramFiles();
     zolt::headless::ResetScript();
     zolt::ClearKeyTable();
+    zolt::pointerUsed = false;
   }
   void TearDown() override {
     zolt::SetFrameRate(0);
@@ -157,6 +159,13 @@ TEST_F(DrizelTest, RateZeroStartsUnpacedAndQThenPacesByPolling) {
   HandleKeys(false);
   EXPECT_TRUE(zolt::pacingOn);
   EXPECT_FALSE(zolt::useSystemTimer);
+  ShutDown(program_);
+}
+
+TEST_F(DrizelTest, TheRateOptionTakesThePlaceOfThePositionalRate) {
+  StartUp(program_, {"--rate", "0", "--no-welcome", "320", "200", "50"});
+  EXPECT_EQ(program_.frame.rate, 0);
+  EXPECT_FALSE(zolt::pacingOn);
   ShutDown(program_);
 }
 
@@ -535,6 +544,58 @@ TEST_F(DrizelDeathTest, TheRestartSignalStartsTheRainAfreshInASaverWindowOnly) {
         RunFrame(program_);
       },
       ::testing::KilledBySignal(SIGUSR1), "");
+}
+
+// With --until-input the first key press, click or pointer move ends the run (as an idle
+// daemon's saver must end), and there is no Welcome box; without it the rain goes on.
+TEST_F(DrizelTest, UntilInputEndsTheRunAtTheFirstKeyClickOrPointerMove) {
+  constexpr uint8_t kScanA = 0x1E;
+  const struct {
+    const char* what;
+    void (*queue)();
+  } inputs[] = {
+      {"a key", [] { QueueKey(kScanA, false); }},
+      {"a pointer move", [] { zolt::platform::QueueForClient(zolt::platform::WM_MOUSEMOVE); }},
+      {"a click", [] { zolt::platform::QueueForClient(zolt::platform::WM_BUTTON1DOWN); }},
+  };
+  for (const auto& input : inputs) {
+    for (const bool untilInput : {true, false}) {
+      zolt::headless::ResetScript();
+      zolt::ClearKeyTable();
+      zolt::pointerUsed = false;
+      Program program;
+      StartUp(program, {untilInput ? "--until-input" : "--no-welcome", "320", "200"});
+      EXPECT_TRUE(zolt::headless::ShownBoxes().empty()) << input.what;
+      EXPECT_TRUE(RunFrame(program)) << input.what;
+      input.queue();
+      EXPECT_EQ(RunFrame(program), !untilInput)
+          << input.what << (untilInput ? " with" : " without") << " --until-input";
+      ShutDown(program);
+    }
+  }
+}
+
+// Windows of other programs are X windows: without an X display the run ends at once, saying
+// which option needs one; the program's own window needs none. Where no window can be made at
+// all, the line says what else shows the rain.
+TEST_F(DrizelDeathTest, WithoutAWindowTheRunEndsSayingWhatItLacksAndWhatElseShowsTheRain) {
+  zolt::headless::ReachForeignWindows(false);
+  EXPECT_EXIT(StartUp(program_, {"--root"}), ::testing::ExitedWithCode(zolt::kNoWindowExitCode),
+              "^drizel: --root draws on the root window of an X screen and needs an X display, "
+              "but DISPLAY is not set; under Wayland the rain runs in a window \\(--window\\) or "
+              "full screen\n$");
+  EXPECT_EXIT(StartUp(program_, {"--window-id", "0x1c00007"}),
+              ::testing::ExitedWithCode(zolt::kNoWindowExitCode),
+              "^drizel: --window-id \\(or XSCREENSAVER_WINDOW\\) draws into an X window and needs");
+  StartUp(program_, {"--no-welcome", "320", "200"});
+  EXPECT_TRUE(RunFrame(program_));
+  ShutDown(program_);
+
+  zolt::headless::FailWindowCreation(true);
+  EXPECT_EXIT(StartUp(program_, {"--no-welcome"}),
+              ::testing::ExitedWithCode(zolt::kNoWindowExitCode),
+              "^zolt: no window could be created: .*; the web page drizel.html shows the rain in a "
+              "browser\n$");
 }
 
 }  // namespace

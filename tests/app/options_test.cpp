@@ -113,6 +113,7 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
       {{"--changes", "3001"}, "bad value \"3001\" for --changes"},
       {{"--changes=-1"}, "bad value \"-1\" for --changes"},
       {{"--glow=1"}, "unknown option \"--glow=1\""},
+      {{"--rate", "1001"}, "bad value \"1001\" for --rate"},
       {{"--density", "0"}, "bad value \"0\" for --density"},
       {{"--density", "101"}, "bad value \"101\" for --density"},
       {{"--density=50%"}, "bad value \"50%\" for --density"},
@@ -162,9 +163,12 @@ TEST(ReadOptions, TheRainsTuning) {
   EXPECT_EQ(found.style, RainStyle::kGrid);
   EXPECT_EQ(found.changes, 0);
   EXPECT_TRUE(found.depth && found.glow);
-  ASSERT_EQ(Read({"--changes=3000", "--color", "red"}, found, positional, error),
+  ASSERT_EQ(Read({"--changes=3000", "--color", "red", "--glow", "--no-glow", "--rate", "0"}, found,
+                 positional, error),
             OptionRequest::kRun);
   EXPECT_EQ(found.changes, 3000);
+  EXPECT_FALSE(found.glow);
+  EXPECT_EQ(found.rate, 0);
   EXPECT_EQ(found.colour, 0xFF2020u);
 }
 

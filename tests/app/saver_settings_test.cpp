@@ -2,6 +2,7 @@
 // is one the program takes, read by the program's own option and command-line readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -110,19 +111,43 @@ class SaverSettingsTest : public ::testing::Test {
   std::vector<std::string> savedFolders_;
 };
 
-TEST_F(SaverSettingsTest, NamesTheProgramAndDrawsOnTheRootWindow) {
+TEST_F(SaverSettingsTest, NamesTheProgramAndDrawsTheGridWithAGlowOnTheRootWindow) {
   const auto saver = Elements(text_, "screensaver");
   ASSERT_EQ(saver.size(), 1u);
   EXPECT_EQ(saver[0].at("name"), "drizel");
-  EXPECT_EQ(base_, Arguments{"--root"});
+  EXPECT_EQ(base_, (Arguments{"--root", "--style", "grid", "--glow"}));
   EXPECT_NE(text_.find("<_description>"), std::string::npos);
   EXPECT_EQ(Refusal(base_), "");
+  // The first style offered is the one the command gives: it needs no argument of its own.
+  const auto styles = Elements(text_, "option");
+  const auto grid = std::find_if(styles.begin(), styles.end(),
+                                 [](const auto& option) { return option.at("id") == "grid"; });
+  ASSERT_NE(grid, styles.end());
+  EXPECT_EQ(grid->count("arg-set"), 0u);
+  EXPECT_LT(text_.find("id=\"grid\""), text_.find("id=\"trails\""));
+  EXPECT_LT(text_.find("id=\"trails\""), text_.find("id=\"runs\""));
+}
+
+// The settings dialog warns of any argument that does not begin with a hyphen.
+TEST_F(SaverSettingsTest, EveryArgumentBeginsWithAHyphen) {
+  std::vector<std::string> arguments;
+  for (const char* element : {"command", "number", "option", "boolean"}) {
+    for (const auto& found : Elements(text_, element)) {
+      for (const char* key : {"arg", "arg-set", "arg-unset"}) {
+        if (found.count(key) != 0) arguments.push_back(found.at(key));
+      }
+    }
+  }
+  ASSERT_GT(arguments.size(), 20u);
+  for (const std::string& argument : arguments) {
+    EXPECT_EQ(argument.rfind('-', 0), 0u) << '"' << argument << '"';
+  }
 }
 
 TEST_F(SaverSettingsTest, EverySettingMakesACommandTheProgramTakes) {
   const std::vector<std::string> pieces = Pieces(text_);
-  for (const char* option : {"640 480 %", "--zoom", "--colour", "--glyphs", "--style", "--density",
-                             "--speed", "--fps"}) {
+  for (const char* option : {"--rate %", "--zoom", "--colour", "--glyphs", "--style", "--density",
+                             "--speed", "--fps", "--no-glow", "--depth", "--changes %"}) {
     EXPECT_NE(text_.find(option), std::string::npos) << "no setting for " << option;
   }
   Arguments all = base_;
@@ -141,9 +166,9 @@ TEST_F(SaverSettingsTest, EverySettingMakesACommandTheProgramTakes) {
     ASSERT_FALSE(options.empty());
     for (const std::string& word : Words(options.back().at("arg-set"))) all.push_back(word);
   }
-  all.push_back("640");
-  all.push_back("480");
-  all.push_back("25");
+  for (const char* word : {"--no-glow", "--depth", "--rate", "25", "--changes", "0"}) {
+    all.push_back(word);
+  }
   EXPECT_EQ(Refusal(all), "");
 }
 

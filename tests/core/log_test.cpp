@@ -157,8 +157,11 @@ TEST_F(LogDeathTest, AnEntryBeforeTheEndReachesStandardErrorWhenTheLogIsLost) {
     EXPECT_EXIT(LoadFile("Arrow.spr", block), ::testing::ExitedWithCode(103),
                 "^zolt: not logged: Error I/O ERROR File access denied !  \\(read or open\\)\n"
                 "(.*\n)+File : Arrow\\.spr\n"
-                "zolt: file not open on \"Arrow\\.spr\" \\(exit code 103\\); searched the "
-                "current directory, \"/nowhere/drizel\"\n$");
+                "zolt: the log \"ZOLT\\.LOG\" took no entry: " +
+                    std::string(full ? "No space left on device" : "it is a folder") +
+                    "\n"
+                    "zolt: file not open on \"Arrow\\.spr\" \\(exit code 103\\); searched the "
+                    "current directory, \"/nowhere/drizel\"\n$");
     std::filesystem::current_path(directory_);
   }
   dataFolders.clear();

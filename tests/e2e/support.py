@@ -160,12 +160,20 @@ class XServer:
             if number is not None:
                 self.server = process
                 self.name = ":" + number
+                self._paint_root_black()
                 return
             process.kill()
             process.wait()
             with open(log, errors="replace") as f:
                 failures.append("%s: %s" % (name or "any display", f.read().strip()[-600:]))
         raise RuntimeError("Xvfb did not start a %s screen: %s" % (screen, "; ".join(failures)))
+
+    def _paint_root_black(self):
+        """Gives the root window a black background: what a window that went left on the
+        screen is painted over, so that no later test takes it for its own program's."""
+        self.root.change_attributes(background_pixel=self.display.screen().black_pixel)
+        self.root.clear_area()
+        self.display.sync()
 
     @staticmethod
     def _read_display_number(ready, process):
@@ -203,7 +211,23 @@ class XServer:
                         self.window_manager.returncode, self.name, f.read().strip()[-600:]))
             return self.window_manager_name() is not None
 
-        wait_for(managing, "openbox to manage %s" % self.name, 2 * PATIENCE)
+        wait_for(managing, "openbox to take %s" % self.name, 2 * PATIENCE)
+        # The check window is there before openbox has finished starting, and a window
+        # mapped in that time is never shown: wait until a window of this test's own is.
+        wait_for(self._window_shown, "openbox to show a window on %s" % self.name,
+                 2 * PATIENCE)
+
+    def _window_shown(self):
+        """Maps a window of its own and waits up to 5 s for the window manager to show it;
+        true when it did. The window goes again either way."""
+        probe = self.root.create_window(0, 0, 16, 16, 0, self.display.screen().root_depth)
+        probe.map()
+        self.display.sync()
+        try:
+            return wait_until(lambda: self.viewable(probe), 5)
+        finally:
+            probe.destroy()
+            self.display.sync()
 
     def window_manager_name(self):
         """The name the running window manager gives itself, None while there is none (its
@@ -312,6 +336,20 @@ class XServer:
             return None
         return wait_for(found, "a window titled %r on %s" % (title, self.name), timeout)
 
+    def dismiss(self, title, key="Return"):
+        """Presses the key in the window with this title (a message box) until the window is
+        gone: a key that arrives before the box takes input is lost."""
+        box = self.wait_for_window(title)
+        for _ in range(20):
+            try:
+                self.focus(box, timeout=2)
+            except Timeout:
+                pass  # gone already, or not yet taking the keyboard
+            self.key(key)
+            if wait_until(lambda: not self.windows_titled(title), 0.5):
+                return
+        raise Timeout("the window %r stayed after %s was pressed 20 times" % (title, key))
+
     def viewable(self, window):
         try:
             return window.get_attributes().map_state == X.IsViewable
@@ -390,13 +428,13 @@ class XServer:
         self.key_down(*names)
         self.key_up(*reversed(names))
 
-    def focus(self, window):
+    def focus(self, window, timeout=PATIENCE):
         """Gives the window the keyboard and waits until it has it."""
         def focused():
             window.set_input_focus(X.RevertToParent, X.CurrentTime)
             self.display.sync()
             return self.display.get_input_focus().focus == window
-        wait_for(focused, "the keyboard's focus on window 0x%x" % window.id)
+        wait_for(focused, "the keyboard's focus on window 0x%x" % window.id, timeout)
 
     def move_pointer(self, x, y):
         self.display.xtest_fake_input(X.MotionNotify, x=x, y=y)
@@ -440,6 +478,19 @@ class XServer:
                              load_average()))
         return picture
 
+    def wait_for_frames(self, channel="G", area=None, count=2, timeout=PATIENCE):
+        """Screenshots until `count` different ones in a row show glyphs in the channel: a
+        program that draws frame after frame, past what a window shows before its first
+        frame (the screen's old pixels, or black while it is made full screen). Gives the
+        last."""
+        picture = self.wait_for_glyphs(channel, area, timeout)
+        for _ in range(count - 1):
+            earlier = picture
+            picture = wait_for(lambda: _new_glyphs(earlier, self.shot(area), channel),
+                               "another frame of glyphs in %s on %s" % (channel, self.name),
+                               timeout)
+        return picture
+
     def wait_for_change(self, before, area=None, timeout=PATIENCE):
         """Screenshots until one differs from the picture `before` (a new frame); gives it."""
         return wait_for(lambda: _differs(before, self.shot(area)),
@@ -448,6 +499,10 @@ class XServer:
 
 def _differs(before, after):
     return after if ImageChops.difference(before, after).getbbox() else None
+
+
+def _new_glyphs(before, after, channel):
+    return after if shows_glyphs(after, channel) and _differs(before, after) else None
 
 
 _expand5 = [v * 255 // 31 for v in range(32)]

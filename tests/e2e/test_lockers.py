@@ -7,13 +7,17 @@ xsecurelock: the rain as its saver module on Xvfb, through the module the packag
 (xsecurelock/saver_drizel.in, pointed at the built program): the rain shows on the locked
 screen; a key opens the password box, and when the box closes (its time runs out) xsecurelock
 sends SIGUSR1 to start the saver afresh, which the same process does, still drawing; SIGTERM
-to the locker, its way of unlocking, ends the saver too."""
+to the locker, its way of unlocking, ends the saver too.
+
+An idle daemon's saver on X: a pointer move or a click ends an --until-input run."""
 
 import os
 import pathlib
 import re
 import signal
 import subprocess
+
+import pytest
 
 from support import holds_for, wait_for
 
@@ -103,3 +107,19 @@ def test_xsecurelock_restarts_the_rain_in_the_same_process(x_server, build, buil
 
     locker.stop(signal.SIGTERM)
     wait_for(lambda: not os.path.exists("/proc/%d" % saver[0]), "the saver to end with the lock")
+
+
+# An idle daemon's saver on X: the pointer resting where the window appears is no input; a
+# move or a click then ends an --until-input run with 0.
+@pytest.mark.parametrize("act", ["move", "click"])
+def test_a_pointer_move_or_click_ends_an_until_input_run(x_server, drizel, act):
+    server = x_server(640, 480)
+    server.move_pointer(320, 240)
+    rain = drizel(server, "--until-input")
+    server.wait_for_glyphs("G")
+    assert holds_for(rain.running, 1), "the rain ended with no input"
+    if act == "move":
+        server.move_pointer(100, 100)
+    else:
+        server.click()
+    assert rain.wait() == 0

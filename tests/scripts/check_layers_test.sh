@@ -39,9 +39,7 @@ rows=(
   'allowed platform/sdl/egl.cpp <EGL/egl.h>'
   'allowed platform/web/html5.cpp <emscripten/html5.h>'
   'allowed platform/web/gl.cpp <GL/gl.h>'
-  # The modules' order, the back ends' names and the operating system.
-  'refused core/above.cpp "display/window.h"'
-  'allowed display/below.cpp "core/image.h"'
+  # The back ends' names and the operating system. (The modules' order is the build's.)
   'refused app/backend.cpp "platform/sdl/sdl_shared.h"'
   'refused display/x11.cpp "platform/x11/x11_window.h"'
   'refused images/posix.cpp <unistd.h>'

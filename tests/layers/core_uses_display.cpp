@@ -1,0 +1,2 @@
+// Must not compile: the core may not use the display above it.
+#include "display/window.h"

@@ -1,0 +1,3 @@
+// Compiles: the core uses the platform below it.
+#include "core/image.h"
+#include "platform/os.h"
