@@ -45,7 +45,7 @@ def test_the_documented_command_adds_the_rain_to_xscreensavers_list_once(tmp_pat
     after = settings.read_text().splitlines(keepends=True)
     lines = before.splitlines(keepends=True)
     at = next(i for i, line in enumerate(lines) if line.startswith("programs:")) + 1
-    assert after == lines[:at] + ['  "Drizel"  drizel --root \\n\\\n'] + lines[at:]
+    assert after == lines[:at] + ['  "Drizel"  drizel --root --style grid --glow \\n\\\n'] + lines[at:]
 
 
 def children(pid):
