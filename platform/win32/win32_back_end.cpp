@@ -146,6 +146,12 @@ uint64_t RootWindowId() {
   return 0;  // the desktop of Windows is no window to draw in
 }
 
+// A window of another program (the screen saver settings' preview) is a window of the
+// system's own, which the program draws into as a child.
+bool ForeignWindowsReachable() {
+  return true;
+}
+
 void backend::CloseFrameWindow() {
   win32::CloseWindow();
 }
