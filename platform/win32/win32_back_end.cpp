@@ -146,8 +146,7 @@ uint64_t RootWindowId() {
   return 0;  // the desktop of Windows is no window to draw in
 }
 
-// A window of another program (the screen saver settings' preview) is a window of the
-// system's own, which the program draws into as a child.
+// A window of another program (a screensaver's preview) is a window of the same desktop.
 bool ForeignWindowsReachable() {
   return true;
 }
