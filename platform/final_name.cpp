@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <vector>
 
@@ -37,6 +38,79 @@ bool IsForeignLink(const struct stat& link, const struct stat& folder) {
   return OthersMayWrite(folder) && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
 }
 
+// The text of the link `name` in the folder; false with problem set.
+bool ReadLinkText(int folder, const std::string& name, const struct stat& link, std::string& text,
+                  std::string& problem) {
+  std::vector<char> buffer(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : PATH_MAX) +
+                           1);
+  const ssize_t length = readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+  if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+    problem = length < 0 ? std::strerror(errno) : "its link changed while it was read";
+    return false;
+  }
+  text.assign(buffer.data(), static_cast<std::size_t>(length));
+  return true;
+}
+
+// The refusal of a link that another user made in a folder others may write.
+std::string ForeignLinkRefusal(const std::string& folder, const struct stat& link) {
+  return "it is a link in the shared folder " + folder + " made by another user (user id " +
+         std::to_string(link.st_uid) + "), which is not followed";
+}
+
+// Opens the folder at path one part after the other, each looked at in the folder before it,
+// so that a link on the way is followed under the same rule as a link at the end; -1 with
+// problem set.
+int OpenFolder(const fs::path& path, std::string& problem) {
+  std::deque<std::string> rest;
+  for (const fs::path& part : path.relative_path()) rest.push_back(part.string());
+  int folder = open(path.is_absolute() ? "/" : ".", kFolderOpenFlags);
+  fs::path reached = path.is_absolute() ? fs::path("/") : fs::path();
+  int linksFollowed = 0;
+  while (folder >= 0 && !rest.empty()) {
+    const std::string part = rest.front();
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    struct stat status {};
+    struct stat here {};
+    if (fstatat(folder, part.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstat(folder, &here) != 0) {
+      problem = std::strerror(errno);
+      close(folder);
+      return -1;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      const int next = openat(folder, part.c_str(), kFolderOpenFlags | O_NOFOLLOW);
+      close(folder);
+      folder = next;
+      reached /= part;
+      continue;
+    }
+    std::string text;
+    if (IsForeignLink(status, here)) {
+      problem = ForeignLinkRefusal(reached.empty() ? "." : reached.string(), status);
+    } else if (++linksFollowed > kMostLinksFollowed) {
+      problem = std::strerror(ELOOP);
+    } else if (ReadLinkText(folder, part, status, text, problem)) {
+      const fs::path target(text);
+      std::vector<std::string> parts;
+      for (const fs::path& targetPart : target.relative_path())
+        parts.push_back(targetPart.string());
+      rest.insert(rest.begin(), parts.begin(), parts.end());
+      if (target.is_absolute()) {
+        close(folder);
+        folder = open("/", kFolderOpenFlags);
+        reached = "/";
+      }
+      continue;
+    }
+    close(folder);
+    return -1;
+  }
+  if (folder < 0) problem = std::strerror(errno);
+  return folder;
+}
+
 // Opens the folder of path and looks at its last part; false with problem set.
 bool LookAt(const fs::path& path, FinalName& found, std::string& problem) {
   if (found.folder >= 0) close(found.folder);
@@ -47,9 +121,11 @@ bool LookAt(const fs::path& path, FinalName& found, std::string& problem) {
     problem = "it is a folder";
     return false;
   }
-  found.folder = open(found.folderPath.c_str(), kFolderOpenFlags);
+  std::string why;
+  found.folder = OpenFolder(found.folderPath, why);
   if (found.folder < 0 || fstat(found.folder, &found.folderStatus) != 0) {
-    problem = "its folder " + found.folderPath + " cannot be opened: " + std::strerror(errno);
+    problem = "its folder " + found.folderPath +
+              " cannot be opened: " + (found.folder < 0 ? why : std::strerror(errno));
     return false;
   }
   if (fstatat(found.folder, found.name.c_str(), &found.status, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -63,14 +139,9 @@ bool LookAt(const fs::path& path, FinalName& found, std::string& problem) {
 
 // The path a link points to, read from its folder; false with problem set.
 bool ReadLink(const FinalName& found, fs::path& next, std::string& problem) {
-  std::vector<char> text(
-      static_cast<std::size_t>(found.status.st_size > 0 ? found.status.st_size : PATH_MAX) + 1);
-  const ssize_t length = readlinkat(found.folder, found.name.c_str(), text.data(), text.size());
-  if (length < 0 || static_cast<std::size_t>(length) >= text.size()) {
-    problem = length < 0 ? std::strerror(errno) : "its link changed while it was read";
-    return false;
-  }
-  const fs::path target(std::string(text.data(), static_cast<std::size_t>(length)));
+  std::string text;
+  if (!ReadLinkText(found.folder, found.name, found.status, text, problem)) return false;
+  const fs::path target(text);
   next = target.is_absolute() ? target : fs::path(found.folderPath) / target;
   return true;
 }
@@ -105,9 +176,7 @@ bool FindFinalName(const std::string& path, FinalLinks links, FinalName& found,
       return false;
     }
     if (IsForeignLink(found.status, found.folderStatus)) {
-      problem = "it is a link in the shared folder " + found.folderPath +
-                " made by another user (user id " + std::to_string(found.status.st_uid) +
-                "), which is not followed";
+      problem = ForeignLinkRefusal(found.folderPath, found.status);
       return false;
     }
     if (!ReadLink(found, current, problem)) return false;

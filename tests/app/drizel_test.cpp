@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -510,40 +509,6 @@ TEST(DataFolders, TheVariableThenTheShareFolderBesideTheProgram) {
     EXPECT_EQ(DataFoldersFor(c.dataDir, c.programFolder), folders)
         << (c.dataDir ? c.dataDir : "(unset)") << ", " << c.programFolder;
   }
-}
-
-// A screen locker sends SIGUSR1 to its saver when the password box closes: in a window of
-// another program the rain starts afresh and the run goes on; in a window of its own the signal
-// keeps its default action.
-TEST_F(DrizelDeathTest, TheRestartSignalStartsTheRainAfreshInASaverWindowOnly) {
-  StartUp(program_, {"--window-id", "0x1c00007"});
-  const auto fresh = [this] {
-    for (const RainColumn& column : program_.rain.columns) {
-      if (column.offset != 0.0) return false;
-      for (int i = 0; i <= column.LastCell(); ++i) {
-        if (column.Cell(i).shade != 0) return false;
-      }
-    }
-    return true;
-  };
-  for (int frame = 0; frame < 40 && fresh(); ++frame) RunFrame(program_);
-  ASSERT_FALSE(fresh());
-  raise(SIGUSR1);
-  EXPECT_TRUE(RunFrame(program_));
-  EXPECT_TRUE(fresh());
-  RunFrame(program_);
-  EXPECT_FALSE(fresh());
-  ShutDown(program_);
-
-  EXPECT_EXIT(
-      {
-        signal(SIGUSR1, SIG_DFL);
-        StartUp(program_, {"--no-welcome", "320", "200"});
-        RunFrame(program_);
-        raise(SIGUSR1);
-        RunFrame(program_);
-      },
-      ::testing::KilledBySignal(SIGUSR1), "");
 }
 
 // With --until-input the first key press, click or pointer move ends the run (as an idle

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/drizel.h"
+#include "app/rain.h"
 #include "platform/headless/script.h"
 #include "support/assets_dir.h"
 #include "support/temp_dir.h"
@@ -154,6 +155,45 @@ TEST_P(StopDuringTheBoxTest, EndsTheRunAtOnceAsTheSignalAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopDuringTheBoxTest, kStopCases);
+
+// In this process: its temporary folder with the program's files.
+using RestartSignalDeathTest = StopSignalRunTest;
+
+// A screen locker sends SIGUSR1 to its saver when the password box closes: in a window of
+// another program the rain starts afresh and the run goes on; in a window of its own the signal
+// keeps its default action.
+TEST_F(RestartSignalDeathTest, StartsTheRainAfreshInASaverWindowOnly) {
+  zolt::headless::ResetScript();
+  Program program;
+  StartUp(program, {"--window-id", "0x1c00007"});
+  const auto fresh = [&program] {
+    for (const RainColumn& column : program.rain.columns) {
+      if (column.offset != 0.0) return false;
+      for (int i = 0; i <= column.LastCell(); ++i) {
+        if (column.Cell(i).shade != 0) return false;
+      }
+    }
+    return true;
+  };
+  for (int frame = 0; frame < 40 && fresh(); ++frame) RunFrame(program);
+  ASSERT_FALSE(fresh());
+  raise(SIGUSR1);
+  EXPECT_TRUE(RunFrame(program));
+  EXPECT_TRUE(fresh());
+  RunFrame(program);
+  EXPECT_FALSE(fresh());
+  ShutDown(program);
+
+  EXPECT_EXIT(
+      {
+        signal(SIGUSR1, SIG_DFL);
+        StartUp(program, {"--no-welcome", "320", "200"});
+        RunFrame(program);
+        raise(SIGUSR1);
+        RunFrame(program);
+      },
+      ::testing::KilledBySignal(SIGUSR1), "");
+}
 
 }  // namespace
 }  // namespace drizel

@@ -57,7 +57,8 @@ def hue(colour):
 
 
 def runs_in_columns(rows):
-    """Every vertical run of lit cells that ends above the bottom line, top to bottom."""
+    """Every vertical run of lit cells that lies wholly on the screen, neither cut by its top
+    line nor by its bottom one, top to bottom."""
     runs = []
     for column in range(len(rows[0])):
         run = []
@@ -65,7 +66,7 @@ def runs_in_columns(rows):
             if rows[row][column].lit:
                 run.append(rows[row][column])
             else:
-                if run:
+                if run and row - len(run) > 0:
                     runs.append(run)
                 run = []
     return runs

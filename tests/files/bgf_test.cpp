@@ -377,6 +377,20 @@ TEST_F(BgfTest, NothingAnotherUserPlantedInAFolderTheyMayWriteIsWrittenThrough) 
       fs::remove(out);
     }
   }
+  // A link on the way: the output's folder, planted as a link to a folder of root's.
+  const std::string pub = (fs::current_path() / "pub").string();
+  for (const auto& folder : folders) {
+    const std::string dir = std::string(folder.folder) + "/dir";
+    SCOPED_TRACE(dir);
+    ASSERT_TRUE(test::DoAsUser(kOtherUser, [&] { return symlink(pub.c_str(), dir.c_str()) == 0; }));
+    EXPECT_EQ(Run({"extract", "res.bgf", "A", dir + "/out"}), bgf::kExitFailure);
+    EXPECT_EQ(err_.str(), "bgf: cannot write " + dir + "/out: its folder " + dir +
+                              " cannot be opened: it is a link in the shared folder " +
+                              folder.folder + " made by another user (user id " +
+                              std::to_string(kOtherUser) +
+                              "), which is not followed; nothing there was changed\n");
+  }
+  EXPECT_EQ(Entries("pub"), std::set<std::string>{"tool"});
   struct stat program {};
   ASSERT_EQ(stat("pub/tool", &program), 0);
   EXPECT_EQ(ReadWholeFile("pub/tool"), "tool");
