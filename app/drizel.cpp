@@ -93,7 +93,7 @@ constexpr double kFarSpeedShare = 0.5;
 // so that it stays behind the near one rather than filling the gaps between its columns.
 static Options FarOptions(const Options& near) {
   Options far = near;
-  const int32_t density = near.density > 0 ? near.density
+  const int32_t density = near.density > 0                 ? near.density
                           : near.style == RainStyle::kRuns ? kMaxDensity
                                                            : kDefaultTrailsDensity;
   far.density = std::max(density / 2, kMinDensity);
