@@ -21,8 +21,8 @@ namespace zolt {
 
 namespace {
 
-constexpr uint32_t kCapsLength = 52;
-constexpr uint32_t kSetupLength = 56;
+constexpr uint32_t kCapsLength = sizeof(platform::OverlayCaps);
+constexpr uint32_t kSetupLength = sizeof(platform::OverlaySetup);
 // The overlay shows where the screen shows this colour (red 0, green 0, blue 8), and the
 // client area is painted with it.
 constexpr uint32_t kColourKey = 8;

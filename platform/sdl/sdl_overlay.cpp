@@ -151,6 +151,17 @@ SDL_Rect DestinationInWindow(SDL_Window* window) {
 }
 
 // Moves the rows written at the declared pitch into the texture at the pitch it has.
+// Whether the window is small enough to take frames on the surface path. SDL makes no window
+// surface whose bytes do not fit an int (a window grown to 32767 x 32767); the program's own X11
+// pictures keep the same limit, so that such a window ends the run the same way on both, instead
+// of drawing frames of gigabytes.
+bool WindowTakesASurface(SDL_Window* window) {
+  int width = 0, height = 0;
+  if (!state.ownX11) return SurfaceSize(window, width, height);
+  SDL_GetWindowSize(window, &width, &height);
+  return int64_t{width} * height * 4 <= INT32_MAX;
+}
+
 void CopyStagingToTexture() {
   const auto rowBytes = static_cast<std::size_t>(state.width) * 2;
   for (int y = 0; y < state.height; ++y) {
@@ -378,11 +389,8 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
                                          std::optional<SourceSize> source, bool allowed) {
   if (!state.open || !allowed) return HWVIDEO_ERROR;
   if (!source) return HWVIDEO_ERROR_PARAMETER;
-  // A window surface too large for SDL to make (a window grown to 32767 x 32767) can take no
-  // frame at all.
-  int surfaceWidth = 0, surfaceHeight = 0;
-  if (state.path == PresentPath::kSurface && !state.ownX11 && !state.palette &&
-      !sdl::SurfaceSize(sdl::FrameSdlWindow(), surfaceWidth, surfaceHeight)) {
+  if (state.path == PresentPath::kSurface && !state.palette &&
+      !sdl::WindowTakesASurface(sdl::FrameSdlWindow())) {
     return HWVIDEO_ERROR_LOW_VRAM;
   }
   const auto width = static_cast<int>(source->width);

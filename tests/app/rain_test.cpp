@@ -179,6 +179,30 @@ TEST_F(RainTest, AnyOffsetIsWorkedBelowOneRowInOneStep) {
   EXPECT_EQ(columns[0].offset, std::fmod(1.0e9, rain_.layout.rowHeight));
 }
 
+// A speed in rows per second: one shift for every whole row slid, a row reached exactly
+// included, and the rest of a row kept as the offset.
+TEST_F(RainTest, StepRainForShiftsOnceForEveryWholeRowSlid) {
+  UseFrame(21, 480);  // rows 24 pixels apart
+  UseGlyphs(1, 1);
+  struct Case {
+    double seconds;
+    int shifts;
+    double offset;
+  };
+  // Two rows a second: exact in binary, so that a whole row is reached exactly.
+  const Case cases[] = {{0.25, 0, 12.0}, {0.5, 1, 0.0}, {0.75, 1, 12.0}, {2.5, 5, 0.0}};
+  for (const Case& c : cases) {
+    Init();
+    columns[0].rowsPerSecond = 2.0;
+    const RainColumn before = columns[0];
+    StepRainFor(rain_, c.seconds);
+    EXPECT_EQ(columns[0].offset, c.offset) << c.seconds;
+    for (int i = kFirstCell + c.shifts; i <= kLastCell; ++i) {
+      EXPECT_EQ(columns[0].Cell(i), before.Cell(i - c.shifts)) << c.seconds << " s, cell " << i;
+    }
+  }
+}
+
 TEST_F(RainTest, NewTopShadesBrightenByTenFromEachDarkCellDownToMinusTen) {
   UseFrame(21, 480);
   UseGlyphs(1, 1);

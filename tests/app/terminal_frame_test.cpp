@@ -44,6 +44,10 @@ struct UpdateCase {
   std::string bytes;
 };
 
+void PrintTo(const UpdateCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TerminalUpdate : public testing::TestWithParam<UpdateCase> {};
 
 TEST_P(TerminalUpdate, WritesOnlyTheChangedCellsInTheFewestBytes) {
@@ -76,6 +80,10 @@ struct InkCase {
   TerminalInk ink;
   std::string pen;  // the code that a writer sets it with, after a redraw
 };
+
+void PrintTo(const InkCase& c, std::ostream* os) {
+  *os << "rgb " << std::hex << c.rgb;
+}
 
 class TerminalInks : public testing::TestWithParam<InkCase> {};
 

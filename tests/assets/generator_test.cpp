@@ -29,6 +29,10 @@ struct SourceCase {
   const char* error;  // empty when the text is good
 };
 
+void PrintTo(const SourceCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class GlyphSourceCases : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(GlyphSourceCases, ReadOrRefuseWithTheLine) {

@@ -372,6 +372,14 @@ class XServer:
         except xerror.BadWindow:
             return False
 
+    def wait_for_window_taken(self, program, window, timeout=PATIENCE):
+        """Waits until the program has taken the window of another program to draw in (it
+        asks for the window's exposures when it takes it, which xmessage does not for its
+        own top-level window), or has ended. The screen need not show the program's
+        drawing: the other program's child windows may cover all of it."""
+        wait_for(lambda: not program.running() or self.wants_exposures(window),
+                 "%s to take window 0x%x" % (program.name, window.id), timeout)
+
     def stacking(self):
         """The managed windows' ids, bottom to top."""
         return self.property(self.root, "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW) or []
@@ -499,6 +507,14 @@ class XServer:
 
 def _differs(before, after):
     return after if ImageChops.difference(before, after).getbbox() else None
+
+
+def pixels_differing(first, second, threshold):
+    """How many pixels of the two pictures differ by more than `threshold` (0 to 255) in
+    some channel."""
+    red, green, blue = ImageChops.difference(first, second).split()
+    largest = ImageChops.lighter(red, ImageChops.lighter(green, blue))
+    return largest.point(lambda v: 255 if v > threshold else 0).histogram()[255]
 
 
 def _new_glyphs(before, after, channel):

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "images/blit_kernels.h"
+#include "support/cpu_path_printer.h"
 
 namespace zolt::blit {
+
+// The rule's name in the tests' output, where Google Test would print its byte.
+void PrintTo(BlitRule rule, std::ostream* os);
+
 namespace {
 
 constexpr BlitRule kRules[] = {BlitRule::kCopy, BlitRule::kTint, BlitRule::kHalf, BlitRule::kDim,
@@ -93,9 +98,10 @@ TEST_P(EveryPixelAndFactor, VectorKernelsEqualThePlainOnes) {
   }
 }
 
+const char* const kRuleNames[] = {"Copy", "Tint", "Half", "Dim", "Add"};
+
 std::string RuleName(const ::testing::TestParamInfo<BlitRule>& info) {
-  static const char* const kNames[] = {"Copy", "Tint", "Half", "Dim", "Add"};
-  return kNames[static_cast<int>(info.param)];
+  return kRuleNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, EveryPixelAndFactor, ::testing::ValuesIn(kRules), RuleName);
@@ -151,4 +157,9 @@ TEST(BlitPaths, TheBlitsTakeTheKernelsOfThePathInUse) {
 }
 
 }  // namespace
+
+void PrintTo(BlitRule rule, std::ostream* os) {
+  *os << kRuleNames[static_cast<int>(rule)];
+}
+
 }  // namespace zolt::blit

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace zolt::platform::contract {
@@ -29,6 +30,11 @@ class BackEndContract : public testing::TestWithParam<const BackEndUnderTest*> {
   void TearDown() override;
   const BackEndUnderTest& backEnd() const { return *GetParam(); }
 };
+
+// The back end's name in the tests' output, where Google Test would print its address.
+inline void PrintTo(const BackEndUnderTest* backEnd, std::ostream* os) {
+  *os << backEnd->name;
+}
 
 // The suite's name for the back end.
 std::string ContractName(const testing::TestParamInfo<const BackEndUnderTest*>& info);

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "support/cpu_path_printer.h"
+
 namespace zolt::platform {
 namespace {
 
