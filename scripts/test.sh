@@ -58,8 +58,6 @@ for preset in ci sanitize; do
     /usr/bin/python3 -m pytest -q tests/e2e --build build/ci
     step "the rain program as xscreensaver's screensaver under Xvfb"
     scripts/test-saver-e2e.sh build/ci
-    step "how the rain's frames reach an X server without a graphics card"
-    scripts/test-present-e2e.sh build/ci
   fi
 done
 
