@@ -43,10 +43,8 @@ import subprocess
 
 import pytest
 
-from support import Program, XServer
+from support import ASSETS, ROOT, Program, XServer
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-ASSETS = ROOT / "assets"
 RAIN_FILES = ("letters4.pcx", "Fonts.fnt", "Arrow.spr")
 
 

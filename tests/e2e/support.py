@@ -3,6 +3,7 @@ own (Xvfb, optionally with the openbox window manager), its windows, screenshots
 the pointer, and a program run in the background. conftest.py makes fixtures of them."""
 
 import os
+import pathlib
 import select
 import signal
 import subprocess
@@ -12,6 +13,9 @@ from PIL import Image, ImageChops, ImageStat
 from Xlib import X, XK, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ASSETS = ROOT / "assets"
 
 # How long a wait for something that is expected to come may last. Generous, so that a
 # machine busy with other work (a load average of 40) only makes the tests slower: a wait
@@ -498,6 +502,15 @@ class XServer:
                                "another frame of glyphs in %s on %s" % (channel, self.name),
                                timeout)
         return picture
+
+    def wait_for_new_frames(self, program, before, count=2, timeout=PATIENCE):
+        """Waits until the screen has changed `count` times since the picture `before`, or
+        the program has ended: it draws frame after frame."""
+        for _ in range(count):
+            before = wait_for(lambda: not program.running() or _differs(before, self.shot()),
+                              "a new frame of %s on %s" % (program.name, self.name), timeout)
+            if before is True:
+                return
 
     def wait_for_change(self, before, area=None, timeout=PATIENCE):
         """Screenshots until one differs from the picture `before` (a new frame); gives it."""

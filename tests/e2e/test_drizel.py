@@ -54,10 +54,7 @@ def hold_for_a_frame(server, program, key):
     """Holds the key down until the screen has shown two new frames (a whole frame with the
     key held) or the program has ended."""
     server.key_down(key)
-    for _ in range(2):
-        before = server.shot()
-        wait_for(lambda: not program.running() or server.shot() != before,
-                 "a new frame, or the end, with %s held" % key)
+    server.wait_for_new_frames(program, server.shot())
     server.key_up(key)
 
 
