@@ -20,3 +20,5 @@ set(ZLIB_USE_STATIC_LIBS ON)
 # this build's inlining makes up (GCC bugs 105329 and 107138); the Linux build of the same
 # sources keeps both warnings.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict -Wno-maybe-uninitialized")
+# The release programs without their symbol tables: a quarter of their size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

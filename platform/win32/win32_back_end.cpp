@@ -146,6 +146,11 @@ uint64_t RootWindowId() {
   return 0;  // the desktop of Windows is no window to draw in
 }
 
+// A window of another program (a screensaver's preview) is a window of the same desktop.
+bool ForeignWindowsReachable() {
+  return true;
+}
+
 void backend::CloseFrameWindow() {
   win32::CloseWindow();
 }

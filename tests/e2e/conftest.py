@@ -25,6 +25,8 @@ run             run(args, env=None, cwd=None, name=None) starts a program in the
                 code (minus the signal that ended it), .stdout, .stderr, .running().
                 What every program of a failed test wrote is shown in its report; any still
                 running at the test's end is killed.
+xmessage        xmessage(server, title, "WIDTHxHEIGHT+X+Y") shows a window of another program
+                (xmessage's) and gives the program and its top-level window
 rain_folder     a new folder holding the rain program's glyph sheet, font and pointer file
 drizel          drizel(server, *args, env=None, folder=rain_folder) runs the rain program
                 on the server (SDL on X11, no sound) in the folder
@@ -41,10 +43,8 @@ import subprocess
 
 import pytest
 
-from support import Program, XServer
+from support import ASSETS, ROOT, Program, XServer
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-ASSETS = ROOT / "assets"
 RAIN_FILES = ("letters4.pcx", "Fonts.fnt", "Arrow.spr")
 
 
@@ -119,6 +119,17 @@ def pytest_runtest_makereport(item, call):
     if report.failed:
         for program in getattr(item, "programs", []):
             report.sections.append(("program " + program.name, program.describe()))
+
+
+@pytest.fixture
+def xmessage(run):
+    """xmessage(server, title, geometry) shows xmessage's window, a window of another program
+    (at "WIDTHxHEIGHT+X+Y"), and gives the program and its top-level window."""
+    def show(server, title, geometry):
+        program = run(["xmessage", "-title", title, "-geometry", geometry, title],
+                      env=server.env(), name="xmessage-" + title)
+        return program, server.wait_for_window(title)
+    return show
 
 
 @pytest.fixture

@@ -3,6 +3,7 @@ own (Xvfb, optionally with the openbox window manager), its windows, screenshots
 the pointer, and a program run in the background. conftest.py makes fixtures of them."""
 
 import os
+import pathlib
 import select
 import signal
 import subprocess
@@ -12,6 +13,9 @@ from PIL import Image, ImageChops, ImageStat
 from Xlib import X, XK, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ASSETS = ROOT / "assets"
 
 # How long a wait for something that is expected to come may last. Generous, so that a
 # machine busy with other work (a load average of 40) only makes the tests slower: a wait
@@ -372,6 +376,14 @@ class XServer:
         except xerror.BadWindow:
             return False
 
+    def wait_for_window_taken(self, program, window, timeout=PATIENCE):
+        """Waits until the program has taken the window of another program to draw in (it
+        asks for the window's exposures when it takes it, which xmessage does not for its
+        own top-level window), or has ended. The screen need not show the program's
+        drawing: the other program's child windows may cover all of it."""
+        wait_for(lambda: not program.running() or self.wants_exposures(window),
+                 "%s to take window 0x%x" % (program.name, window.id), timeout)
+
     def stacking(self):
         """The managed windows' ids, bottom to top."""
         return self.property(self.root, "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW) or []
@@ -491,6 +503,15 @@ class XServer:
                                timeout)
         return picture
 
+    def wait_for_new_frames(self, program, before, count=2, timeout=PATIENCE):
+        """Waits until the screen has changed `count` times since the picture `before`, or
+        the program has ended: it draws frame after frame."""
+        for _ in range(count):
+            before = wait_for(lambda: not program.running() or _differs(before, self.shot()),
+                              "a new frame of %s on %s" % (program.name, self.name), timeout)
+            if before is True:
+                return
+
     def wait_for_change(self, before, area=None, timeout=PATIENCE):
         """Screenshots until one differs from the picture `before` (a new frame); gives it."""
         return wait_for(lambda: _differs(before, self.shot(area)),
@@ -499,6 +520,14 @@ class XServer:
 
 def _differs(before, after):
     return after if ImageChops.difference(before, after).getbbox() else None
+
+
+def pixels_differing(first, second, threshold):
+    """How many pixels of the two pictures differ by more than `threshold` (0 to 255) in
+    some channel."""
+    red, green, blue = ImageChops.difference(first, second).split()
+    largest = ImageChops.lighter(red, ImageChops.lighter(green, blue))
+    return largest.point(lambda v: 255 if v > threshold else 0).histogram()[255]
 
 
 def _new_glyphs(before, after, channel):

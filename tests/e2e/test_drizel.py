@@ -9,7 +9,8 @@ import signal
 import pytest
 from PIL import Image, ImageChops
 
-from support import PATIENCE, describe_means, holds_for, shows_glyphs, wait_for, wait_until
+from support import (PATIENCE, describe_means, holds_for, pixels_differing, shows_glyphs, wait_for,
+                     wait_until)
 
 TITLE = "Brightpane Drizel"
 
@@ -33,10 +34,7 @@ def rain(drizel, rain_folder):
 def pixels_off(first, second, down):
     """How many pixels differ by more than 15 % between the picture `second` and `first`
     rolled down by `down` pixels (up when negative)."""
-    difference = ImageChops.difference(ImageChops.offset(first, 0, down), second)
-    red, green, blue = difference.split()
-    largest = ImageChops.lighter(red, ImageChops.lighter(green, blue))
-    return largest.point(lambda v: 255 if v > 38 else 0).histogram()[255]
+    return pixels_differing(ImageChops.offset(first, 0, down), second, 38)
 
 
 def assert_green_glyphs_move_down(server):
@@ -56,10 +54,7 @@ def hold_for_a_frame(server, program, key):
     """Holds the key down until the screen has shown two new frames (a whole frame with the
     key held) or the program has ended."""
     server.key_down(key)
-    for _ in range(2):
-        before = server.shot()
-        wait_for(lambda: not program.running() or server.shot() != before,
-                 "a new frame, or the end, with %s held" % key)
+    server.wait_for_new_frames(program, server.shot())
     server.key_up(key)
 
 

@@ -2,8 +2,10 @@
 screen and ends with 0 on Escape and on a pointer move; /p runs inside a window of another
 program, follows its size and ends when it goes; /c saves settings that change what /s draws.
 
-Run by scripts/test-windows.sh, which names the Windows build in ZOLT_WINDOWS_BUILD and the
-wine prefix in WINEPREFIX; without them these tests are not collected."""
+Run by scripts/test-windows.sh, which names the Windows build in ZOLT_WINDOWS_BUILD, the
+screensaver taken alone out of the release archive in ZOLT_WINDOWS_SAVER (the build's own when
+unset) and the wine prefix in WINEPREFIX; without a build and a prefix these tests are not
+collected."""
 
 import os
 import pathlib
@@ -21,7 +23,7 @@ if not WINDOWS_BUILD or not os.environ.get("WINEPREFIX"):
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(WINDOWS_BUILD).resolve()
-SAVER = BUILD / "app/windows/drizel.scr"
+SAVER = pathlib.Path(os.environ.get("ZOLT_WINDOWS_SAVER", BUILD / "app/windows/drizel.scr"))
 PREVIEW_HOST = BUILD / "tests/platform/win32_preview_host.exe"
 WINE = ROOT / "scripts/wine-run.sh"
 TITLE = "Brightpane Drizel"
