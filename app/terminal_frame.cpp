@@ -100,6 +100,12 @@ std::string CountedMove(int32_t count, char code) {
   return kEscape + (count == 1 ? std::string() : Number(count)) + code;
 }
 
+std::string Repeated(const std::string& text, int32_t count) {
+  std::string repeated;
+  for (int32_t i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
 std::size_t Utf8Size(char32_t character) {
   if (character < 0x80) return 1;
   if (character < 0x800) return 2;
@@ -207,33 +213,56 @@ void TerminalWriter::MoveTo(const TerminalGrid& after, int32_t column, int32_t r
                             std::string& out) {
   if (cursorKnown_ && cursorRow_ == row && cursorColumn_ == column) return;
   std::string best = CursorPosition(column, row);
-  const auto consider = [&best](std::string move) {
-    if (move.size() < best.size()) best = std::move(move);
-  };
-  if (cursorKnown_ && cursorRow_ == row) {
-    consider(kEscape + Number(column + 1) + "G");
-    if (column == 0) consider("\r");
-    if (column < cursorColumn_) consider(CountedMove(cursorColumn_ - column, 'D'));
-    if (column > cursorColumn_) {
-      consider(CountedMove(column - cursorColumn_, 'C'));
-      // The cells in between written again as they are, where the pen draws them.
-      std::size_t size = 0;
-      bool fits = true;
-      for (int32_t c = cursorColumn_; c < column && fits && size < best.size(); ++c) {
-        fits = PenFits(after.At(c, row));
-        size += Utf8Size(after.At(c, row).character);
-      }
-      if (fits && size < best.size()) {
-        best.clear();
-        for (int32_t c = cursorColumn_; c < column; ++c)
-          AppendUtf8(after.At(c, row).character, best);
-      }
+  if (cursorKnown_) {
+    std::string move = VerticalMove(row - cursorRow_);
+    if (move.size() < best.size()) {
+      move += HorizontalMove(after, column, row, best.size() - move.size());
+      if (move.size() < best.size()) best = std::move(move);
     }
   }
   out += best;
   cursorKnown_ = true;
   cursorColumn_ = column;
   cursorRow_ = row;
+}
+
+std::string TerminalWriter::VerticalMove(int32_t rows) const {
+  if (rows == 0) return "";
+  // A line feed moves straight down (the session writes without output processing) and a
+  // reverse index straight up; neither scrolls, as the row moved to is on the screen.
+  const std::string steps =
+      rows > 0 ? std::string(static_cast<std::size_t>(rows), '\n') : Repeated("\x1bM", -rows);
+  const std::string counted = CountedMove(rows > 0 ? rows : -rows, rows > 0 ? 'B' : 'A');
+  return steps.size() < counted.size() ? steps : counted;
+}
+
+std::string TerminalWriter::HorizontalMove(const TerminalGrid& after, int32_t column, int32_t row,
+                                           std::size_t within) const {
+  if (column == cursorColumn_) return "";
+  if (column == 0) return "\r";
+  std::string best = kEscape + Number(column + 1) + "G";
+  const auto consider = [&best](std::string move) {
+    if (move.size() < best.size()) best = std::move(move);
+  };
+  if (column < cursorColumn_) {
+    consider(std::string(static_cast<std::size_t>(cursorColumn_ - column), '\b'));
+    consider(CountedMove(cursorColumn_ - column, 'D'));
+  } else {
+    consider(CountedMove(column - cursorColumn_, 'C'));
+    // The cells in between written again as they are, where the pen draws them.
+    const std::size_t limit = std::min(best.size(), within);
+    std::size_t size = 0;
+    bool fits = true;
+    for (int32_t c = cursorColumn_; c < column && fits && size < limit; ++c) {
+      fits = PenFits(after.At(c, row));
+      size += Utf8Size(after.At(c, row).character);
+    }
+    if (fits && size < limit) {
+      best.clear();
+      for (int32_t c = cursorColumn_; c < column; ++c) AppendUtf8(after.At(c, row).character, best);
+    }
+  }
+  return best;
 }
 
 void TerminalWriter::UsePen(const TerminalInk& ink, std::string& out) {
@@ -264,6 +293,46 @@ void TerminalWriter::Put(const TerminalGrid& after, int32_t column, int32_t row,
 
 void TerminalWriter::Update(const TerminalGrid& before, const TerminalGrid& after,
                             std::string& out) {
+  TerminalWriter byRows = *this;
+  TerminalWriter byInks = *this;
+  std::string rows, inks;
+  byRows.WriteByRows(before, after, rows);
+  byInks.WriteByInks(before, after, inks);
+  const bool inksWin = inks.size() < rows.size();
+  *this = inksWin ? byInks : byRows;
+  out += inksWin ? inks : rows;
+}
+
+void TerminalWriter::WriteByInks(const TerminalGrid& before, const TerminalGrid& after,
+                                 std::string& out) {
+  // The changed cells, the blank ones first (they need no pen), then ink by ink in the order
+  // the inks first come, each in the order of the screen.
+  std::vector<TerminalInk> inks;
+  std::vector<std::pair<std::size_t, int32_t>> changed;  // (ink's place, cell), blank first
+  for (std::size_t i = 0; i < after.cells.size(); ++i) {
+    const TerminalCell& cell = after.cells[i];
+    if (cell == before.cells[i]) continue;
+    std::size_t place = 0;
+    if (!IsBlank(cell)) {
+      place =
+          static_cast<std::size_t>(std::find(inks.begin(), inks.end(), cell.ink) - inks.begin());
+      if (place == inks.size()) inks.push_back(cell.ink);
+      ++place;
+    }
+    changed.emplace_back(place, static_cast<int32_t>(i));
+  }
+  std::stable_sort(changed.begin(), changed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, index] : changed) {
+    const int32_t column = index % after.columns;
+    const int32_t row = index / after.columns;
+    MoveTo(after, column, row, out);
+    Put(after, column, row, out);
+  }
+}
+
+void TerminalWriter::WriteByRows(const TerminalGrid& before, const TerminalGrid& after,
+                                 std::string& out) {
   for (int32_t row = 0; row < after.rows; ++row) {
     const int32_t blankFrom = BlankFrom(after, row);
     for (int32_t column = 0; column < after.columns; ++column) {

@@ -77,11 +77,19 @@ class TerminalWriter {
   // Appends the bytes that clear the screen to black and draw every cell that is not blank.
   void Redraw(const TerminalGrid& after, std::string& out);
   // Appends the bytes that turn the screen from `before` into `after` (of the same size),
-  // writing only the cells that differ.
+  // writing only the cells that differ: row by row, or ink by ink where the cursor's moves
+  // cost less than the colours changed between neighbours.
   void Update(const TerminalGrid& before, const TerminalGrid& after, std::string& out);
 
  private:
+  void WriteByRows(const TerminalGrid& before, const TerminalGrid& after, std::string& out);
+  void WriteByInks(const TerminalGrid& before, const TerminalGrid& after, std::string& out);
   void MoveTo(const TerminalGrid& after, int32_t column, int32_t row, std::string& out);
+  // The cheapest relative moves of the cursor: down or up `rows`, then along the row to
+  // `column`, the latter only when under `within` bytes (else anything longer).
+  std::string VerticalMove(int32_t rows) const;
+  std::string HorizontalMove(const TerminalGrid& after, int32_t column, int32_t row,
+                             std::size_t within) const;
   void UsePen(const TerminalInk& ink, std::string& out);
   void Put(const TerminalGrid& after, int32_t column, int32_t row, std::string& out);
   bool PenFits(const TerminalCell& cell) const;

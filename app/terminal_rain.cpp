@@ -36,9 +36,11 @@ uint32_t ShadeColour(const ShadeTint& tint, bool recolour, uint32_t colour) {
 ShadeInks::ShadeInks(const ShadeTints& tints, bool recolour, uint32_t colour,
                      TerminalColours colours) {
   for (int shade = INT8_MIN; shade <= INT8_MAX; ++shade) {
-    const auto byte = static_cast<int8_t>(shade);
-    inks_[static_cast<uint8_t>(byte)] =
-        InkOf(ShadeColour(tints.Of(byte), recolour, colour), colours, colour);
+    const int32_t step =
+        shade <= 0 ? shade : (shade + kInkShadeStep / 2) / kInkShadeStep * kInkShadeStep;
+    const auto stepped = static_cast<int8_t>(std::min<int32_t>(step, INT8_MAX));
+    inks_[static_cast<uint8_t>(static_cast<int8_t>(shade))] =
+        InkOf(ShadeColour(tints.Of(stepped), recolour, colour), colours, colour);
   }
 }
 

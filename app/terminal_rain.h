@@ -24,8 +24,13 @@ constexpr double kTerminalRowPixels = 24.0;
 // cell `rows` below the bottom one.
 RainLayout TerminalLayout(int32_t columns, int32_t rows);
 
-// The ink of every shade, indexed by the shade's byte: the colour that the shade gives a
-// glyph's brightest pixel in the window, in the terminal's colours.
+// Shades darker than the glyphs' own are drawn in steps of this many: a tail that fades
+// smoothly changes the ink of a few of its cells as it moves, not of all of them.
+constexpr int32_t kInkShadeStep = 16;
+
+// The ink of every shade, indexed by the shade's byte: the colour that the shade, in steps of
+// kInkShadeStep from the glyphs' own brightness down, gives a glyph's brightest pixel in the
+// window, in the terminal's colours.
 class ShadeInks {
  public:
   ShadeInks(const ShadeTints& tints, bool recolour, uint32_t colour, TerminalColours colours);

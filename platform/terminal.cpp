@@ -185,8 +185,10 @@ bool OpenTerminal(const TerminalSequences& wanted, std::string& error) {
   if (!error.empty()) return false;
   sequences = wanted;
   runModes = savedModes;
-  // Keys come as they are typed, without an echo; Ctrl-C and Ctrl-Z still signal.
+  // Keys come as they are typed, without an echo; Ctrl-C and Ctrl-Z still signal. Output goes
+  // out as written: a line feed moves the cursor down and nothing more.
   runModes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  runModes.c_oflag &= static_cast<tcflag_t>(~OPOST);
   runModes.c_cc[VMIN] = 0;
   runModes.c_cc[VTIME] = 0;
   keysFromInput = isatty(kInput) != 0;

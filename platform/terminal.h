@@ -1,7 +1,8 @@
 // The terminal that a program draws characters into: standard output as a terminal, its modes
-// for the run (no echo, keys as they come), its size and the changes of it, the keys typed,
-// and the way back to the terminal as it was on every way out of the run: its end, a stop
-// signal, a crash, and a stop of the job (Ctrl-Z) with its return (fg) in between.
+// for the run (no echo, keys as they come, output as written), its size and the changes of
+// it, the keys typed, and the way back to the terminal as it was on every way out of the run:
+// its end, a stop signal, a crash, and a stop of the job (Ctrl-Z) with its return (fg) in
+// between.
 #pragma once
 
 #include <cstdint>

@@ -60,17 +60,23 @@ const std::string kGreenPen = "\x1b[38;2;0;255;0m";
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, TerminalUpdate,
-    testing::Values(UpdateCase{"Nothing", "g.g", "g.g", ""},
-                    UpdateCase{"FirstCell", "...", "g..", "\x1b[H" + kGreenPen + kWoBytes},
-                    UpdateCase{"NeighboursShareThePen", "....", ".gg.",
-                               "\x1b[1;2H" + kGreenPen + kWoBytes + kWoBytes},
-                    UpdateCase{"BlankBetweenIsWrittenAgain", "x...", "xx.x", "x x"},
-                    UpdateCase{"FarCellByColumn", "x" + std::string(40, '.'),
-                               "x" + std::string(39, '.') + "x", "\x1b[41Gx"},
-                    UpdateCase{"NewColourOnlyWhereItChanges", "gg", "dd",
-                               "\x1b[H\x1b[38;2;0;96;0m" + kWoBytes + kWoBytes},
-                    UpdateCase{"OneBlankIsASpace", "xg.", "x..", "\x1b[D "},
-                    UpdateCase{"BlankToTheEndIsOneErase", "xggg", "x...", "\x1b[1;2H\x1b[K"}),
+    testing::Values(
+        UpdateCase{"Nothing", "g.g", "g.g", ""},
+        UpdateCase{"FirstCell", "...", "g..", "\x1b[H" + kGreenPen + kWoBytes},
+        UpdateCase{"NeighboursShareThePen", "....", ".gg.",
+                   "\x1b[1;2H" + kGreenPen + kWoBytes + kWoBytes},
+        UpdateCase{"BlankBetweenIsWrittenAgain", "x...", "xx.x", "x x"},
+        UpdateCase{"FarCellByColumn", "x" + std::string(40, '.'), "x" + std::string(39, '.') + "x",
+                   "\x1b[41Gx"},
+        UpdateCase{"NewColourOnlyWhereItChanges", "gg", "dd",
+                   "\x1b[H\x1b[38;2;0;96;0m" + kWoBytes + kWoBytes},
+        UpdateCase{"OneBlankIsASpace", "xg.", "x..", "\b "},
+        UpdateCase{"BlankToTheEndIsOneErase", "xggg", "x...", "\x1b[1;2H\x1b[K"},
+        // Inks that take turns: each colour set once, the cursor moved between its cells.
+        UpdateCase{"InkByInkWhereColoursTakeTurns", "......", "gdgdgd",
+                   "\x1b[H" + kGreenPen + kWoBytes + "\x1b[C" + kWoBytes + "\x1b[C" + kWoBytes +
+                       "\x1b[2G\x1b[38;2;0;96;0m" + kWoBytes + "\x1b[C" + kWoBytes + "\x1b[C" +
+                       kWoBytes}),
     [](const testing::TestParamInfo<UpdateCase>& info) { return info.param.name; });
 
 struct InkCase {
@@ -139,8 +145,10 @@ class ScreenModel {
       const auto byte = static_cast<unsigned char>(bytes[i]);
       if (byte == 0x1b) {
         i = TakeEscape(bytes, i);
-      } else if (byte == '\r') {
-        column_ = 0;
+      } else if (byte == '\r' || byte == '\n' || byte == '\b') {
+        column_ = byte == '\r' ? 0 : byte == '\b' ? column_ - 1 : column_;
+        row_ += byte == '\n' ? 1 : 0;
+        EXPECT_TRUE(row_ < screen_.rows && column_ >= 0) << "a move that scrolls or wraps";
         ++i;
       } else {
         i = TakeCharacter(bytes, i);
@@ -151,6 +159,11 @@ class ScreenModel {
 
  private:
   std::size_t TakeEscape(const std::string& bytes, std::size_t i) {
+    if (bytes.at(i + 1) == 'M') {  // reverse index
+      --row_;
+      EXPECT_GE(row_, 0) << "a move that scrolls";
+      return i + 2;
+    }
     EXPECT_EQ(bytes.at(i + 1), '[');
     std::size_t end = i + 2;
     while (end < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[end]))) ++end;
@@ -170,6 +183,12 @@ class ScreenModel {
         break;
       case 'G':
         column_ = first(1) - 1;
+        break;
+      case 'A':
+        row_ -= first(1);
+        break;
+      case 'B':
+        row_ += first(1);
         break;
       case 'C':
         column_ += first(1);

@@ -45,7 +45,10 @@ def test_the_documented_command_adds_the_rain_to_xscreensavers_list_once(tmp_pat
     after = settings.read_text().splitlines(keepends=True)
     lines = before.splitlines(keepends=True)
     at = next(i for i, line in enumerate(lines) if line.startswith("programs:")) + 1
-    assert after == lines[:at] + ['  "Drizel"  drizel --root --style grid --glow \\n\\\n'] + lines[at:]
+    # The line is the one the command's sed appends (its backslashes doubled there).
+    added = re.search(r"/a\\(.*)' ~/\.xscreensaver", command).group(1).replace("\\\\", "\\")
+    assert re.fullmatch(r'  "Drizel"  drizel --root.* \\n\\', added), added
+    assert after == lines[:at] + [added + "\n"] + lines[at:]
 
 
 def children(pid):

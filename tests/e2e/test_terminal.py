@@ -57,7 +57,8 @@ def hue(colour):
 
 
 def runs_in_columns(rows):
-    """Every vertical run of lit cells that ends above the bottom line, top to bottom."""
+    """Every vertical run of lit cells that lies wholly on the screen, neither cut by its top
+    line nor by its bottom one, top to bottom."""
     runs = []
     for column in range(len(rows[0])):
         run = []
@@ -65,7 +66,7 @@ def runs_in_columns(rows):
             if rows[row][column].lit:
                 run.append(rows[row][column])
             else:
-                if run:
+                if run and row - len(run) > 0:
                     runs.append(run)
                 run = []
     return runs
@@ -193,7 +194,8 @@ def test_a_stopped_job_gives_the_terminal_back_and_fg_brings_the_rain_again(
     pane.wait_modes(False, True, "the main screen at the end")
 
 
-def test_what_cannot_be_drawn_in_is_refused_clearly(terminal, program, tmp_path):
+def test_what_cannot_be_drawn_in_is_refused_clearly(terminal, program, tmp_path,
+                                                    rain_folder):
     piped = subprocess.run([program, "--terminal"], capture_output=True, text=True, timeout=60,
                            stdin=subprocess.DEVNULL)
     assert piped.returncode == 1
@@ -208,3 +210,8 @@ def test_what_cannot_be_drawn_in_is_refused_clearly(terminal, program, tmp_path)
     assert pane.exit_status() == 2
     assert "a PCX sheet names no characters for a terminal" in pane.text()
     assert pane.modes() == (False, True)
+    # Without a display, the window's refusal names the terminal.
+    pane.type("clear; cd %s && env -u DISPLAY -u WAYLAND_DISPLAY %s --no-welcome%s" %
+              (rain_folder, program, pane.status_line()))
+    assert pane.exit_status() == 1
+    assert "drizel --terminal shows the rain in this terminal" in pane.text().replace("\n", "")

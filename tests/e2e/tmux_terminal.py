@@ -29,8 +29,9 @@ class Cell:
 
     @property
     def brightness(self):
-        """The brightest channel of its colour, less for faint cells."""
-        level = max((self.colour >> s) & 0xFF for s in (16, 8, 0)) if self.colour else 0
+        """The sum of its colour's channels, halved for faint cells: a head near white in the
+        colour's hue is brighter than the colour itself."""
+        level = sum((self.colour >> s) & 0xFF for s in (16, 8, 0)) if self.colour else 0
         return level // 2 if self.faint else level
 
 
