@@ -1,5 +1,6 @@
 #include "app/drizel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@
 #include "app/log_place.h"
 #include "app/options.h"
 #include "app/terminal_run.h"
+#include "app/trails.h"
 #include "platform/os.h"
 #include "platform/restart_signal.h"
 #include "platform/terminal.h"
@@ -87,11 +89,22 @@ static void LoadGlyphs(Program& program) {
 constexpr int8_t kFarDim = 16;
 constexpr double kFarSpeedShare = 0.5;
 
+// The rain further away holds half the near rain's share of lit cells (or of shown columns),
+// so that it stays behind the near one rather than filling the gaps between its columns.
+static Options FarOptions(const Options& near) {
+  Options far = near;
+  const int32_t density = near.density > 0                 ? near.density
+                          : near.style == RainStyle::kRuns ? kMaxDensity
+                                                           : kDefaultTrailsDensity;
+  far.density = std::max(density / 2, kMinDensity);
+  return far;
+}
+
 // The rain, and the rain further away with --depth, set up for the options.
 static void StartRain(Program& program) {
   StartRainStyle(program.rain, program.options, program.frame);
   if (program.options.depth) {
-    StartRainStyle(program.farRain, program.options, program.frame, kFarSpeedShare);
+    StartRainStyle(program.farRain, FarOptions(program.options), program.frame, kFarSpeedShare);
   }
 }
 

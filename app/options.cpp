@@ -140,6 +140,10 @@ std::string ContradictionIn(const Options& found) {
       return std::string("--terminal and ") + name + " contradict each other";
     }
   }
+  if (found.terminal && (found.depth || found.glow)) {
+    return std::string(found.depth ? "--depth" : "--glow") +
+           " draws in a window only, not with --terminal";
+  }
   const bool window = (found.modesGiven & ModeBit(WindowMode::kWindow)) != 0;
   if (window && (found.modesGiven & ModeBit(WindowMode::kRoot)) != 0) {
     return "--window and --root contradict each other";

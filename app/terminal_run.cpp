@@ -61,10 +61,12 @@ void FollowTerminalSize(Program& program, TerminalRain& terminal) {
 }
 
 // The keys typed since the last frame into the key table, as the window's keys go there; Q's
-// beep is the terminal's bell, written with the frame. True when Escape was typed.
-bool TakeKeys(TerminalRain& terminal) {
-  bool escape = false;
-  for (const int key : terminal.keys.Take(zolt::platform::ReadTerminalInput())) {
+// beep is the terminal's bell, written with the frame. True when Escape was typed, or any key
+// with --until-input.
+bool TakeKeys(const Options& options, TerminalRain& terminal) {
+  const std::string typed = zolt::platform::ReadTerminalInput();
+  bool escape = options.untilInput && !typed.empty();
+  for (const int key : terminal.keys.Take(typed)) {
     zolt::KeyTable[key] = 1;
     if (key == kKeyQ) terminal.bytes += kBell;
     escape = escape || key == kKeyEscape;
@@ -126,7 +128,7 @@ void RunTerminalRain(Program& program) {
     if (zolt::platform::TakeTerminalRedraw()) terminal.redraw = true;
     if (!DrawTerminalFrame(program, terminal, inks)) break;
     zolt::WaitFrame();
-    if (TakeKeys(terminal) || zolt::platform::TakeStopRequest()) break;
+    if (TakeKeys(options, terminal) || zolt::platform::TakeStopRequest()) break;
   }
   zolt::SetFrameRate(0);
   zolt::platform::CloseTerminal();

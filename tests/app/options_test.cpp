@@ -125,6 +125,9 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
       {{"--window", "--window-id=0x7"}, "--window and --window-id contradict each other"},
       {{"--window-id", "0x400007", "--window-id", "4194312"},
        "--window-id 0x400007 and --window-id 0x400008 contradict each other"},
+      {{"--root", "--terminal"}, "--terminal and --root contradict each other"},
+      {{"--terminal", "--glow"}, "--glow draws in a window only, not with --terminal"},
+      {{"--terminal-colours", "8"}, "bad value \"8\" for --terminal-colours"},
   };
   for (const Case& c : cases) {
     Options found;

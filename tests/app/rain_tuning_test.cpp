@@ -211,11 +211,21 @@ TEST_F(TunedRain, DepthAddsAFarRainOfTwiceTheColumnsAtHalfTheSize) {
   EXPECT_EQ(program_.farRain.layout.rowHeight, program_.rain.layout.rowHeight / 2);
   EXPECT_EQ(program_.farGlyphs[2][5].width, glyphs[2][5].width / 2);
   for (int frame = 0; frame < 25; ++frame) RunFrame(program_);
-  // Far columns move at half the near ones' speeds.
+  // Far columns move at half the near ones' speeds ...
   double near = 0.0, far = 0.0;
   for (const RainColumn& column : program_.rain.columns) near += column.rowsPerSecond;
   for (const RainColumn& column : program_.farRain.columns) far += column.rowsPerSecond;
   EXPECT_NEAR(far / program_.farRain.ColumnCount(), near / program_.rain.ColumnCount() / 2, 1.0);
+  // ... and light half the near ones' share of their cells.
+  const auto litShare = [](const Rain& rain) {
+    double lit = 0.0, cells = 0.0;
+    for (const RainColumn& column : rain.columns) {
+      for (const RainCell& cell : column.cells) lit += cell.IsLit();
+      cells += static_cast<double>(column.cells.size());
+    }
+    return lit / cells;
+  };
+  EXPECT_LT(litShare(program_.farRain), 0.75 * litShare(program_.rain));
 }
 
 // The readout's corner of the last frame shown, and the readout of `rate` drawn on black.

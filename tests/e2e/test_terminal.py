@@ -100,7 +100,10 @@ def test_the_rain_shows_the_sets_characters_in_its_colour_with_bright_heads(
     assert len(runs) > 20
     for run in runs:
         assert run[-1].brightness >= max(cell.brightness for cell in run)
-        assert run[-1].brightness > run[0].brightness
+        # With 256 colours the palette's top levels lie 40 apart, so the first few cells of a
+        # long tail take the head's level; five cells are enough for the tail to fall below it.
+        if len(run) >= 5:
+            assert run[-1].brightness > run[0].brightness
         if colours == "16":
             assert run[-1].bold
     pane.keys("Escape")
@@ -194,7 +197,8 @@ def test_a_stopped_job_gives_the_terminal_back_and_fg_brings_the_rain_again(
     pane.wait_modes(False, True, "the main screen at the end")
 
 
-def test_what_cannot_be_drawn_in_is_refused_clearly(terminal, program, tmp_path):
+def test_what_cannot_be_drawn_in_is_refused_clearly(terminal, program, tmp_path,
+                                                    rain_folder):
     piped = subprocess.run([program, "--terminal"], capture_output=True, text=True, timeout=60,
                            stdin=subprocess.DEVNULL)
     assert piped.returncode == 1
@@ -209,3 +213,8 @@ def test_what_cannot_be_drawn_in_is_refused_clearly(terminal, program, tmp_path)
     assert pane.exit_status() == 2
     assert "a PCX sheet names no characters for a terminal" in pane.text()
     assert pane.modes() == (False, True)
+    # Without a display, the window's refusal names the terminal.
+    pane.type("clear; cd %s && env -u DISPLAY -u WAYLAND_DISPLAY %s --no-welcome%s" %
+              (rain_folder, program, pane.status_line()))
+    assert pane.exit_status() == 1
+    assert "drizel --terminal shows the rain in this terminal" in pane.text().replace("\n", "")
