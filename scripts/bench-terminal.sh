@@ -9,7 +9,8 @@
 #   server), in percent of one core, over the measuring time after a second of warming up.
 #
 # drizel runs with COLORTERM=truecolor (24-bit colour, the most bytes); cmatrix with its own
-# defaults. BENCH_SECONDS (default 20) sets the measuring time.
+# defaults; xterm with VL Gothic (fonts-vlgothic), which has half-width katakana.
+# BENCH_SECONDS (default 20) sets the measuring time.
 #
 #   scripts/bench-terminal.sh [BUILD_DIR]     (default build/ci)
 set -euo pipefail
@@ -108,7 +109,7 @@ for size in 100x30 200x50; do
   header "In xterm at ${size/x/ x } under Xvfb (terminal: xterm and the X server)" "xterm+X"
   for i in "${!names[@]}"; do
     # shellcheck disable=SC2086 # the command's words
-    xterm -u8 -geometry "$size" -bg black -fg green -e ${commands[$i]} &
+    xterm -u8 -fa "VL Gothic" -fs 9 -geometry "$size" -bg black -fg green -e ${commands[$i]} &
     terminal=$!
     child=
     for _ in $(seq 600); do
