@@ -30,9 +30,9 @@ for tool in tmux cmatrix xterm Xvfb; do
 done
 cmake --build "$build" --target drizel >/dev/null
 work="$(mktemp -d)"
-socket="$work/tmux"
+socket=
 cleanup() {
-  tmux -S "$socket" kill-server 2>/dev/null || true
+  [ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true
   x_server_stop
   rm -rf "$work"
 }
@@ -96,6 +96,9 @@ header() {
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 header "In tmux at 200 x 50 (terminal: the tmux server)" "tmux"
 for i in "${!names[@]}"; do
+  # A server of its own for each, on a socket of its own: a new one on the last one's socket
+  # could meet that server as it ends.
+  socket="$work/tmux-$i"
   # shellcheck disable=SC2086 # the command's words
   tmux -S "$socket" -f /dev/null new-session -d -x 200 -y 50 ${commands[$i]}
   server=$(tmux -S "$socket" display -p '#{pid}')
