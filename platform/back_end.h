@@ -1,9 +1,10 @@
 // What a back end supplies. A back end (platform/sdl/, platform/headless/, ...) is one static
 // library, linked after the zolt library, that defines every function listed here; the rest
-// of the platform layer is shared: the message layer and the overlay's rules below (in the
-// zolt library, which calls them), and in zolt_platform the frame scaler, the processor paths,
-// the stop signals and the short addresses. The functions are documented where the library
-// finds them:
+// of the platform layer is shared: the message layer and the overlay's rules below
+// (platform/messages.cpp and platform/overlay.cpp, built into every back end's library by
+// zolt_add_back_end), and in zolt_platform the frame scaler, the processor paths, the key
+// table, the stop signals and the short addresses. The functions are documented where the
+// library finds them:
 //
 // platform/window.h (the window system):
 //   WhenDisplayIsLost, StartMessageQueue, WindowSystemError, RootWindowId, ForeignWindowsReachable,

@@ -6,6 +6,7 @@
 #include <X11/extensions/Xrender.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -27,7 +28,9 @@ constexpr PixelLayout kConvertedLayout = {4, 16, 8, 0, 0};
 constexpr int kBands = 8;
 constexpr int kBandBytes = 1 << 20;
 
-// A picture in shared memory that the server has attached, with what describes its pixels.
+// A picture in shared memory that the server has attached (or, where the server cannot reach
+// the program's memory, in the program's own, sent with every put), with what describes its
+// pixels.
 struct SharedPicture {
   XShmSegmentInfo segment{};
   SharedSegment memory;
@@ -35,6 +38,7 @@ struct SharedPicture {
   FrameScale scale;  // from the frame to this picture's size
   int width = 0;
   int height = 0;
+  bool shared = false;       // in shared memory
   bool serverReads = false;  // the server may not have read the memory yet
 };
 
@@ -69,6 +73,7 @@ struct ServerState {
   Visual* visual = nullptr;
   int depth = 0;
   XRenderPictFormat* windowFormat = nullptr;
+  bool sharedMemory = false;  // the server is on this machine and has MIT-SHM
   Picture windowPicture = None;
   GC windowGc = None;
   // The window's pixels, when the frame scaler can write them; else frames reach the server
@@ -131,9 +136,8 @@ bool LayoutOfVisual(const Visual& visual, const XImage& image, PixelLayout& layo
 
 // Whether the frame scaler writes the window's pixels: asked of an image of one pixel.
 bool ProgramCanScaleInto(PixelLayout& layout) {
-  XShmSegmentInfo none{};
-  XImage* probe = XShmCreateImage(state.display, state.visual, static_cast<unsigned>(state.depth),
-                                  ZPixmap, nullptr, &none, 1, 1);
+  XImage* probe = XCreateImage(state.display, state.visual, static_cast<unsigned>(state.depth),
+                               ZPixmap, 0, nullptr, 1, 1, 32, 0);
   if (probe == nullptr) return false;
   const bool scalable = LayoutOfVisual(*state.visual, *probe, layout);
   XDestroyImage(probe);
@@ -142,19 +146,37 @@ bool ProgramCanScaleInto(PixelLayout& layout) {
 
 void ReleasePicture(SharedPicture& picture) {
   Display* display = state.display;
-  if (picture.image != nullptr) {
+  if (picture.image != nullptr && picture.shared) {
     XShmDetach(display, &picture.segment);
     XSync(display, False);
     picture.image->data = nullptr;
-    XDestroyImage(picture.image);
   }
+  if (picture.image != nullptr) XDestroyImage(picture.image);  // frees memory of its own
   ReleaseSharedSegment(picture.memory);
   picture = SharedPicture{};
 }
 
+// A picture of width x height in the program's memory, at the depth given.
+bool MakePlainPicture(SharedPicture& picture, int depth, int width, int height) {
+  XImage* image =
+      XCreateImage(state.display, state.visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (image == nullptr) return false;
+  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) *
+                                               static_cast<std::size_t>(height)));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    return false;
+  }
+  picture.image = image;
+  picture.width = width;
+  picture.height = height;
+  return true;
+}
+
 // A picture of width x height in shared memory that the server has attached, at the depth
-// given, with frames scaled into it as `layout` says; false when the server refuses it.
-bool MakePicture(SharedPicture& picture, int depth, int width, int height) {
+// given; false when the server refuses it.
+bool MakeSharedPicture(SharedPicture& picture, int depth, int width, int height) {
   Display* display = state.display;
   XImage* image = XShmCreateImage(display, state.visual, static_cast<unsigned>(depth), ZPixmap,
                                   nullptr, &picture.segment, static_cast<unsigned>(width),
@@ -185,7 +207,28 @@ bool MakePicture(SharedPicture& picture, int depth, int width, int height) {
   picture.image = image;
   picture.width = width;
   picture.height = height;
+  picture.shared = true;
   return true;
+}
+
+// A picture that the server reads from shared memory where it can, else from each put.
+bool MakePicture(SharedPicture& picture, int depth, int width, int height) {
+  return (state.sharedMemory && MakeSharedPicture(picture, depth, width, height)) ||
+         MakePlainPicture(picture, depth, width, height);
+}
+
+// Sends the rows of the picture to the drawable; a shared picture is read by the server
+// later, a plain one goes out with the request.
+void PutPicture(SharedPicture& picture, Drawable target, GC gc, int x, int y, int width,
+                int height) {
+  if (picture.shared) {
+    XShmPutImage(state.display, target, gc, picture.image, 0, 0, x, y, static_cast<unsigned>(width),
+                 static_cast<unsigned>(height), False);
+    picture.serverReads = true;
+  } else {
+    XPutImage(state.display, target, gc, picture.image, 0, 0, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+  }
 }
 
 // Waits for the server to have read the picture before the program writes it again.
@@ -340,10 +383,8 @@ void PutProgramBands(const SDL_Rect& destination) {
     BeforeWriting(picture);
     ScaleFrameRows(picture.scale, program.frame.data(), program.framePitch, picture.image->data,
                    picture.image->bytes_per_line, first, rows);
-    XShmPutImage(state.display, state.window, state.windowGc, picture.image, 0, 0, destination.x,
-                 destination.y + first, static_cast<unsigned>(destination.w),
-                 static_cast<unsigned>(rows), False);
-    picture.serverReads = true;
+    PutPicture(picture, state.window, state.windowGc, destination.x, destination.y + first,
+               destination.w, rows);
   }
 }
 
@@ -395,15 +436,15 @@ bool OpenServerScaling(SDL_Window* window) {
   CloseServerScaling();
   Display* display = nullptr;
   ::Window xwindow = None;
-  if (!X11WindowOf(window, display, xwindow) || !ServerIsLocal(display)) return false;
   int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
-  Bool sharedPixmaps = False;
-  // Asked plainly first: Xlib's own query of a missing MIT-SHM says so on standard error.
-  if (!XQueryExtension(display, "MIT-SHM", &opcode, &event, &error) ||
-      !XRenderQueryExtension(display, &event, &error) ||
-      !XShmQueryVersion(display, &major, &minor, &sharedPixmaps)) {
+  if (!X11WindowOf(window, display, xwindow) || !XRenderQueryExtension(display, &event, &error)) {
     return false;
   }
+  Bool sharedPixmaps = False;
+  // Asked plainly first: Xlib's own query of a missing MIT-SHM says so on standard error.
+  const bool sharedMemory = ServerIsLocal(display) &&
+                            XQueryExtension(display, "MIT-SHM", &opcode, &event, &error) &&
+                            XShmQueryVersion(display, &major, &minor, &sharedPixmaps);
   // Pixels that hold their colour (SDL's window may have a direct-colour visual with a
   // straight ramp), not a palette's index.
   XWindowAttributes attributes;
@@ -418,6 +459,7 @@ bool OpenServerScaling(SDL_Window* window) {
   state.visual = attributes.visual;
   state.depth = attributes.depth;
   state.windowFormat = format;
+  state.sharedMemory = sharedMemory;
   state.programCanScale = ProgramCanScaleInto(state.windowLayout);
   state.windowPicture = XRenderCreatePicture(display, xwindow, format, 0, nullptr);
   state.windowGc = XCreateGC(display, xwindow, 0, nullptr);
@@ -461,9 +503,7 @@ bool ShowScaledByServer(const uint16_t* pixels, int width, int height, std::ptrd
   SharedPicture& picture = state.frame.picture;
   BeforeWriting(picture);
   ScaleFrame(picture.scale, pixels, pitch, picture.image->data, picture.image->bytes_per_line);
-  XShmPutImage(state.display, state.frame.pixmap, state.frame.gc, picture.image, 0, 0, 0, 0,
-               static_cast<unsigned>(width), static_cast<unsigned>(height), False);
-  picture.serverReads = true;
+  PutPicture(picture, state.frame.pixmap, state.frame.gc, 0, 0, width, height);
   FillAround(destination, windowWidth, windowHeight, background);
   SetScaling(width, height, destination, filter);
   Composite(destination);

@@ -1,5 +1,7 @@
 // Frames shown in an X11 window through the program's own shared memory (mode 0600, see
-// platform/shared_memory.h), in one of two ways:
+// platform/shared_memory.h), or with the pixels in the requests where the server is on
+// another machine (a display name other than ":N" or "unix:N") or has no MIT-SHM, in one of
+// two ways:
 //
 // - the server scales: the frame goes to the server at its own size, converted in shared
 //   memory, and the X Render extension scales it into the window with a transform, nearest
@@ -27,8 +29,7 @@
 namespace zolt::platform::x11 {
 
 // Makes ready to show frames in the window; false where the window is not an X11 window of a
-// true- or direct-colour visual, the X server lacks Render or MIT-SHM, or the shared memory cannot
-// be reached (a server on another machine).
+// true- or direct-colour visual or the X server lacks Render.
 bool OpenServerScaling(SDL_Window* window);
 void CloseServerScaling();
 // True when the server shows a frame of width x height at the destination (in the window's

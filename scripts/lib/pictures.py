@@ -27,6 +27,9 @@ SETTLE_SECONDS = 3.0
 PICTURES = [
     ("style-runs.png", (640, 480), ["--no-welcome"], (320, 240)),
     ("style-trails.png", (640, 480), ["--no-welcome", "--style", "trails"], (320, 240)),
+    ("style-grid.png", (640, 480), ["--no-welcome", "--style", "grid"], (320, 240)),
+    ("style-grid-depth-glow.png", (640, 480),
+     ["--no-welcome", "--style", "grid", "--depth", "--glow"], (320, 240)),
     ("drizel-root-1080.png", (1920, 1080), ["--root"], (960, 540)),
 ]
 

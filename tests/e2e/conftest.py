@@ -5,9 +5,11 @@
 
 build           the build folder (a pathlib.Path); build_targets(*names) builds targets in
                 it once a session (the tests' programs: build / "app/drizel", ...)
-x_server        x_server(width, height, depth=24, window_manager=True, fresh=False) gives a
-                support.XServer: Xvfb (-displayfd, a free display or one of ZOLT_X_DISPLAYS)
-                with one screen, and openbox managing it unless window_manager is false.
+x_server        x_server(width, height, depth=24, window_manager=True, fresh=False, tcp=False)
+                gives a support.XServer: Xvfb (-displayfd, a free display or one of
+                ZOLT_X_DISPLAYS) with one screen, and openbox managing it unless
+                window_manager is false; with tcp, it also takes connections over TCP
+                (as "127.0.0.1:N", a display name that counts as another machine's).
                 A module shares one server per set of arguments unless fresh is true; all
                 stop when the module ends (server.stop() ends one sooner, as a display
                 that goes away). A server gives:
@@ -80,11 +82,11 @@ def x_server(tmp_path_factory):
     shared = {}
     started = []
 
-    def start(width, height, depth=24, window_manager=True, fresh=False):
-        key = (width, height, depth, window_manager)
+    def start(width, height, depth=24, window_manager=True, fresh=False, tcp=False):
+        key = (width, height, depth, window_manager, tcp)
         server = shared.get(key)
         if fresh or server is None or server.server is None:
-            server = XServer(width, height, depth, window_manager, str(logs))
+            server = XServer(width, height, depth, window_manager, str(logs), tcp)
             started.append(server)
             if not fresh:
                 shared[key] = server

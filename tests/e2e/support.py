@@ -133,9 +133,10 @@ class XServer:
     window_manager is false, openbox managing it. display is a python-xlib connection to
     it; env() the environment for programs that are to use it."""
 
-    def __init__(self, width, height, depth=24, window_manager=True, logs="/tmp"):
+    def __init__(self, width, height, depth=24, window_manager=True, logs="/tmp", tcp=False):
         self.width, self.height, self.depth = width, height, depth
         self.logs = logs
+        self.tcp = tcp
         self.server = self.window_manager = None
         self._display = None
         try:
@@ -155,7 +156,8 @@ class XServer:
             with open(log, "wb") as err:
                 process = subprocess.Popen(
                     ["Xvfb"] + ([name] if name else []) +
-                    ["-displayfd", str(written), "-screen", "0", screen, "-nolisten", "tcp"],
+                    ["-displayfd", str(written), "-screen", "0", screen,
+                     "-listen" if self.tcp else "-nolisten", "tcp"],
                     pass_fds=(written,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                     stderr=err)
             os.close(written)

@@ -1,8 +1,9 @@
 """The window-surface presentation on screens of each depth and in each way of drawing: the
 rain shows on 15-, 16- and 24-bit screens, full screen, on the root window and in a window of
 another program, through shared memory that only the program's user can reach and that is
-marked for removal while it is in use; an 8-bit palette screen's root window gets the
-program's message that it cannot handle the mode, and no shared memory of another mode."""
+marked for removal while it is in use, and without shared memory on a display named by
+address; an 8-bit palette screen's root window gets the program's message that it cannot
+handle the mode, and no shared memory of another mode."""
 
 import pytest
 
@@ -45,6 +46,19 @@ def test_rain_shows_through_private_shared_memory(x_server, drizel, depth, mode)
     assert program.running()
     assert_private_and_marked(program.pid)
     assert "X Error" not in program.stderr
+
+
+# A display named by address counts as another machine's, whose server cannot reach the
+# program's memory: the pixels go in the requests, and no shared memory is made at all.
+@pytest.mark.parametrize("mode", ["full screen", "--root"])
+def test_a_display_named_by_address_gets_frames_without_shared_memory(x_server, drizel, mode):
+    server = x_server(640, 480, 24, window_manager=False, tcp=True)
+    address = "127.0.0.1" + server.name
+    program = drizel(server, "--no-welcome", *(["--root"] if mode == "--root" else []),
+                     env={"DISPLAY": address})
+    server.wait_for_glyphs("G")
+    assert program.running()
+    assert segments_of(program.pid) == []
 
 
 def test_palette_root_window_says_the_mode_cannot_be_handled(x_server, drizel):

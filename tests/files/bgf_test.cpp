@@ -626,7 +626,9 @@ TEST_F(BgfTest, EndingSignalDuringCreateLeavesNoTemporaryFile) {
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_TRUE(ReadWholeFile("res.bgf") == "old");
     if (signalNumber == SIGKILL && !unnamed) {
-      std::filesystem::remove_all(".");
+      for (const std::string& name : Entries(".")) {
+        if (name != "big.bin" && name != "res.bgf") std::filesystem::remove(name);
+      }
       GTEST_SKIP() << "this file system has no unnamed temporary files, so SIGKILL leaves one";
     }
     EXPECT_EQ(Entries("."), (std::set<std::string>{"big.bin", "res.bgf"}));
