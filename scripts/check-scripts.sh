@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every script of scripts/ (and fuzz/run.sh, fuzz/build.sh) answers --help with
 # its usage on standard output and exit code 0. A script is run with --help only when it
-# visibly handles the flag (answer_help, or e2e_begin, which calls it), so that one which
-# does not is reported instead of started.
+# visibly handles the flag (answer_help), so that one which does not is reported instead of
+# started.
 #
 #   scripts/check-scripts.sh
 set -euo pipefail
@@ -13,7 +13,7 @@ cd "$root"
 
 failures=0
 for script in scripts/*.sh fuzz/run.sh fuzz/build.sh; do
-  if ! grep -qE '^answer_help "\$0" "\$@"$|^e2e_begin "\$0" "\$\{1:-\}" |--help \| -h\)' "$script"; then
+  if ! grep -qE '^answer_help "\$0" "\$@"$|--help \| -h\)' "$script"; then
     echo "FAILED: $script does not answer --help" >&2
     failures=$((failures + 1))
     continue

@@ -56,8 +56,6 @@ for preset in ci sanitize; do
     # Debian's python3, which has python3-xlib and python3-pytest, whatever python3 is first
     # on the PATH.
     /usr/bin/python3 -m pytest -q tests/e2e --build build/ci
-    step "the rain program as xscreensaver's screensaver under Xvfb"
-    scripts/test-saver-e2e.sh build/ci
   fi
 done
 

@@ -13,9 +13,13 @@
 x_server_pid=
 x_server_window_manager_pid=
 
+# How long, in seconds, the server and the window manager may take to start: a machine busy
+# with other work (a load average of 40) only makes them slower.
+x_server_patience=120
+
 # Starts Xvfb with one screen of the given size (WIDTHxHEIGHT at 24 bits, or
 # WIDTHxHEIGHTxDEPTH), sets DISPLAY, and unless --no-window-manager starts openbox and waits
-# until it manages the screen.
+# until it shows windows. Says why when it cannot.
 x_server_start() {
   local size=$1 window_manager=${2:-}
   local ready candidates screen=${size}x24
@@ -27,11 +31,10 @@ x_server_start() {
     [ "$display" = any ] || name=(":$display")
     Xvfb "${name[@]}" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$ready" 2>/dev/null &
     x_server_pid=$!
-    for _ in $(seq 100); do
-      [ -s "$ready" ] && break
-      kill -0 "$x_server_pid" 2>/dev/null || break
-      sleep 0.05
-    done
+    # Xvfb writes its display number once it takes connections, and ends at once when the
+    # display is taken.
+    server_reported() { [ -s "$ready" ] || process_ended "$x_server_pid"; }
+    wait_until "$x_server_patience" server_reported || true
     if [ -s "$ready" ]; then
       DISPLAY=":$(tr -d '[:space:]' <"$ready")"
       export DISPLAY
@@ -43,18 +46,47 @@ x_server_start() {
   done
   rm -f "$ready"
   if [ -z "$x_server_pid" ]; then
-    echo "x_server_start: no X server could start on ${ZOLT_X_DISPLAYS:-a free display}" >&2
+    echo "x_server_start: no X server could start on ${ZOLT_X_DISPLAYS:-a free display}" \
+      "within ${x_server_patience} s ($(x_server_load))" >&2
     return 1
   fi
   [ "$window_manager" = --no-window-manager ] && return 0
   openbox >/dev/null 2>&1 &
   x_server_window_manager_pid=$!
-  for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "x_server_start: openbox did not start on $DISPLAY" >&2
-  return 1
+  if ! wait_until "$x_server_patience" window_manager_runs; then
+    echo "x_server_start: openbox did not take $DISPLAY within ${x_server_patience} s" \
+      "($(x_server_load))" >&2
+    return 1
+  fi
+  # openbox says it runs before it has finished starting, and a window mapped in that time
+  # is never shown: wait until a window of the script's own is.
+  if ! wait_until "$x_server_patience" window_manager_shows_a_window; then
+    echo "x_server_start: openbox showed no window on $DISPLAY within ${x_server_patience} s" \
+      "($(x_server_load))" >&2
+    return 1
+  fi
+}
+
+window_manager_runs() {
+  process_ended "$x_server_window_manager_pid" && return 1
+  wmctrl -m >/dev/null 2>&1
+}
+
+# Shows a small xmessage window and waits up to 5 s until it is mapped; true when it was.
+# The window goes again either way.
+window_manager_shows_a_window() {
+  local title="x_server probe $$" probe shown=1
+  xmessage -title "$title" -geometry 40x20+0+0 probe >/dev/null 2>&1 &
+  probe=$!
+  probe_viewable() { xwininfo -name "$title" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+  wait_until 5 probe_viewable && shown=0
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  return $shown
+}
+
+x_server_load() {
+  echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # Stops the window manager and the server that x_server_start started.

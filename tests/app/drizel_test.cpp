@@ -15,6 +15,7 @@
 #include "app/rain.h"
 #include "platform/back_end.h"
 #include "platform/headless/script.h"
+#include "platform/terminal.h"
 #include "support/assets_dir.h"
 #include "support/hostile_files.h"
 #include "support/temp_dir.h"
@@ -556,11 +557,16 @@ TEST_F(DrizelDeathTest, WithoutAWindowTheRunEndsSayingWhatItLacksAndWhatElseShow
   EXPECT_TRUE(RunFrame(program_));
   ShutDown(program_);
 
+  // The terminal is named where standard output is one (tests/e2e runs both).
   zolt::headless::FailWindowCreation(true);
+  const std::string advice =
+      zolt::platform::StandardOutputIsTerminal()
+          ? "drizel --terminal shows the rain in this terminal, and the web page drizel.html in "
+            "a browser"
+          : "the web page drizel.html shows the rain in a browser";
   EXPECT_EXIT(StartUp(program_, {"--no-welcome"}),
               ::testing::ExitedWithCode(zolt::kNoWindowExitCode),
-              "^zolt: no window could be created: .*; the web page drizel.html shows the rain in a "
-              "browser\n$");
+              "^zolt: no window could be created: .*; " + advice + "\n$");
 }
 
 }  // namespace

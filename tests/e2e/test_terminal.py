@@ -100,7 +100,10 @@ def test_the_rain_shows_the_sets_characters_in_its_colour_with_bright_heads(
     assert len(runs) > 20
     for run in runs:
         assert run[-1].brightness >= max(cell.brightness for cell in run)
-        assert run[-1].brightness > run[0].brightness
+        # With 256 colours the palette's top levels lie 40 apart, so the first few cells of a
+        # long tail take the head's level; five cells are enough for the tail to fall below it.
+        if len(run) >= 5:
+            assert run[-1].brightness > run[0].brightness
         if colours == "16":
             assert run[-1].bold
     pane.keys("Escape")

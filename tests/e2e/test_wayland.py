@@ -1,6 +1,6 @@
 """The rain as a Wayland client, in sway's headless back end run by an ordinary user (nobody,
-when the tests run as root: sway refuses root), with no X display anywhere: full screen, seen
-in a screenshot taken with grim; with --until-input a key typed (wtype) ends the run with 0,
+when the tests run as root: sway refuses root), with no X display anywhere: full screen and in a
+window, seen in a screenshot taken with grim; with --until-input a key typed (wtype) ends the run with 0,
 also when swayidle starts it as the README shows; --root says that it needs X. Without any
 display the run ends with one line that names both variables and what else shows the rain."""
 
@@ -108,8 +108,9 @@ def sway(build, build_targets, run):
     session.stop()
 
 
-def test_the_rain_runs_full_screen_on_wayland_and_a_key_ends_an_until_input_run(sway):
-    rain = sway.drizel("--until-input")
+@pytest.mark.parametrize("mode", ["--fullscreen", "--window"])
+def test_the_rain_runs_on_wayland_and_a_key_ends_an_until_input_run(sway, mode):
+    rain = sway.drizel(mode, "--until-input")
     sway.wait_for_glyphs()
     assert holds_for(rain.running, 1), "the rain ended before any input"
     sway.type_key_until(lambda: not rain.running())
