@@ -15,6 +15,14 @@ bool Given(const char* value) {
   return value != nullptr && value[0] != '\0';
 }
 
+// The user's folder for what programs keep of their runs: the XDG state folder, or on Windows
+// the local application data folder.
+#if defined(_WIN32)
+constexpr char kStateHomeVariable[] = "LOCALAPPDATA";
+#else
+constexpr char kStateHomeVariable[] = "XDG_STATE_HOME";
+#endif
+
 }  // namespace
 
 std::string LogPathFor(bool saverWindow, const char* logVariable, const char* stateHome,
@@ -37,7 +45,7 @@ std::string LogPathFor(bool saverWindow, const char* logVariable, const char* st
 
 void UseLogPath(const Options& chosen) {
   zolt::SetLogPath(LogPathFor(InSaverWindow(chosen), std::getenv(kLogVariable),
-                              std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+                              std::getenv(kStateHomeVariable), std::getenv("HOME")));
 }
 
 }  // namespace drizel

@@ -26,7 +26,7 @@ RainLayout TerminalLayout(int32_t columns, int32_t rows);
 
 // Shades darker than the glyphs' own are drawn in steps of this many: a tail that fades
 // smoothly changes the ink of a few of its cells as it moves, not of all of them.
-constexpr int32_t kInkShadeStep = 16;
+constexpr int32_t kInkShadeStep = 21;
 
 // The ink of every shade, indexed by the shade's byte: the colour that the shade, in steps of
 // kInkShadeStep from the glyphs' own brightness down, gives a glyph's brightest pixel in the

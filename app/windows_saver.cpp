@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/glyph_sets.h"
 #include "app/options.h"
 
 namespace drizel {
@@ -112,6 +113,11 @@ std::string SaverValuesProblem(const SaverValues& values) {
   const std::vector<std::string> line =
       SaverCommandLine(values, SaverRequest{SaverMode::kFullScreen, 0});
   if (ReadOptions(line, options, positional, error) == OptionRequest::kRefused) return error;
+  // A set that the program does not have would refuse every run only when it starts.
+  const std::string& glyphs = ValueOr(values, kGlyphs);
+  if (IsGlyphSetName(glyphs) && FindGlyphSetSource(glyphs) == nullptr) {
+    return "glyph set \"" + glyphs + "\": one of " + GlyphSetList() + ", or a glyph file";
+  }
   // The frame rate: a whole decimal number the program takes as its RATE.
   const std::string& rate = ValueOr(values, kFrameRate);
   char* end = nullptr;

@@ -17,9 +17,11 @@ const std::string& LogPath();
 
 // Appends "Error " + title + " " + text + CR LF to the log (title and text cut to 255),
 // opening and closing the file for this one entry. Ends the run with 103 when the file cannot
-// be opened or created (a name that is not a regular file counts as one that cannot be
-// opened) and with 101 when the entry cannot be written completely; either way the entry goes
-// to standard error first, and a write that stopped part way is cut back off the file.
+// be opened or created (a name that is not a regular file, a link, and a file in a folder of
+// another user's count as ones that cannot be opened) and with 101 when the entry cannot be
+// written completely (the file-size limit included); either way the entry goes to standard
+// error first, the last line says why, and a write that stopped part way is cut back off the
+// file.
 void LogError(const std::string& title, const std::string& text);
 // The entry of a failure that ends the run right after: logged as LogError logs it, but when
 // the log cannot take it, the entry goes to standard error and the call returns, so that the

@@ -9,7 +9,8 @@
 namespace zolt {
 
 // Opens the file for reading only; null when it is missing, not a regular file (a directory,
-// FIFO or device) or not readable.
+// FIFO or device, refused without waiting on it), not readable, or reached through a link
+// that another user made in a folder others may write.
 // A loader needs no write access, so read-only resources load like any other.
 std::FILE* OpenForReading(const std::string& fileName);
 // The file's size in bytes, or -1 when it cannot be found.

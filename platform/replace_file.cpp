@@ -224,7 +224,11 @@ bool CreateNamedTemporary(const FinalName& target, Temporary& temporary) {
 // with problem set when the folder takes no new file.
 bool CreateTemporary(const FinalName& target, Temporary& temporary, std::string& problem) {
 #if defined(O_TMPFILE)
-  temporary.descriptor = openat(target.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // An unnamed file can be named in the end by root, or through /proc by anyone.
+  const bool canBeNamed = geteuid() == 0 || access("/proc/self/fd", F_OK) == 0;
+  temporary.descriptor =
+      canBeNamed ? openat(target.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+  if (!canBeNamed) errno = EOPNOTSUPP;
   if (temporary.descriptor >= 0) return true;
   // A file system without unnamed files answers with one of these; others are real refusals.
   const bool unnamedUnsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;

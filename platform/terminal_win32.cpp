@@ -48,8 +48,11 @@ std::string TerminalFault() {
   if (output == INVALID_HANDLE_VALUE || !GetConsoleMode(output, &savedOutputMode)) {
     return "standard output is not a terminal";
   }
-  if (!SetConsoleMode(
-          output, savedOutputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+  // Output as written: a line feed moves the cursor down and nothing more, as on a terminal
+  // without output processing.
+  if (!SetConsoleMode(output, savedOutputMode | ENABLE_PROCESSED_OUTPUT |
+                                  ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                  DISABLE_NEWLINE_AUTO_RETURN)) {
     return "the console cannot address its cursor (no escape sequences)";
   }
   return "";

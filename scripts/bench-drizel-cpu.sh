@@ -3,8 +3,8 @@
 # processor, memory and start-up of drizel (full screen, bilinear, and --root at the zoom of
 # the screen's height / 540), xmatrix (the X11 rain of the xscreensaver hacks), cmatrix in an
 # xterm, and the two floor programs of bench/: floor_put (every pixel of a screen-sized 32-bit
-# image rewritten and put with XShmPutImage) and floor_render (the same for an image of 1/zoom
-# of the screen, scaled by X Render, nearest). Each runs alone in an Xvfb server with openbox
+# image rewritten and put with XShmPutImage) and floor_render (the same for an image of 1/2 and
+# of 1/4 of the screen's width and height, scaled by X Render, nearest). Each runs alone in an Xvfb server with openbox
 # of 800 x 600, 1920 x 1080 and 3840 x 2160, at 25 frames per second, one after the other:
 #
 # - processor: the share of one core that the program (with its terminal for cmatrix) and the
@@ -12,11 +12,12 @@
 # - memory: the program's peak resident memory (VmHWM) at each size, in MB;
 # - start-up: from the program's exec to the first rain on the screen at the second size, in ms.
 #
-# Then every row's processor as ratios of the put floor's, of the render floor's and of
-# xmatrix's at each size, and the machine's load before and after. BENCH_SECONDS (default 10)
+# Then every row's processor as ratios of its floor's and of xmatrix's at each size: the floor
+# of --root is X Render from 1/zoom (the put where the zoom is 1), of every other row the
+# put. Last, the machine's load before and after. BENCH_SECONDS (default 10)
 # sets the measuring time, BENCH_REPEAT (default 3) the number of runs of each, whose medians
 # are shown, BENCH_SIZES the sizes (default the three), BENCH_ROWS the rows (default
-# "drizel root xmatrix cmatrix floor_put floor_render"; also nearest: ZOLT_SCALE=nearest,
+# "drizel root xmatrix cmatrix floor_put floor_render2 floor_render4"; also nearest: ZOLT_SCALE=nearest,
 # zoom2: --zoom 2, and the looks grid, depth, glow and terminal: --style grid, --depth,
 # --glow, --terminal in an xterm), BENCH_PROGRAM another drizel to measure, BENCH_BEFORE an
 # earlier build measured in the same run, each of its rows right before the same row of the
@@ -110,14 +111,15 @@ measure() {
 # The zoom of --root: the whole number nearest to the height / 540, at least 1.
 root_zoom() { awk -v h="${1#*x}" 'BEGIN { z = int(h / 540 + 0.5); print (z < 1 ? 1 : z) }'; }
 
-read -r -a rows <<<"${BENCH_ROWS:-drizel root xmatrix cmatrix floor_put floor_render}"
+read -r -a rows <<<"${BENCH_ROWS:-drizel root xmatrix cmatrix floor_put floor_render2 floor_render4}"
 declare -A names=(
   [drizel]="drizel (full screen, bilinear)" [nearest]="drizel, ZOLT_SCALE=nearest"
   [zoom2]="drizel --zoom 2" [root]="drizel --root (zoom height/540)"
   [grid]="drizel --style grid" [depth]="drizel --depth" [glow]="drizel --glow"
   [terminal]="xterm + drizel --terminal"
   [xmatrix]="xmatrix -root -mode matrix -no-trace -no-knock-knock" [cmatrix]="xterm + cmatrix"
-  [floor_put]="floor: full-screen XShmPutImage" [floor_render]="floor: X Render from 1/zoom")
+  [floor_put]="floor: full-screen XShmPutImage" [floor_render2]="floor: X Render from 1/2"
+  [floor_render4]="floor: X Render from 1/4")
 # The rows that run drizel, which BENCH_BEFORE measures in the earlier build too.
 declare -A drizel_row=([drizel]=1 [nearest]=1 [zoom2]=1 [root]=1 [grid]=1 [depth]=1 [glow]=1
   [terminal]=1)
@@ -179,7 +181,8 @@ measure_row() {
       measure cmatrix "$size" xterm -fullscreen -bg black -fg green -e cmatrix -b -u 4
       ;;
     floor_put) measure floor_put "$size" "$build/bench/floor_put" ;;
-    floor_render) measure floor_render "$size" "$build/bench/floor_render" "$zoom" ;;
+    floor_render2) measure floor_render2 "$size" "$build/bench/floor_render" 2 ;;
+    floor_render4) measure floor_render4 "$size" "$build/bench/floor_render" 4 ;;
     before_*) ;;  # measured with its row
     *) echo "bench-drizel-cpu.sh: no row \"$row\"" >&2 && exit 2 ;;
   esac
@@ -230,7 +233,8 @@ END {
     print line
     if (row[r] == "xmatrix") peer = r
     if (row[r] == "floor_put") put = r
-    if (row[r] == "floor_render") render = r
+    if (row[r] == "floor_render2") render[2] = r
+    if (row[r] == "floor_render4") render[4] = r
   }
   printf "\nPeak memory in MB at each size; exec to first rain at %s:\n\n|", second
   for (s = 1; s <= ns; s++) printf " | %s", size[s]
@@ -244,7 +248,7 @@ END {
     start = median(row[r] " " second, 7)
     print line sprintf(" %s |", start < 0 ? "no rain seen" : start " ms")
   }
-  printf "\nProcessor as ratios of the put floor / the render floor / xmatrix:\n\n|"
+  printf "\nProcessor as ratios of the floor / of xmatrix:\n\n|"
   for (s = 1; s <= ns; s++) printf " | %s", size[s]
   printf " |\n|---|"
   for (s = 1; s <= ns; s++) printf "---|"
@@ -252,9 +256,15 @@ END {
   for (r = 1; r <= nr; r++) {
     if (!(row[r] in seen)) continue
     line = "| " name[r] " |"
-    for (s = 1; s <= ns; s++)
-      line = line sprintf(" %s / %s / %s |", ratio(total[r, s], put ? total[put, s] : 0), \
-        ratio(total[r, s], render ? total[render, s] : 0), ratio(total[r, s], peer ? total[peer, s] : 0))
+    for (s = 1; s <= ns; s++) {
+      floor_row = put
+      if (row[r] ~ /root$/) {
+        split(size[s], wh, "x"); zoom = int(wh[2] / 540 + 0.5)
+        if (zoom in render) floor_row = render[zoom]
+      }
+      line = line sprintf(" %s / %s |", ratio(total[r, s], floor_row ? total[floor_row, s] : 0), \
+        ratio(total[r, s], peer ? total[peer, s] : 0))
+    }
     print line
   }
 }' "$work/results"

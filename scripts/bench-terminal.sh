@@ -9,7 +9,8 @@
 #   server), in percent of one core, over the measuring time after a second of warming up.
 #
 # drizel runs with COLORTERM=truecolor (24-bit colour, the most bytes); cmatrix with its own
-# defaults. BENCH_SECONDS (default 20) sets the measuring time.
+# defaults; xterm with VL Gothic (fonts-vlgothic), which has half-width katakana.
+# BENCH_SECONDS (default 20) sets the measuring time.
 #
 #   scripts/bench-terminal.sh [BUILD_DIR]     (default build/ci)
 set -euo pipefail
@@ -29,9 +30,9 @@ for tool in tmux cmatrix xterm Xvfb; do
 done
 cmake --build "$build" --target drizel >/dev/null
 work="$(mktemp -d)"
-socket="$work/tmux"
+socket=
 cleanup() {
-  tmux -S "$socket" kill-server 2>/dev/null || true
+  [ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true
   x_server_stop
   rm -rf "$work"
 }
@@ -95,6 +96,9 @@ header() {
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 header "In tmux at 200 x 50 (terminal: the tmux server)" "tmux"
 for i in "${!names[@]}"; do
+  # A server of its own for each, on a socket of its own: a new one on the last one's socket
+  # could meet that server as it ends.
+  socket="$work/tmux-$i"
   # shellcheck disable=SC2086 # the command's words
   tmux -S "$socket" -f /dev/null new-session -d -x 200 -y 50 ${commands[$i]}
   server=$(tmux -S "$socket" display -p '#{pid}')
@@ -108,7 +112,7 @@ for size in 100x30 200x50; do
   header "In xterm at ${size/x/ x } under Xvfb (terminal: xterm and the X server)" "xterm+X"
   for i in "${!names[@]}"; do
     # shellcheck disable=SC2086 # the command's words
-    xterm -u8 -geometry "$size" -bg black -fg green -e ${commands[$i]} &
+    xterm -u8 -fa "VL Gothic" -fs 9 -geometry "$size" -bg black -fg green -e ${commands[$i]} &
     terminal=$!
     child=
     for _ in $(seq 600); do

@@ -10,7 +10,8 @@
 # GL, EGL, xcb and Wayland in any back end's folder, none in what the back ends share. No module
 # above platform/ names one back end (platform/sdl/, platform/x11/, platform/headless/,
 # platform/web/). Tests, tools, fuzz targets and examples stand above everything and may use
-# POSIX; the benchmarks may use SDL as well, to run beside it, and X11, to watch the screen that
+# POSIX; the platform's tests may use SDL as well, to drive the SDL back end as its window
+# system would, and the benchmarks SDL, to run beside it, and X11, to watch the screen that
 # they measure programs on.
 #
 #   scripts/check-layers.sh [DIR]     (the tree at DIR; default this checkout)
@@ -51,6 +52,7 @@ window_system_refusal() {
   fi
   if [ "$top" != platform ]; then
     [ "$top" = bench ] && [[ $system =~ ^(sdl|x11)$ ]] && return 0
+    [[ $file == tests/platform/* ]] && [ "$system" = sdl ] && return 0
     echo "window-system header outside platform/"
     return 0
   fi

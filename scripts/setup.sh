@@ -37,9 +37,9 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   # the end-to-end tests' framework (tests/e2e): pytest, X from Python, screenshots' pixels
   python3-pytest python3-xlib python3-pil
-  # the rain in a terminal: its tests run it in tmux, and its benchmark beside cmatrix in tmux
-  # and in xterm
-  tmux cmatrix xterm
+  # the rain in a terminal: its tests and its picture run it in tmux, its benchmark beside
+  # cmatrix in tmux and in xterm; a font with half-width katakana draws the picture and xterm
+  tmux cmatrix xterm fonts-vlgothic
   # the rain as xsecurelock's saver; on Wayland, in sway's headless back end, its screenshots
   # (grim), keys sent to it (wtype) and the idle daemon that starts it
   xsecurelock sway grim wtype swayidle

@@ -235,6 +235,9 @@ struct Rgb565Info {
 
 bool StartWindowSystem() {
   if (state.started) return true;
+  // Sizes in the screen's own pixels: on a scaled desktop Windows would otherwise draw the
+  // window's frames enlarged and smoothed, and no zoom would stay crisp.
+  SetProcessDPIAware();
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;

@@ -15,7 +15,9 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests/e2e"))
 
-from support import Program, XServer  # noqa: E402
+from PIL import Image, ImageDraw, ImageFont  # noqa: E402
+from support import Program, XServer, wait_for  # noqa: E402
+from tmux_terminal import TmuxTerminal  # noqa: E402
 
 RAIN_FILES = ("letters4.pcx", "Fonts.fnt", "Arrow.spr")
 # Long enough for every column to have come down from the top.
@@ -25,8 +27,44 @@ SETTLE_SECONDS = 3.0
 PICTURES = [
     ("style-runs.png", (640, 480), ["--no-welcome"], (320, 240)),
     ("style-trails.png", (640, 480), ["--no-welcome", "--style", "trails"], (320, 240)),
+    ("style-grid.png", (640, 480), ["--no-welcome", "--style", "grid"], (320, 240)),
+    ("style-grid-depth-glow.png", (640, 480),
+     ["--no-welcome", "--style", "grid", "--depth", "--glow"], (320, 240)),
     ("drizel-root-1080.png", (1920, 1080), ["--root"], (960, 540)),
 ]
+
+
+# The rain in a terminal: tmux's capture of a pane of this many cells, drawn with a font that
+# holds half-width katakana, each cell this many pixels high.
+TERMINAL_PICTURE = ("drizel-terminal.png", (100, 30), ["--terminal", "--style", "grid"])
+TERMINAL_FONT = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"
+TERMINAL_LINE = 16
+
+
+def make_terminal_picture(drizel, work, size, args):
+    env = dict(os.environ, HISTFILE="/dev/null", TERM="xterm-256color")
+    env.pop("TMUX", None)
+    pane = TmuxTerminal(pathlib.Path(work) / "tmux", *size, env)
+    try:
+        pane.run(drizel, *args, env={"COLORTERM": "truecolor"})
+        wait_for(lambda: sum(cell.lit for row in pane.cells() for cell in row) > 200,
+                 "the rain in tmux")
+        time.sleep(SETTLE_SECONDS)
+        rows = pane.cells()
+        pane.keys("Escape")
+    finally:
+        pane.stop()
+    font = ImageFont.truetype(TERMINAL_FONT, TERMINAL_LINE - 2)
+    width = round(font.getlength("0"))
+    picture = Image.new("RGB", (size[0] * width, size[1] * TERMINAL_LINE))
+    draw = ImageDraw.Draw(picture)
+    for y, row in enumerate(rows):
+        for x, cell in enumerate(row):
+            if cell.lit:
+                colour = cell.colour if cell.colour is not None else 0xFFFFFF
+                draw.text((x * width, y * TERMINAL_LINE), cell.character, font=font,
+                          fill=(colour >> 16, colour >> 8 & 0xFF, colour & 0xFF))
+    return picture
 
 
 def rain_folder(work):
@@ -64,6 +102,9 @@ def main(build, output):
         for name, screen, args, size in PICTURES:
             make_picture(drizel, folder, work, name, screen, args, size).save(output / name)
             print("pictures: %s (drizel %s)" % (output / name, " ".join(args)))
+        name, size, args = TERMINAL_PICTURE
+        make_terminal_picture(drizel, work, size, args).save(output / name)
+        print("pictures: %s (drizel %s, in tmux)" % (output / name, " ".join(args)))
 
 
 if __name__ == "__main__":

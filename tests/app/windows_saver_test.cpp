@@ -65,9 +65,14 @@ TEST(SaverCommandLine, TheProgramsOwnChecksJudgeTheSettings) {
     std::string problem;  // a part of the line
   };
   const Case cases[] = {
-      {0, "zigzag", "--style"},         {1, "mauve", "--colour"}, {2, "0", "--density"},
-      {3, "12:4", "--speed"},           {4, "9", "--zoom"},       {6, "1001", "frames per second"},
+      {0, "zigzag", "--style"},
+      {1, "mauve", "--colour"},
+      {2, "0", "--density"},
+      {3, "12:4", "--speed"},
+      {4, "9", "--zoom"},
+      {6, "1001", "frames per second"},
       {6, "fast", "frames per second"},
+      {5, "klingon", "glyph set"},
   };
   for (const Case& c : cases) {
     SaverValues values = DefaultSaverValues();

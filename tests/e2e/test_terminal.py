@@ -134,8 +134,10 @@ def test_the_colours_follow_the_environment(terminal, program, env, offered):
 
 def test_the_rain_follows_the_terminals_size(terminal, program):
     pane = terminal(100, 30)
-    pane.run(program, "--terminal")
+    pane.run(program, "--terminal", "--fps")
     wait_for_rain(pane)
+    # The readout on the top line, from the end of the first second.
+    wait_for(lambda: re.match(r"\d+ fps", pane.text()), "the frames per second, top left")
 
     def fills(width, height):
         rows = pane.cells()

@@ -1,6 +1,8 @@
 """drizel.scr, the Windows screensaver, under wine in Xvfb: /s shows the rain over the whole
 screen and ends with 0 on Escape and on a pointer move; /p runs inside a window of another
 program, follows its size and ends when it goes; /c saves settings that change what /s draws.
+And drizel.exe with the Linux command line: the Welcome box, then the rain in a window that
+F11 switches to the whole screen and back.
 
 Run by scripts/test-windows.sh, which names the Windows build in ZOLT_WINDOWS_BUILD, the
 screensaver taken alone out of the release archive in ZOLT_WINDOWS_SAVER (the build's own when
@@ -25,6 +27,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(WINDOWS_BUILD).resolve()
 SAVER = pathlib.Path(os.environ.get("ZOLT_WINDOWS_SAVER", BUILD / "app/windows/drizel.scr"))
 PREVIEW_HOST = BUILD / "tests/platform/win32_preview_host.exe"
+PROGRAM = BUILD / "app/windows/drizel.exe"
 WINE = ROOT / "scripts/wine-run.sh"
 TITLE = "Brightpane Drizel"
 SCREEN = (960, 540)
@@ -142,5 +145,24 @@ def test_saved_settings_change_what_the_screensaver_draws(screen, saver):
     program, window, picture = full_screen_rain(screen, saver, "R")
     assert rain_colours_only(picture, "R")
     screen.focus(window)
+    screen.key("Escape")
+    assert program.wait() == 0
+
+
+def test_the_program_shows_its_welcome_box_then_rains_in_a_window_that_f11_switches(run, screen, tmp_path):
+    program = run([WINE, PROGRAM, "--window", "640", "480"], env=screen.env(), cwd=tmp_path)
+    box = screen.wait_for_window("Welcome")
+    screen.focus(box)
+    screen.key("Return")
+    window = screen.wait_for_window(TITLE)
+    assert screen.geometry(window)[:2] == (640, 480)
+    width, height, x, y = screen.geometry(window)
+    assert rain_colours_only(screen.wait_for_glyphs("G", (width, height, x, y)))
+    # F11 switches the window to the whole screen, and back.
+    screen.focus(window)
+    screen.key("F11")
+    wait_for(lambda: screen.geometry(window) == (*SCREEN, 0, 0), "the window over the screen")
+    screen.key("F11")
+    wait_for(lambda: screen.geometry(window)[:2] == (640, 480), "the window at its size again")
     screen.key("Escape")
     assert program.wait() == 0

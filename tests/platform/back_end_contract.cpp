@@ -1,8 +1,11 @@
 #include "tests/platform/back_end_contract.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "platform/back_end.h"
@@ -28,6 +31,32 @@ std::vector<Message> TakeWaiting() {
   Message message;
   while (PeekMessage(message)) taken.push_back(message);
   return taken;
+}
+
+// The messages waiting now and, from a window system that sends its events a moment later,
+// those that come until `done` holds of all those taken, or a generous deadline has passed.
+std::vector<Message> TakeUntil(const std::function<bool(const std::vector<Message>&)>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<Message> taken = TakeWaiting();
+  while (!done(taken) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+    const std::vector<Message> more = TakeWaiting();
+    taken.insert(taken.end(), more.begin(), more.end());
+  }
+  return taken;
+}
+
+// Those of the messages with one of the codes, in their order; a window system may send others
+// of its own (moves, sizes) at any time.
+std::vector<Message> OnlyCodes(const std::vector<Message>& messages,
+                               std::initializer_list<uint32_t> codes) {
+  std::vector<Message> kept;
+  for (const Message& message : messages) {
+    if (std::find(codes.begin(), codes.end(), message.code) != codes.end()) {
+      kept.push_back(message);
+    }
+  }
+  return kept;
 }
 
 std::vector<uint32_t> CodesOf(const std::vector<Message>& messages) {
@@ -64,6 +93,13 @@ std::string ContractName(const testing::TestParamInfo<const BackEndUnderTest*>& 
   return info.param->name;
 }
 
+void StartLayersOver() {
+  CloseOverlay();
+  DestroyFrameWindow(kFrameWindow);
+  ResetMessageLayer();
+  ResetOverlayRules();
+}
+
 void BackEndContract::SetUp() {
   backEnd().startOver();
   received.clear();
@@ -96,17 +132,31 @@ TEST_P(BackEndContract, AFrameWindowNeedsAClassAndTellsItsProcedureBeforeItRetur
 TEST_P(BackEndContract, ANewWindowIsExposedOnlyWhereItIsOnAScreen) {
   OpenWindow();
   const std::vector<uint32_t> exposure = {WM_ERASEBACKGROUND, WM_PAINT};
-  EXPECT_EQ(CodesOf(TakeWaiting()),
-            backEnd().exposedOnCreation ? exposure : std::vector<uint32_t>{});
+  const auto exposed = [](const std::vector<Message>& taken) {
+    return !OnlyCodes(taken, {WM_ERASEBACKGROUND, WM_PAINT}).empty();
+  };
+  const std::vector<Message> taken =
+      backEnd().exposedOnCreation ? TakeUntil(exposed) : TakeWaiting();
+  const std::vector<uint32_t> codes = CodesOf(OnlyCodes(taken, {WM_ERASEBACKGROUND, WM_PAINT}));
+  if (backEnd().exposedOnCreation) {
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(std::vector<uint32_t>(codes.begin(), codes.begin() + 2), exposure);
+  } else {
+    EXPECT_TRUE(codes.empty());
+  }
 }
 
 TEST_P(BackEndContract, MessagesKeepTheirOrderAndOnlyTheClientsReachItsProcedure) {
   OpenWindow();
   TakeWaiting();
+  // First parameters that no window system gives these messages, to tell them from its own.
   PostMessage(kClientWindow, WM_SIZE, 1, PackSize(640, 480));
   PostMessage(0, WM_QUIT, 2, 3);
   PostMessage(kFrameWindow, WM_MOVE, 4, 5);
-  const std::vector<Message> taken = TakeWaiting();
+  std::vector<Message> taken;
+  for (const Message& message : TakeWaiting()) {
+    if (message.first != 0) taken.push_back(message);
+  }
   ASSERT_EQ(CodesOf(taken), (std::vector<uint32_t>{WM_SIZE, WM_QUIT, WM_MOVE}));
   EXPECT_EQ(taken[0].second, 640u | 480u << 16);
   EXPECT_EQ(taken[1].first, 2u);
@@ -147,7 +197,8 @@ TEST_P(BackEndContract, ANativeKeyReachesTheQueueAsTheKeyMessageOfItsScanCode) {
   backEnd().sendKey(kUsageOfA, false, false);
   backEnd().sendKey(kUsageOfA, false, true);
   backEnd().sendKey(kUsageOfA, true, false);
-  const std::vector<Message> taken = TakeWaiting();
+  const std::vector<Message> taken = OnlyCodes(
+      TakeUntil([](const auto& all) { return OnlyCodes(all, {WM_CHAR}).size() >= 3; }), {WM_CHAR});
   ASSERT_EQ(taken.size(), 3u);
   const Message expected[] = {KeyMessage(kClientWindow, 0x1E, false, false),
                               KeyMessage(kClientWindow, 0x1E, false, true),
@@ -165,6 +216,13 @@ TEST_P(BackEndContract, AWindowThatFillsTheScreenHasTheScreenAsItsClientArea) {
   const ScreenSize screen = QueryScreenSize();
   ASSERT_GT(screen.width, 0);
   ASSERT_GT(screen.height, 0);
+  // A window manager may take a moment to give the window the whole screen.
+  const auto coversScreen = [&](const std::vector<Message>&) {
+    const Rect client = ClientRectOnDesktop(kClientWindow);
+    return client.left == 0 && client.bottom == 0 && client.right == screen.width - 1 &&
+           client.top == screen.height - 1;
+  };
+  TakeUntil(coversScreen);
   const Rect client = ClientRectOnDesktop(kClientWindow);
   EXPECT_EQ(client.left, 0);
   EXPECT_EQ(client.bottom, 0);

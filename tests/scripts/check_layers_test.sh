@@ -20,6 +20,8 @@ rows=(
   'refused core/emscripten.cpp <emscripten.h>'
   'refused app/html5.cpp <emscripten/html5.h>'
   'refused tests/sdl2.cpp <SDL2/SDL.h>'
+  'allowed tests/platform/sdl_events.cpp <SDL.h>'
+  'refused tests/platform/x11.cpp <X11/Xlib.h>'
   'refused bench/gl.cpp <GL/gl.h>'
   'allowed bench/sdl2.cpp <SDL2/SDL.h>'
   'allowed bench/x11.cpp <X11/Xutil.h>'
