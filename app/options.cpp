@@ -253,7 +253,7 @@ const std::vector<OptionRow>& Rows() {
            "program's own), from glyphs/SET.pcx; or your own glyphs\n"
            "(a name with a '/' or a '.'): a 24-bit PCX sheet of\n"
            "10 x 10 cells like letters4.pcx, or a text source (see\n"
-           "the README)",
+           "drizel(1))",
        [](const std::string& value, Options& found) {
          found.glyphFile = value;
          return !value.empty();

@@ -264,6 +264,10 @@ class XServer:
     def display(self):
         if self._display is None:
             self._display = xdisplay.Display(self.name)
+            # python-xlib gives a new window the id of the window destroyed last; a window
+            # manager still busy with that window would take the new one for it (and give it
+            # the old one's size). Ids are many: none is given twice.
+            self._display.display.free_resource_id = lambda resource_id: None
         return self._display
 
     @property
