@@ -357,7 +357,8 @@ const std::vector<OptionRow>& Rows() {
 }
 
 // Spellings that stand for an option without a line of their own in the help text.
-constexpr Named<const char*> kOtherSpellings[] = {{"--color", "--colour"}};
+constexpr Named<const char*> kOtherSpellings[] = {{"--color", "--colour"},
+                                                  {"--terminal-colors", "--terminal-colours"}};
 
 const OptionRow* FindRow(const std::string& option) {
   const char* name = option.c_str();

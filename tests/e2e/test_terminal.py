@@ -128,6 +128,9 @@ def test_the_colours_follow_the_environment(terminal, program, env, offered):
                  "a colour of 24 bits, not of the 256-colour palette")
     else:
         assert all(cell.colour in offered for cell in lit_cells(pane))
+    # The background is black by the program's own code, not the terminal's default.
+    raw = pane.tmux(["capture-pane", "-e", "-p"])
+    assert re.search(r"\x1b\[(48;2;0;0;0|48;5;16|40)m", raw)
     pane.keys("Escape")
     assert pane.exit_status() == 0
 
