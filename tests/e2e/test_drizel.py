@@ -40,16 +40,22 @@ def pixels_off(first, second, down):
 def assert_green_glyphs_move_down(server):
     """Two screenshots a frame apart, each of a whole frame (at 2 frames a second a frame
     holds still): the second shows green glyphs, and it matches the first moved down better
-    than moved up or not moved at all."""
-    first = server.wait_for_steady()
-    server.wait_for_change(first)
-    second = server.wait_for_steady()
-    assert shows_glyphs(second, "G"), describe_means(second)
-    shifts = (8, 16, 24, 32, 40, 48, 56, 64, 72)
-    down = min(pixels_off(first, second, d) for d in shifts)
-    up = min(pixels_off(first, second, -d) for d in shifts)
-    still = pixels_off(first, second, 0)
-    assert down < still and down < up, "moved down %d, up %d, still %d" % (down, up, still)
+    than moved up or not moved at all. Pairs are taken until one shows the move: in its first
+    frames the program may show one frame twice, scaled in two ways, to find the cheaper."""
+    figures = []
+
+    def moved_down():
+        first = server.wait_for_steady()
+        server.wait_for_change(first)
+        second = server.wait_for_steady()
+        assert shows_glyphs(second, "G"), describe_means(second)
+        shifts = (8, 16, 24, 32, 40, 48, 56, 64, 72)
+        down = min(pixels_off(first, second, d) for d in shifts)
+        up = min(pixels_off(first, second, -d) for d in shifts)
+        still = pixels_off(first, second, 0)
+        figures.append("moved down %d, up %d, still %d" % (down, up, still))
+        return down < still and down < up
+    assert wait_until(moved_down), "; ".join(figures)
 
 
 def hold_for_a_frame(server, program, key):
