@@ -527,6 +527,16 @@ class XServer:
             if before is True:
                 return
 
+    def wait_for_steady(self, area=None, timeout=PATIENCE):
+        """Screenshots until two in a row are the same, and gives that one: a whole frame,
+        not one that a program is still writing part by part."""
+        shots = [self.shot(area)]
+
+        def steady():
+            shots.append(self.shot(area))
+            return shots[-1] if not _differs(shots[-2], shots[-1]) else None
+        return wait_for(steady, "the screen of %s to hold still" % self.name, timeout)
+
     def wait_for_change(self, before, area=None, timeout=PATIENCE):
         """Screenshots until one differs from the picture `before` (a new frame); gives it."""
         return wait_for(lambda: _differs(before, self.shot(area)),
