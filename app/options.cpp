@@ -253,7 +253,7 @@ const std::vector<OptionRow>& Rows() {
            "program's own), from glyphs/SET.pcx; or your own glyphs\n"
            "(a name with a '/' or a '.'): a 24-bit PCX sheet of\n"
            "10 x 10 cells like letters4.pcx, or a text source (see\n"
-           "the README)",
+           "drizel(1))",
        [](const std::string& value, Options& found) {
          found.glyphFile = value;
          return !value.empty();
@@ -357,7 +357,8 @@ const std::vector<OptionRow>& Rows() {
 }
 
 // Spellings that stand for an option without a line of their own in the help text.
-constexpr Named<const char*> kOtherSpellings[] = {{"--color", "--colour"}};
+constexpr Named<const char*> kOtherSpellings[] = {{"--color", "--colour"},
+                                                  {"--terminal-colors", "--terminal-colours"}};
 
 const OptionRow* FindRow(const std::string& option) {
   const char* name = option.c_str();

@@ -1,5 +1,5 @@
 // Whole frames of the rain program in each of its looks, on the headless back end, at frames
-// of 1920 x 1080 and 3840 x 2160 pixels: the documented runs, then the grid, the grid with
+// of 1920 x 1080 and 3840 x 2160 pixels: the default runs, then the grid, the grid with
 // --glow, with --depth, and with both, so that each look's price stands beside the default
 // run's in one run of the benchmark. Each look runs twice: in the frame of the positional size
 // (twenty rows of at most 60 columns, "drizel 1920 1080"), and with --zoom 1 on a screen of

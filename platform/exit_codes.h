@@ -10,7 +10,7 @@ namespace zolt::platform {
 // Why a run ended; the order of the table below.
 enum class ExitReason {
   kNormal,          // a normal end, the help text, the version or the usage screen
-  kNoWindow,        // no window, a frame the display cannot show, or the display was lost
+  kNoWindow,        // no window (or terminal), a frame the display cannot show, the display lost
   kRefused,         // a refused command line or glyph file
   kNoFrameMemory,   // not enough memory for the frames
   kDiskReadError,   // a file could not be read to its end
@@ -31,7 +31,8 @@ struct ExitCodeRow {
 inline constexpr ExitCodeRow kExitCodes[] = {
     {ExitReason::kNormal, 0, "normal end", "normal end, help or usage screen"},
     {ExitReason::kNoWindow, 1, "no window",
-     "no window, a frame larger than the display can show, or the display was lost"},
+     "no window, no terminal for --terminal, a frame larger than the display can show, or the "
+     "display was lost"},
     {ExitReason::kRefused, 2, "refused", "refused command line or glyph file"},
     {ExitReason::kNoFrameMemory, 3, "no frame memory", "no memory for the frame"},
     {ExitReason::kDiskReadError, 100, "disk read error", "short read"},

@@ -17,6 +17,7 @@ TerminalSequences sequences;
 HANDLE output = INVALID_HANDLE_VALUE;
 HANDLE input = INVALID_HANDLE_VALUE;
 DWORD savedOutputMode = 0;
+UINT savedCodePage = 0;
 DWORD savedInputMode = 0;
 bool keysFromInput = false;
 bool inSession = false;
@@ -55,6 +56,9 @@ std::string TerminalFault() {
                                   DISABLE_NEWLINE_AUTO_RETURN)) {
     return "the console cannot address its cursor (no escape sequences)";
   }
+  // The characters are written in UTF-8.
+  savedCodePage = GetConsoleOutputCP();
+  SetConsoleOutputCP(CP_UTF8);
   return "";
 }
 
@@ -91,6 +95,7 @@ void CloseTerminal() {
   inSession = false;
   WriteAll(sequences.leave.data(), sequences.leave.size());
   SetConsoleMode(output, savedOutputMode);
+  if (savedCodePage != 0) SetConsoleOutputCP(savedCodePage);
   if (keysFromInput) SetConsoleMode(input, savedInputMode);
 }
 

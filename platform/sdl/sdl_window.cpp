@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/back_end.h"
 #include "platform/key_table.h"
@@ -27,7 +28,7 @@ constexpr Uint32 kBorderWaitMilliseconds = 10;
 
 struct WindowState {
   bool videoStarted = false;
-  bool noDisplayNamed = false;  // neither an X nor a Wayland display was named
+  bool driversChosenHere = false;  // the user chose no video driver: StartSdlVideo did
   SDL_Window* window = nullptr;
   bool foreign = false;  // the window belongs to another program
   bool pointerWanted = true;
@@ -57,23 +58,51 @@ bool VariableSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
-// True when the environment names no display of either window system SDL draws on here, and
-// the user chose no video driver either.
-bool NoDisplayNamed() {
-  return !VariableSet("DISPLAY") && !VariableSet("WAYLAND_DISPLAY") &&
-         SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
+// The video drivers tried, in SDL's own order, when the user chose none: those of the displays
+// that the environment names, the console's (KMS/DRM, outside any desktop), and last the dummy
+// driver, which looks for nothing and on which no window is made. Left to itself SDL would
+// also look for a Wayland display that no variable names, and the Wayland library prints a
+// line of its own as it does (about XDG_RUNTIME_DIR).
+std::vector<const char*> DriversToTry() {
+  std::vector<const char*> drivers;
+  if (VariableSet("DISPLAY")) drivers.push_back("x11");
+  if (VariableSet("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+  drivers.push_back("kmsdrm");
+  drivers.push_back("dummy");
+  return drivers;
+}
+
+// Why no display was reached, by the variables that name one: none set, or the displays they
+// name not answering.
+std::string UnreachedDisplays() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string xNamed =
+      VariableSet("DISPLAY") ? std::string("the X display that DISPLAY names (") + x + ")" : "";
+  const std::string waylandNamed =
+      VariableSet("WAYLAND_DISPLAY")
+          ? std::string("the Wayland display that WAYLAND_DISPLAY names (") + wayland + ")"
+          : "";
+  if (xNamed.empty() && waylandNamed.empty()) {
+    return "neither DISPLAY (an X display) nor WAYLAND_DISPLAY (a Wayland display) is set";
+  }
+  if (!xNamed.empty() && !waylandNamed.empty()) {
+    return "neither " + xNamed + " nor " + waylandNamed + " answers";
+  }
+  return xNamed.empty() ? waylandNamed + " does not answer, and DISPLAY is not set"
+                        : xNamed + " does not answer, and WAYLAND_DISPLAY is not set";
 }
 
 // SDL falls back to drivers that draw nowhere when no display is reachable; such a window
 // counts as none unless the user chose that driver.
 bool VideoDriverShowsNothing() {
-  if (state.noDisplayNamed) {
-    SDL_SetError("neither DISPLAY (an X display) nor WAYLAND_DISPLAY (a Wayland display) is set");
-    return true;
-  }
   const char* current = SDL_GetCurrentVideoDriver();
   if (current == nullptr) return true;
   const std::string driver = current;
+  if (state.driversChosenHere && driver == "dummy") {
+    SDL_SetError("%s", UnreachedDisplays().c_str());
+    return true;
+  }
   const bool invisible = driver == "offscreen" || driver.rfind("dummy", 0) == 0;
   if (invisible && !DriverChosenByUser(driver)) {
     SDL_SetError("no display is reachable (SDL fell back to its \"%s\" video driver)", current);
@@ -188,17 +217,21 @@ class ScopedVariable {
 //   UTF-8 locale) is read as it opens. The program takes keys, never text: with an empty
 //   table the dead keys and compose sequences reach it as keys too, instead of being held
 //   back to compose text that nobody reads.
-// - With no display named, SDL's drivers would only look for one where there is none, and the
-//   Wayland library prints a line of its own as it does (about XDG_RUNTIME_DIR); SDL starts on
-//   its dummy driver instead, which looks for nothing, and no window is made on it.
+// - Without a driver chosen by the user, SDL tries those of DriversToTry one by one (this SDL
+//   takes one name at a time), each through the driver hint, which is let go again after.
 bool StartSdlVideo() {
   const ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:", NoSessionBus());
   const ScopedVariable noCompose("XCOMPOSEFILE", "/dev/null", true);
-  state.noDisplayNamed = NoDisplayNamed();
-  if (state.noDisplayNamed) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (state.noDisplayNamed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  return started;
+  constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  state.driversChosenHere = SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
+  if (!state.driversChosenHere) return SDL_Init(kSystems) == 0;
+  for (const char* driver : DriversToTry()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    const bool started = SDL_Init(kSystems) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started) return true;
+  }
+  return false;
 }
 
 // A move of the pointer over the window, or a button pressed there, as the client's message.

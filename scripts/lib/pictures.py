@@ -1,5 +1,8 @@
 """Makes the README's gallery pictures from the built program, each in an X server of its
-own, so that they show the rain as the program draws it today.
+own, so that they show the rain as the program draws it today. Where the web build and the
+Windows build lie beside BUILD_DIR (build/web, build/windows) and have been built, the page's
+picture is the one its test took last (build/web/screenshots/rain.png), and the Windows
+screensaver and its settings are shot under wine.
 
     /usr/bin/python3 scripts/lib/pictures.py BUILD_DIR OUTPUT_DIR    (Debian's python3: python3-xlib, PIL)
 """
@@ -16,7 +19,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests/e2e"))
 
 from PIL import Image, ImageDraw, ImageFont  # noqa: E402
-from support import Program, XServer, wait_for  # noqa: E402
+from support import PATIENCE, Program, XServer, wait_for  # noqa: E402
 from tmux_terminal import TmuxTerminal  # noqa: E402
 
 RAIN_FILES = ("letters4.pcx", "Fonts.fnt", "Arrow.spr")
@@ -67,6 +70,45 @@ def make_terminal_picture(drizel, work, size, args):
     return picture
 
 
+# The Windows screensaver under wine: its full screen, then its settings dialog.
+WINDOWS_SCREEN = (960, 540)
+WINDOWS_TITLE = "Brightpane Drizel"
+WINE = ROOT / "scripts/wine-run.sh"
+# wine's first start in a prefix, on a busy machine, takes far longer than a program's.
+WINE_PATIENCE = 3 * PATIENCE
+
+
+def wine(server, *arguments, work, name):
+    return Program([str(WINE), *map(str, arguments)], work, server.env(), work, name)
+
+
+def make_windows_pictures(saver, work):
+    """drizel.scr /s on a whole screen and drizel.scr /c's dialog, with the settings of a user
+    who never saved any."""
+    server = XServer(*WINDOWS_SCREEN, window_manager=False, logs=work)
+    try:
+        subprocess.run([str(WINE), "reg", "delete", r"HKCU\Software\drizel", "/f"],
+                       env=server.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        program = wine(server, saver, "/s", work=work, name="saver")
+        try:
+            server.wait_for_window(WINDOWS_TITLE, timeout=WINE_PATIENCE)
+            server.wait_for_glyphs("G", timeout=WINE_PATIENCE)
+            time.sleep(SETTLE_SECONDS)
+            rain = server.shot()
+        finally:
+            program.stop()
+        program = wine(server, saver, "/c", work=work, name="settings")
+        try:
+            dialog = server.wait_for_window(WINDOWS_TITLE + " settings", timeout=WINE_PATIENCE)
+            time.sleep(1)
+            settings = server.shot(server.geometry(dialog))
+        finally:
+            program.stop()
+    finally:
+        server.stop()
+    return rain, settings
+
+
 def rain_folder(work):
     folder = pathlib.Path(work) / "rain"
     folder.mkdir()
@@ -105,6 +147,18 @@ def main(build, output):
         name, size, args = TERMINAL_PICTURE
         make_terminal_picture(drizel, work, size, args).save(output / name)
         print("pictures: %s (drizel %s, in tmux)" % (output / name, " ".join(args)))
+        builds = pathlib.Path(build).resolve().parent
+        page = builds / "web/screenshots/rain.png"
+        if page.exists():
+            shutil.copy(page, output / "drizel-web.png")
+            print("pictures: %s (the page's test's screenshot)" % (output / "drizel-web.png"))
+        saver = builds / "windows/app/windows/drizel.scr"
+        if saver.exists() and shutil.which("wine"):
+            rain, settings = make_windows_pictures(saver, work)
+            rain.save(output / "drizel-windows.png")
+            settings.save(output / "drizel-windows-settings.png")
+            print("pictures: %s, %s (drizel.scr /s and /c under wine)"
+                  % (output / "drizel-windows.png", output / "drizel-windows-settings.png"))
 
 
 if __name__ == "__main__":

@@ -140,6 +140,21 @@ TEST(ReadOptions, RefusesUnknownOptionsAndBadValuesWithOneLine) {
   }
 }
 
+TEST(ReadOptions, TheTerminal) {
+  Options found;
+  Arguments positional;
+  std::string error;
+  ASSERT_EQ(
+      Read({"--terminal", "--terminal-colors=256", "--style", "grid"}, found, positional, error),
+      OptionRequest::kRun)
+      << error;
+  EXPECT_TRUE(found.terminal);
+  EXPECT_EQ(found.terminalColours, 256);
+  // A saver's window is not drawn in by a rain in the terminal.
+  EXPECT_EQ(ApplyEnvironment("0x400007", found, error), OptionRequest::kRun);
+  EXPECT_EQ(found.mode, WindowMode::kFullScreen);
+}
+
 TEST(ReadOptions, TheRainsTuning) {
   Options found;
   Arguments positional;

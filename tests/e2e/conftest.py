@@ -16,9 +16,14 @@ x_server        x_server(width, height, depth=24, window_manager=True, fresh=Fal
                   .env(NAME=value, OTHER=None)  the environment for programs on it
                   .shot(area=None)              a screenshot, a PIL RGB image; area is
                                                 (width, height, x, y)
-                  .wait_for_glyphs(channel, area), .wait_for_change(picture, area)
+                  .wait_for_glyphs(channel, area), .wait_for_frames(channel, area, count)
+                                                (that many new frames of glyphs: past a
+                                                window's first, stale or black, pixels)
+                  .wait_for_change(picture, area), .wait_for_new_frames(program, picture)
                   .wait_for_window(title), .windows_titled(title), .geometry(window),
-                  .viewable(window), .stacking(), .close_window(window), .resize(...)
+                  .viewable(window), .stacking(), .close_window(window), .resize(...),
+                  .dismiss(title) (a message box), .create_window(x, y, width, height),
+                  .wait_for_window_taken(program, window)  (--window-id's host)
                   .focus(window), .key("alt+Return"), .key_down(...), .key_up(...),
                   .move_pointer(x, y), .click(), .pointer_pixels()   (XTEST, XFixes)
                   .display, .root                python-xlib's own objects
@@ -34,7 +39,9 @@ drizel          drizel(server, *args, env=None, folder=rain_folder) runs the rai
                 on the server (SDL on X11, no sound) in the folder
 
 support.py holds the waits (wait_for, wait_until, holds_for: conditions polled against a
-generous deadline, PATIENCE, never a fixed sleep) and the colour judgement (shows_glyphs).
+generous deadline, PATIENCE, never a fixed sleep; a Timeout names what was awaited and the
+load average), the colour judgement (shows_glyphs) and pixels_differing; rain_geometry.py
+measures the glyphs' columns, rows and pitch on a screenshot.
 """
 
 import itertools

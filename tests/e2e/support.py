@@ -63,6 +63,14 @@ def holds_for(condition, seconds, interval=0.05):
     return True
 
 
+def _default_stop_signals():
+    """The signals a test sends take their default meaning in the program under test, even when
+    the test command itself was started with them ignored (under nohup, or as a background job
+    of a shell without job control): a program leaves an ignored signal ignored."""
+    for number in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM, signal.SIGQUIT):
+        signal.signal(number, signal.SIG_DFL)
+
+
 class Program:
     """A program started in the background, its standard output and error kept in files."""
 
@@ -73,7 +81,8 @@ class Program:
         self.err_path = os.path.join(logs, name + ".err")
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = subprocess.Popen(self.args, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                                            stdout=out, stderr=err)
+                                            stdout=out, stderr=err,
+                                            preexec_fn=_default_stop_signals)
         self.pid = self.process.pid
 
     @property
@@ -264,6 +273,10 @@ class XServer:
     def display(self):
         if self._display is None:
             self._display = xdisplay.Display(self.name)
+            # python-xlib gives a new window the id of the window destroyed last; a window
+            # manager still busy with that window would take the new one for it (and give it
+            # the old one's size). Ids are many: none is given twice.
+            self._display.display.free_resource_id = lambda resource_id: None
         return self._display
 
     @property
@@ -513,6 +526,16 @@ class XServer:
                               "a new frame of %s on %s" % (program.name, self.name), timeout)
             if before is True:
                 return
+
+    def wait_for_steady(self, area=None, timeout=PATIENCE):
+        """Screenshots until two in a row are the same, and gives that one: a whole frame,
+        not one that a program is still writing part by part."""
+        shots = [self.shot(area)]
+
+        def steady():
+            shots.append(self.shot(area))
+            return shots[-1] if not _differs(shots[-2], shots[-1]) else None
+        return wait_for(steady, "the screen of %s to hold still" % self.name, timeout)
 
     def wait_for_change(self, before, area=None, timeout=PATIENCE):
         """Screenshots until one differs from the picture `before` (a new frame); gives it."""

@@ -38,10 +38,12 @@ def pixels_off(first, second, down):
 
 
 def assert_green_glyphs_move_down(server):
-    """Two screenshots a frame apart: the second shows green glyphs, and it matches the first
-    moved down better than moved up or not moved at all."""
-    first = server.shot()
-    second = server.wait_for_change(first)
+    """Two screenshots a frame apart, each of a whole frame (at 2 frames a second a frame
+    holds still): the second shows green glyphs, and it matches the first moved down better
+    than moved up or not moved at all."""
+    first = server.wait_for_steady()
+    server.wait_for_change(first)
+    second = server.wait_for_steady()
     assert shows_glyphs(second, "G"), describe_means(second)
     shifts = (8, 16, 24, 32, 40, 48, 56, 64, 72)
     down = min(pixels_off(first, second, d) for d in shifts)

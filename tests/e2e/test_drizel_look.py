@@ -28,15 +28,25 @@ def rain_in(drizel):
     return start
 
 
-def assert_rain_laid_out(picture, columns, zoom):
+def laid_out(figures, columns, zoom):
     """Every column's glyphs (18 x 22 in cells of 20 x 24) stay in a stripe of their own, no
     run of lit rows is taller than one glyph, and the rows lie 24 x zoom apart."""
-    figures = measure(picture)
-    assert (figures["columns"] == columns and figures["widest"] <= 18 * zoom
+    return (figures["columns"] == columns and figures["widest"] <= 18 * zoom
             and figures["narrowest_gap"] >= 2 * zoom and figures["longest_run"] <= 22 * zoom
-            and figures["pitch"] == 24 * zoom), \
+            and figures["pitch"] == 24 * zoom)
+
+
+def assert_rain_laid_out(server, area, columns, zoom):
+    """Measures screenshots of the area until one shows the rain laid out (see laid_out): a
+    screenshot taken while a frame is being written may hold parts of two."""
+    figures = []
+
+    def shown():
+        figures.append(measure(server.shot(area)))
+        return laid_out(figures[-1], columns, zoom)
+    assert wait_until(shown), \
         "wanted %d columns, glyphs at most %d px high %d px apart: %s" % (
-            columns, 22 * zoom, 24 * zoom, figures)
+            columns, 22 * zoom, 24 * zoom, figures[-1])
 
 
 def test_preview_window(x_server, rain_in):
@@ -46,8 +56,8 @@ def test_preview_window(x_server, rain_in):
     wait_for(lambda: server.viewable(preview), "the preview window to show")
     area = server.geometry(preview)
     assert area[:2] == (320, 200)
-    program, picture = rain_in(server, "G", area, "--window-id", hex(preview.id))
-    assert_rain_laid_out(picture, 15, 1)
+    program, _ = rain_in(server, "G", area, "--window-id", hex(preview.id))
+    assert_rain_laid_out(server, area, 15, 1)
     program.stop()
     preview.destroy()
 
@@ -84,8 +94,9 @@ def test_aspect_keep_bars_are_black(x_server, rain_in, width, height, depth, bar
     (1920, 1080, None, 45, 2),                    # a 960 x 540 frame
     (3840, 2160, (1920, 1080, 0, 0), 23, 4)])     # its top left quarter
 def test_root_window_zooms_by_itself(x_server, rain_in, width, height, area, columns, zoom):
-    program, picture = rain_in(x_server(width, height), "G", area, "--root")
-    assert_rain_laid_out(picture, columns, zoom)
+    server = x_server(width, height)
+    program, _ = rain_in(server, "G", area, "--root")
+    assert_rain_laid_out(server, area, columns, zoom)
     program.stop()
 
 

@@ -130,14 +130,14 @@ def test_binary_glyphs_show_two_shapes(tuned):
 
 @pytest.mark.parametrize("style", ["runs", "trails"])
 def test_fps_shows_the_rate_in_the_corner(tuned, style):
-    # Read as soon as it shows, once the first second is counted; near the 25 asked for.
+    # Near the 25 asked for. The first second counted may hold the start-up, which a busy
+    # machine makes slow: the rate is read until it shows one in range.
     server, program = tuned("--fps", "--style", style)
     texts = []
 
-    def shown():
+    def rate_shown():
         texts.append(readout(server.shot()))
-        return re.fullmatch(r"\d+ fps", texts[-1])
-    wait_until(shown)
+        return re.fullmatch(r"\d+ fps", texts[-1]) and 15 <= int(texts[-1].split()[0]) <= 30
+    shown = wait_until(rate_shown)
     program.stop()
-    assert re.fullmatch(r"\d+ fps", texts[-1]) and 15 <= int(texts[-1].split()[0]) <= 30, \
-        "the corner shows %r" % texts[-1]
+    assert shown, "the corner shows %s" % sorted(set(texts))

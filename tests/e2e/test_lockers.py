@@ -1,9 +1,5 @@
-"""The rain among the screensavers and screen lockers. xscreensaver: the documented command
-that adds the program to the list of a user's ~/.xscreensaver, run on a file of the form
-xscreensaver writes (its list from xscreensaver's own defaults), adds one line in the list and
-changes nothing else, once however often it runs.
-
-xsecurelock: the rain as its saver module on Xvfb, through the module the package installs
+"""The rain among the screen lockers and idle daemons. xsecurelock: the rain as its saver
+module on Xvfb, through the module the package installs
 (xsecurelock/saver_drizel.in, pointed at the built program): the rain shows on the locked
 screen; a key opens the password box, and when the box closes (its time runs out) xsecurelock
 sends SIGUSR1 to start the saver afresh, which the same process does, still drawing; SIGTERM
@@ -13,7 +9,6 @@ An idle daemon's saver on X: a pointer move or a click ends an --until-input run
 
 import os
 import pathlib
-import re
 import signal
 import subprocess
 
@@ -22,33 +17,6 @@ import pytest
 from support import holds_for, wait_for
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-
-
-def xscreensaver_settings():
-    """A ~/.xscreensaver as xscreensaver writes it: a few settings, then the programs: list of
-    its own defaults (its app-defaults file's *programs:), then more settings."""
-    defaults = pathlib.Path("/etc/X11/app-defaults/XScreenSaver").read_text()
-    programs = re.search(r"^\*programs:.*?\n(?:.*\\\n)*", defaults, re.M).group(0)
-    assert programs.count("\n") > 10, "no list of programs in xscreensaver's defaults"
-    return ("# XScreenSaver Preferences File\ntimeout:\t0:10:00\nmode:\t\trandom\n\n"
-            + programs[1:] + "\n\npointerHysteresis:\t10\n")
-
-
-def test_the_documented_command_adds_the_rain_to_xscreensavers_list_once(tmp_path):
-    page = (ROOT / "docs/screensavers.md").read_text()
-    command = next(line for line in page.splitlines() if line.startswith("grep -q '\"Drizel\"'"))
-    settings = tmp_path / ".xscreensaver"
-    before = xscreensaver_settings()
-    settings.write_text(before)
-    for _ in range(2):
-        subprocess.run(["sh", "-c", command], env=dict(os.environ, HOME=str(tmp_path)), check=True)
-    after = settings.read_text().splitlines(keepends=True)
-    lines = before.splitlines(keepends=True)
-    at = next(i for i, line in enumerate(lines) if line.startswith("programs:")) + 1
-    # The line is the one the command's sed appends (its backslashes doubled there).
-    added = re.search(r"/a\\(.*)' ~/\.xscreensaver", command).group(1).replace("\\\\", "\\")
-    assert re.fullmatch(r'  "Drizel"  drizel --root.* \\n\\', added), added
-    assert after == lines[:at] + [added + "\n"] + lines[at:]
 
 
 def children(pid):

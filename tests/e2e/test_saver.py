@@ -2,9 +2,13 @@
 with xmllint (against xscreensaver's schema where one is installed, else for being well
 formed); the build installed into a prefix, and xscreensaver 6 started in Xvfb as an ordinary
 user (it refuses root: as root the test makes a system user, drizel-saver, for it) with only
-the installed program in its list. Activated, the rain covers the screen (green glyphs in
-every quarter of a screenshot); cycled, xscreensaver's log says the program it stopped
-"exited normally with SIGTERM"; deactivated, nothing of the program is left running."""
+the installed program in its list, which the documented command put there. Activated, the
+rain covers the screen (green glyphs in every quarter of a screenshot); cycled, xscreensaver's
+log says the program it stopped "exited normally with SIGTERM"; deactivated, nothing of the
+program is left running. And the documented command that adds the program to a user's
+~/.xscreensaver, run on a file of the form xscreensaver writes (its list from xscreensaver's
+own defaults), adds one line at the top of the list and changes nothing else, once however
+often it runs."""
 
 import glob
 import os
@@ -21,6 +25,16 @@ from support import ROOT, shows_glyphs, wait_for, wait_until
 
 SETTINGS = ROOT / "xscreensaver/drizel.xml"
 SAVER_USER = "drizel-saver"
+# docs/screensavers.md's command that adds the program to the list of ~/.xscreensaver.
+ADD_TO_LIST = next(line for line in (ROOT / "docs/screensavers.md").read_text().splitlines()
+                   if line.startswith("grep -q '\"Drizel\"'"))
+
+
+def add_to_list(home, program="drizel"):
+    """Runs the documented command on home's .xscreensaver, with the program's path in place
+    of drizel, as the page says for an installation under another prefix."""
+    command = ADD_TO_LIST.replace(" drizel --root", " %s --root" % program)
+    subprocess.run(["sh", "-c", command], env=dict(os.environ, HOME=str(home)), check=True)
 
 
 def test_settings_file_is_valid():
@@ -53,11 +67,37 @@ def saver_home(build, build_targets):
     (home / ".xscreensaver").write_text(
         "timeout:\t0:30:00\nlock:\t\tFalse\nfade:\t\tFalse\nunfade:\t\tFalse\n"
         "splash:\t\tFalse\ndpmsEnabled:\tFalse\nmode:\t\tone\nselected:\t0\n"
-        "programs:\t\\\n  \"Drizel\"  %s --root  \\n\\\n\n" % program)
+        "programs:\t\\\n\n")
+    add_to_list(home, program)
     shutil.chown(home, user)
     shutil.chown(home / ".xscreensaver", user)
     yield home, program, user
     shutil.rmtree(work, ignore_errors=True)
+
+
+def xscreensaver_settings():
+    """A ~/.xscreensaver as xscreensaver writes it: a few settings, then the programs: list of
+    its own defaults (its app-defaults file's *programs:), then more settings."""
+    defaults = pathlib.Path("/etc/X11/app-defaults/XScreenSaver").read_text()
+    programs = re.search(r"^\*programs:.*?\n(?:.*\\\n)*", defaults, re.M).group(0)
+    assert programs.count("\n") > 10, "no list of programs in xscreensaver's defaults"
+    return ("# XScreenSaver Preferences File\ntimeout:\t0:10:00\nmode:\t\trandom\n\n"
+            + programs[1:] + "\n\npointerHysteresis:\t10\n")
+
+
+def test_the_documented_command_adds_the_rain_to_xscreensavers_list_once(tmp_path):
+    settings = tmp_path / ".xscreensaver"
+    before = xscreensaver_settings()
+    settings.write_text(before)
+    for _ in range(2):
+        add_to_list(tmp_path)
+    after = settings.read_text().splitlines(keepends=True)
+    lines = before.splitlines(keepends=True)
+    at = next(i for i, line in enumerate(lines) if line.startswith("programs:")) + 1
+    # The line is the one the command's sed appends (its backslashes doubled there).
+    added = re.search(r"/a\\(.*)' ~/\.xscreensaver", ADD_TO_LIST).group(1).replace("\\\\", "\\")
+    assert re.fullmatch(r'  "Drizel"  drizel --root.* \\n\\', added), added
+    assert after == lines[:at] + [added + "\n"] + lines[at:]
 
 
 def test_xscreensaver_runs_the_rain(x_server, run, saver_home):

@@ -128,14 +128,19 @@ def test_the_colours_follow_the_environment(terminal, program, env, offered):
                  "a colour of 24 bits, not of the 256-colour palette")
     else:
         assert all(cell.colour in offered for cell in lit_cells(pane))
+    # The background is black by the program's own code, not the terminal's default.
+    raw = pane.tmux(["capture-pane", "-e", "-p"])
+    assert re.search(r"\x1b\[(48;2;0;0;0|48;5;16|40)m", raw)
     pane.keys("Escape")
     assert pane.exit_status() == 0
 
 
 def test_the_rain_follows_the_terminals_size(terminal, program):
     pane = terminal(100, 30)
-    pane.run(program, "--terminal")
+    pane.run(program, "--terminal", "--fps")
     wait_for_rain(pane)
+    # The readout on the top line, from the end of the first second.
+    wait_for(lambda: re.match(r"\d+ fps", pane.text()), "the frames per second, top left")
 
     def fills(width, height):
         rows = pane.cells()

@@ -1,8 +1,9 @@
 """The rain as a Wayland client, in sway's headless back end run by an ordinary user (nobody,
 when the tests run as root: sway refuses root), with no X display anywhere: full screen and in a
 window, seen in a screenshot taken with grim; with --until-input a key typed (wtype) ends the run with 0,
-also when swayidle starts it as the README shows; --root says that it needs X. Without any
-display the run ends with one line that names both variables and what else shows the rain."""
+also when swayidle starts it as the README shows; --root says that it needs X. Without a
+display the run ends with one line that says why, by the variables that name displays, and
+what else shows the rain."""
 
 import os
 import pathlib
@@ -138,11 +139,26 @@ def test_root_says_that_it_needs_x(sway):
                                      "and needs an X display, but DISPLAY is not set"), refused.stderr
 
 
+# What the environment names, and how the line says why no display was reached.
+NO_DISPLAY = {
+    "none named": ({}, "neither DISPLAY (an X display) nor WAYLAND_DISPLAY (a Wayland display) "
+                       "is set"),
+    "no X display there": ({"DISPLAY": ":4242"}, "the X display that DISPLAY names (:4242) does "
+                                                 "not answer, and WAYLAND_DISPLAY is not set"),
+    "no Wayland display there": (
+        {"WAYLAND_DISPLAY": "wayland-4242", "XDG_RUNTIME_DIR": "/nonexistent"},
+        "the Wayland display that WAYLAND_DISPLAY names (wayland-4242) does not answer, and "
+        "DISPLAY is not set"),
+}
+
+
+@pytest.mark.parametrize("case", NO_DISPLAY)
 @pytest.mark.parametrize("terminal", [False, True])
-def test_without_any_display_one_line_names_both_variables(build, build_targets, run,
-                                                           rain_folder, terminal):
+def test_without_a_display_one_line_says_why_and_what_else_shows_the_rain(
+        build, build_targets, run, rain_folder, terminal, case):
     build_targets("drizel")
-    environment = {"PATH": "/usr/bin:/bin", "HOME": str(rain_folder)}
+    named, why = NO_DISPLAY[case]
+    environment = {"PATH": "/usr/bin:/bin", "HOME": str(rain_folder), **named}
     command = [str(build / "app/drizel")]
     if terminal:  # standard output a terminal: script gives the run a pseudo-terminal
         command = ["script", "-q", "-e", "-c", " ".join(command), "/dev/null"]
@@ -151,7 +167,6 @@ def test_without_any_display_one_line_names_both_variables(build, build_targets,
     said = (ended.stdout if terminal else ended.stderr).replace("\r\n", "\n")
     lines = said.splitlines()
     assert len(lines) == 1, said
-    assert lines[0].startswith("zolt: no window could be created: neither DISPLAY (an X display) "
-                               "nor WAYLAND_DISPLAY (a Wayland display) is set; "), said
+    assert lines[0].startswith("zolt: no window could be created: " + why + "; "), said
     assert ("drizel --terminal shows the rain in this terminal" in lines[0]) == terminal, said
     assert "drizel.html" in lines[0], said

@@ -1,7 +1,8 @@
 """drizel.scr, the Windows screensaver, under wine in Xvfb: /s shows the rain over the whole
 screen and ends with 0 on Escape and on a pointer move; /p runs inside a window of another
 program, follows its size and ends when it goes; /c saves settings that change what /s draws.
-And drizel.exe with the Linux command line: the Welcome box, then the rain in a window.
+And drizel.exe with the Linux command line: the Welcome box, then the rain in a window that
+F11 switches to the whole screen and back.
 
 Run by scripts/test-windows.sh, which names the Windows build in ZOLT_WINDOWS_BUILD, the
 screensaver taken alone out of the release archive in ZOLT_WINDOWS_SAVER (the build's own when
@@ -148,7 +149,7 @@ def test_saved_settings_change_what_the_screensaver_draws(screen, saver):
     assert program.wait() == 0
 
 
-def test_the_program_shows_its_welcome_box_then_rains_in_a_window(run, screen, tmp_path):
+def test_the_program_shows_its_welcome_box_then_rains_in_a_window_that_f11_switches(run, screen, tmp_path):
     program = run([WINE, PROGRAM, "--window", "640", "480"], env=screen.env(), cwd=tmp_path)
     box = screen.wait_for_window("Welcome")
     screen.focus(box)
@@ -157,6 +158,11 @@ def test_the_program_shows_its_welcome_box_then_rains_in_a_window(run, screen, t
     assert screen.geometry(window)[:2] == (640, 480)
     width, height, x, y = screen.geometry(window)
     assert rain_colours_only(screen.wait_for_glyphs("G", (width, height, x, y)))
+    # F11 switches the window to the whole screen, and back.
     screen.focus(window)
+    screen.key("F11")
+    wait_for(lambda: screen.geometry(window) == (*SCREEN, 0, 0), "the window over the screen")
+    screen.key("F11")
+    wait_for(lambda: screen.geometry(window)[:2] == (640, 480), "the window at its size again")
     screen.key("Escape")
     assert program.wait() == 0

@@ -93,6 +93,13 @@ std::string ContractName(const testing::TestParamInfo<const BackEndUnderTest*>& 
   return info.param->name;
 }
 
+void StartLayersOver() {
+  CloseOverlay();
+  DestroyFrameWindow(kFrameWindow);
+  ResetMessageLayer();
+  ResetOverlayRules();
+}
+
 void BackEndContract::SetUp() {
   backEnd().startOver();
   received.clear();

@@ -39,4 +39,8 @@ inline void PrintTo(const BackEndUnderTest* backEnd, std::ostream* os) {
 // The suite's name for the back end.
 std::string ContractName(const testing::TestParamInfo<const BackEndUnderTest*>& info);
 
+// What every back end's startOver does: closes the overlay and the frame window, then puts the
+// message layer and the overlay's rules back to their start.
+void StartLayersOver();
+
 }  // namespace zolt::platform::contract

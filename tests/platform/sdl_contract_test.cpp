@@ -8,13 +8,6 @@
 namespace zolt::platform::contract {
 namespace {
 
-void StartOver() {
-  CloseOverlay();
-  DestroyFrameWindow(kFrameWindow);
-  ResetMessageLayer();
-  ResetOverlayRules();
-}
-
 // A key as SDL's own event, which the back end takes with the X server's.
 void SendKey(uint32_t usage, bool keyUp, bool repeat) {
   SDL_Event event{};
@@ -25,7 +18,7 @@ void SendKey(uint32_t usage, bool keyUp, bool repeat) {
   SDL_PushEvent(&event);
 }
 
-const BackEndUnderTest kSdl = {"sdl", StartOver, SendKey, true};
+const BackEndUnderTest kSdl = {"sdl", StartLayersOver, SendKey, true};
 
 INSTANTIATE_TEST_SUITE_P(Sdl, BackEndContract, testing::Values(&kSdl), ContractName);
 

@@ -59,10 +59,7 @@ namespace zolt::platform::contract {
 namespace {
 
 void StartOver() {
-  CloseOverlay();
-  DestroyFrameWindow(kFrameWindow);
-  ResetMessageLayer();
-  ResetOverlayRules();
+  StartLayersOver();
   page = Page{};
 }
 

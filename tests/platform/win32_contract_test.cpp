@@ -13,14 +13,7 @@ void SendWindowsKey(uint32_t usage, bool keyUp, bool repeat);
 
 namespace {
 
-void StartOver() {
-  CloseOverlay();
-  DestroyFrameWindow(kFrameWindow);
-  ResetMessageLayer();
-  ResetOverlayRules();
-}
-
-const BackEndUnderTest kWin32 = {"win32", StartOver, SendWindowsKey, true};
+const BackEndUnderTest kWin32 = {"win32", StartLayersOver, SendWindowsKey, true};
 
 INSTANTIATE_TEST_SUITE_P(Win32, BackEndContract, testing::Values(&kWin32), ContractName);
 

@@ -3,7 +3,8 @@
 # holds the package lock: each row is how many calls find the lock held, the longest wait
 # allowed, and what must follow. A lock that is let go in time is waited for, with one line
 # saying so; one held too long, or another failure of apt-get, ends the set-up with apt-get's
-# error shown.
+# error shown. Then what each need installs: "run" what builds and runs the program, without
+# the test and web tools and the node modules; "test" those too.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
@@ -52,6 +53,31 @@ for row in "${rows[@]}"; do
       "(want $want_calls), $lines waiting lines (want $want_lines)" >&2
     sed 's/^/  out | /' "$work/out" >&2
     sed 's/^/  err | /' "$work/err" >&2
+    failures=$((failures + 1))
+  fi
+done
+# need | a package that must be installed | one that must not (none: -) | whether npm ci runs
+# (no; -: as the checkout's node modules are)
+printf '#!/bin/sh\necho "$*" >>"$CALLS.npm"\n' >"$work/bin/npm"
+chmod +x "$work/bin/npm"
+needs=(
+  'run|libsdl2-dev|emscripten|no'
+  'run|xfonts-base|chromium|no'
+  'run|cmake|xvfb|no'
+  'test|emscripten|-|-'
+)
+for row in "${needs[@]}"; do
+  IFS='|' read -r need wanted unwanted node <<<"$row"
+  : >"$work/calls"
+  rm -f "$work/calls.npm"
+  PATH="$work/bin:$PATH" CALLS="$work/calls" HELD=0 OTHER_ERROR= \
+    bash "$root/scripts/setup.sh" "$need" >/dev/null 2>&1 || true
+  installed=" $(grep '^install' "$work/calls" | head -n 1) "
+  npm_ran=no
+  [ -f "$work/calls.npm" ] && npm_ran=yes
+  if [[ "$installed" != *" $wanted "* ]] || { [ "$unwanted" != - ] && [[ "$installed" == *" $unwanted "* ]]; } ||
+    { [ "$node" != - ] && [ "$npm_ran" != "$node" ]; }; then
+    echo "FAILED: setup.sh $need installs:$installed(want $wanted, not $unwanted; npm ci: $npm_ran)" >&2
     failures=$((failures + 1))
   fi
 done
