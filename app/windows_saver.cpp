@@ -72,7 +72,7 @@ std::optional<SaverRequest> ReadSaverArguments(const std::vector<std::string>& a
 
 const std::vector<SaverSetting>& SaverSettingTable() {
   static const std::vector<SaverSetting> table = {
-      {"style", "Style", {"runs", "trails"}, false},
+      {"style", "Style", {"runs", "trails", "grid"}, false},
       {"colour", "Colour", {"green", "amber", "blue", "red", "white", "cyan"}, true},
       {"density", "Density (percent, empty: the style's own)", {"", "30", "60", "100"}, true},
       {"speed", "Speed (rows per second, SLOW:FAST)", {"", "2:6", "4:12", "8:24"}, true},

@@ -49,17 +49,21 @@ hz=$(getconf CLK_TCK)
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 load_before=$(load)
 
-# Processor time of processes so far, in clock ticks (user and system).
+# Processor time of processes so far, in clock ticks (user and system); 0 for one that ended.
 ticks() {
   local pid sum=0
-  for pid in "$@"; do sum=$((sum + $(awk '{print $14 + $15}' "/proc/$pid/stat"))); done
+  for pid in "$@"; do
+    sum=$((sum + $(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)))
+  done
   echo "$sum"
 }
 
 # Peak resident memory of processes, in kB.
 peak_kb() {
   local pid sum=0
-  for pid in "$@"; do sum=$((sum + $(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"))); done
+  for pid in "$@"; do
+    sum=$((sum + $(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)))
+  done
   echo "$sum"
 }
 
@@ -100,6 +104,12 @@ measure() {
   server=$(($(ticks "$x_server_pid") - server_first))
   local peak
   peak=$(peak_kb "${pids[@]}")
+  if ! kill -0 "${pids[@]}" 2>/dev/null; then
+    # A program that ended early took less than a run: its figures would mislead.
+    echo "bench-drizel-cpu.sh: $row at $size ended during its measurement; left out" >&2
+    stop "${pids[@]}"
+    return 0
+  fi
   stop "${pids[@]}"
   awk -v r="$row" -v s="$size" -v o="$own" -v x="$server" -v t="$seconds" -v hz="$hz" \
     -v p="$peak" -v u="$rain" 'BEGIN {
