@@ -3,7 +3,7 @@ checked on screenshots by numbers: --window gives a window smaller than the scre
 glyphs, F11 makes it full screen and Alt+Return gives it back; --window-id draws into a window
 of another program (xmessage), follows its size, and SIGTERM ends the run by that signal,
 while an id of no window ends it with 1; the host window destroyed ends the run with 0 and no
-message; --root draws on the root window; --colour red gives red glyphs; --zoom 2 shows every
+message, and grown to 32767 x 32767 with --zoom 2 ends it with 1 and a line saying so; --root draws on the root window; --colour red gives red glyphs; --zoom 2 shows every
 frame pixel as a sharp 2 x 2 block; --aspect keep gives black bars; the pointer is hidden over
 the full-screen rain and a saver window, stays over a plain window and shows again after the
 run."""
@@ -107,6 +107,16 @@ def test_host_window_destroyed(screen, drizel, xmessage, present, how):
     host.kill()
     assert program.wait() == 0
     assert program.stderr == ""
+
+
+# A host window grown past what frames can be shown in ends the run with 1, saying so.
+def test_host_window_grown_too_large(screen, drizel, xmessage):
+    host, top = xmessage(screen, "host-grown", "400x300+60+60")
+    program = drizel(screen, "--no-welcome", "--zoom", "2", "--window-id", hex(top.id))
+    screen.wait_for_window_taken(program, top)
+    screen.resize(top, 32767, 32767)
+    assert program.wait() == 1
+    assert "cannot show frames of 16383 x 16383 pixels" in program.stderr
 
 
 @pytest.mark.parametrize("args, channel", [(["--root"], "G"),
