@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
       {"--glow", {"--glow"}},
       {"--root", {"--root"}},
   };
-  std::printf("%-18s %-10s %-9s %8s %8s %8s %8s\n", "look", "screen", "frame", "rows %",
-              "tiles %", "rects", "area %");
+  std::printf("%-18s %-10s %-9s %8s %8s %8s %8s\n", "look", "screen", "frame", "rows %", "tiles %",
+              "rects", "area %");
   for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
     for (const auto& [name, look] : looks) {
       std::vector<std::string> arguments = look;

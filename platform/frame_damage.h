@@ -23,7 +23,7 @@ struct KeptFrame {
   std::vector<uint16_t> pixels;  // rows packed
   int32_t width = 0;
   int32_t height = 0;
-  bool valid = false;  // holds a whole frame of that size
+  bool valid = false;                   // holds a whole frame of that size
   std::vector<uint16_t> columnChanges;  // working memory: a band's changed bits per column
 };
 

@@ -103,8 +103,8 @@ struct Columns {
 // reaches it, so that the neighbours of the outer columns exist (the general loop gives them
 // weight 0; at whole ratios the edge pixels then come out as repeated, as they do in the
 // general loop).
-void WidenSpan(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow,
-               int32_t low, int32_t high) {
+void WidenSpan(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow, int32_t low,
+               int32_t high) {
   uint64_t* lanes = scale.sourceLanes.data() + 1;
   low = std::max(low, 0);
   high = std::min(high, scale.sourceWidth - 1);
@@ -163,13 +163,12 @@ void ScaleLinear(FrameScale& scale, const RowKernels& kernels, const uint16_t* s
   for (int32_t y = firstRow; y < endRow; ++y) {
     const int32_t row = scale.rows[y];
     const int32_t weight = scale.rowWeights[y];
-    const uint64_t* top = ScaledRow(scale, kernels, source, sourcePitch, columns, row, -1) +
-                          columns.first;
-    const uint64_t* bottom =
-        weight == 0 ? top
-                    : ScaledRow(scale, kernels, source, sourcePitch, columns,
-                                std::min(row + 1, lastRow), row) +
-                          columns.first;
+    const uint64_t* top =
+        ScaledRow(scale, kernels, source, sourcePitch, columns, row, -1) + columns.first;
+    const uint64_t* bottom = weight == 0 ? top
+                                         : ScaledRow(scale, kernels, source, sourcePitch, columns,
+                                                     std::min(row + 1, lastRow), row) +
+                                               columns.first;
     uint8_t* out = destination + (y - firstRow) * destinationPitch;
     // Four-byte pixels go straight to the destination, two-byte ones through the pixel row.
     const bool fourBytes = scale.layout.bytesPerPixel == 4;
@@ -344,8 +343,8 @@ FrameRect DestinationReach(const FrameScale& scale, const FrameRect& source) {
   int32_t left = 0, right = 0, top = 0, bottom = 0;
   AxisReach(scale.sourceWidth, scale.width, scale.filter, source.x, source.x + source.width, left,
             right);
-  AxisReach(scale.sourceHeight, scale.height, scale.filter, source.y, source.y + source.height,
-            top, bottom);
+  AxisReach(scale.sourceHeight, scale.height, scale.filter, source.y, source.y + source.height, top,
+            bottom);
   return {left, top, right - left, bottom - top};
 }
 

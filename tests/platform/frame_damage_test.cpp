@@ -32,9 +32,11 @@ TEST(FindChangedRects, JoinsNearSpansAndGrowsColumnsDown) {
       {"two near pixels of a row", {{3, 5}, {19, 5}}, {{3, 5, 17, 1}}},
       {"two far pixels of a row", {{3, 5}, {20, 5}}, {{3, 5, 1, 1}, {20, 5, 1, 1}}},
       {"rows of a band", {{8, 2}, {9, 9}}, {{8, 2, 2, 8}}},
-      {"a column down three bands", {{7, 0}, {7, 15}, {7, 16}, {7, 31}, {7, 32}, {7, 40}},
+      {"a column down three bands",
+       {{7, 0}, {7, 15}, {7, 16}, {7, 31}, {7, 32}, {7, 40}},
        {{7, 0, 1, 41}}},
-      {"a column broken by a band's untouched row", {{7, 0}, {7, 15}, {7, 17}, {7, 20}},
+      {"a column broken by a band's untouched row",
+       {{7, 0}, {7, 15}, {7, 17}, {7, 20}},
        {{7, 0, 1, 16}, {7, 17, 1, 4}}},
   };
   for (const Case& c : cases) {
@@ -71,8 +73,8 @@ TEST(AxisReach, TakesTheNextPixelOnlyWhereItWeighs) {
 
 // Random changes to a frame: a few rectangles anywhere (edges and corners included), single
 // pixels, the whole frame or nothing.
-void ChangeFrame(std::mt19937& random, std::vector<uint16_t>& frame, int32_t width,
-                 int32_t height, int step) {
+void ChangeFrame(std::mt19937& random, std::vector<uint16_t>& frame, int32_t width, int32_t height,
+                 int step) {
   const auto below = [&](int32_t n) {
     return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
   };
@@ -111,9 +113,12 @@ TEST(ScaleFrameRegion, ChangedRectanglesGiveTheWholeFramesPixels) {
     int32_t sourceWidth, sourceHeight, width, height;
     PixelLayout layout;
   };
-  const Case cases[] = {{64, 48, 80, 60, {}},           {40, 30, 80, 60, {}},
-                        {40, 30, 120, 90, {}},          {64, 48, 144, 108, {}},
-                        {64, 48, 64, 48, {}},           {64, 48, 37, 29, {}},
+  const Case cases[] = {{64, 48, 80, 60, {}},
+                        {40, 30, 80, 60, {}},
+                        {40, 30, 120, 90, {}},
+                        {64, 48, 144, 108, {}},
+                        {64, 48, 64, 48, {}},
+                        {64, 48, 37, 29, {}},
                         {33, 17, 100, 51, {2, 11, 5, 0, 0}}};
   for (const CpuPath path : {CpuPath::kPlain, CpuPath::kSse2, CpuPath::kAvx2}) {
     const ScopedCpuPath scope(path);
