@@ -14,6 +14,11 @@
 //   them where that is more), and the server copies each band into the window; the program
 //   keeps the frame for an expose.
 //
+// Once the window shows a frame, the next goes as the rectangles of it that changed
+// (platform/frame_damage.h): only those are converted and put into the frame's pixmap, or
+// scaled and put, and only the part of the destination that they reach is drawn; an expose, a
+// new destination, filter or background, or a picture made anew sends the frame whole.
+//
 // The window around the destination is painted by the server in both. A screen whose pixels
 // the frame scaler cannot write (15 bits) gets frames through the server alone, from a
 // 24-bit picture that the server converts.
