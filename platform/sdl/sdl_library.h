@@ -6,9 +6,13 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <string>
+
+// The one function of SDL's window-system header that the back end calls (from platform/x11/,
+// the only place that reads that header), declared as the header declares it.
+struct SDL_SysWMinfo;
+extern "C" SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
 
 // X(name) for every SDL function that the back end calls.
 #define ZOLT_SDL_FUNCTIONS(X)  \

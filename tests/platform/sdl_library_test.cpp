@@ -1,13 +1,11 @@
 // SDL's library as the back end loads it: every function of the table from the installed
 // library, and a plain reason for a library that is missing or not SDL's.
+#include "platform/sdl/sdl_library.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
-
-// After GoogleTest: SDL's window-system header brings X11's, whose macros (None, ...) would
-// clash with GoogleTest's names.
-#include "platform/sdl/sdl_library.h"
 
 namespace zolt::platform::sdl {
 namespace {
