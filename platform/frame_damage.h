@@ -1,0 +1,44 @@
+// What changed between two frames of the same size (RGB565), as a few rectangles: the parts
+// of a frame that a presentation sends again when the frame before it is still on the screen.
+// The frame is looked at in bands of kDamageBandRows rows; in each band the columns changed in
+// any of its rows make spans, spans less than kDamageGap columns apart are one span, and each
+// span over the band's changed rows is one rectangle. A rectangle right below one of the same
+// columns in the band above grows that one instead, so that a changed column of the picture
+// is one tall rectangle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame_rect.h"
+
+namespace zolt::platform {
+
+constexpr int32_t kDamageBandRows = 16;
+constexpr int32_t kDamageGap = 16;
+
+// The last frame shown, kept to compare the next one with.
+struct KeptFrame {
+  std::vector<uint16_t> pixels;  // rows packed
+  int32_t width = 0;
+  int32_t height = 0;
+  bool valid = false;                   // holds a whole frame of that size
+  std::vector<uint16_t> columnChanges;  // working memory: a band's changed bits per column
+};
+
+// The rectangles of `pixels` (width x height, rows pitch bytes apart) that differ from the
+// kept frame, in order of their top rows; empty when nothing changed. The kept frame must be
+// valid and of that size.
+void FindChangedRects(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pitch,
+                      std::vector<FrameRect>& changed);
+
+// Keeps the frame whole (and makes the kept frame valid at its size).
+void KeepWholeFrame(KeptFrame& kept, const uint16_t* pixels, int32_t width, int32_t height,
+                    std::ptrdiff_t pitch);
+// Copies the rectangles of the frame into the kept frame, which then holds the frame whole
+// where it held the one before it.
+void KeepChangedRects(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pitch,
+                      const std::vector<FrameRect>& changed);
+
+}  // namespace zolt::platform
