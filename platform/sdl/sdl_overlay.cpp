@@ -10,6 +10,7 @@
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
 #include "platform/sdl/sdl_display_offer.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/x11/x11_server_scale.h"
@@ -78,13 +79,14 @@ void ApplyFilter() {
   if (state.path == PresentPath::kSurface) {
     SetSurfaceFilter(filter);
   } else if (state.texture != nullptr) {
-    SDL_SetTextureScaleMode(state.texture, filter == ScaleFilter::kNearest ? SDL_ScaleModeNearest
-                                                                           : SDL_ScaleModeLinear);
+    sdl::Sdl().SDL_SetTextureScaleMode(state.texture, filter == ScaleFilter::kNearest
+                                                          ? SDL_ScaleModeNearest
+                                                          : SDL_ScaleModeLinear);
   }
 }
 
 void DropTexture() {
-  if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
+  if (state.texture != nullptr) sdl::Sdl().SDL_DestroyTexture(state.texture);
   state.texture = nullptr;
 }
 
@@ -108,8 +110,8 @@ uint32_t ScreenColourFormat() {
   if (state.palette) return FOURCC_LUT8;
   SDL_DisplayMode mode;
   SDL_Window* window = FrameSdlWindow();
-  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
-  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  const int display = window != nullptr ? sdl::Sdl().SDL_GetWindowDisplayIndex(window) : 0;
+  if (sdl::Sdl().SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
   if (SDL_ISPIXELFORMAT_INDEXED(mode.format)) return FOURCC_LUT8;
   switch (SDL_BITSPERPIXEL(mode.format)) {
     case 15:
@@ -129,7 +131,7 @@ void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& widt
   height = windowHeight;
   if (state.path == PresentPath::kSurface) {
     if (!state.ownX11 && !state.palette) SurfaceSize(window, width, height);
-  } else if (SDL_GetRendererOutputSize(state.renderer, &width, &height) != 0) {
+  } else if (sdl::Sdl().SDL_GetRendererOutputSize(state.renderer, &width, &height) != 0) {
     width = windowWidth;
     height = windowHeight;
   }
@@ -138,8 +140,8 @@ void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& widt
 // The destination, a desktop rectangle with y up, in the window's drawing coordinates.
 SDL_Rect DestinationInWindow(SDL_Window* window) {
   int x = 0, y = 0, windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-  SDL_GetWindowPosition(window, &x, &y);
-  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  sdl::Sdl().SDL_GetWindowPosition(window, &x, &y);
+  sdl::Sdl().SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   OutputSize(window, windowWidth, windowHeight, outputWidth, outputHeight);
   const TopDownRect d = TopDown(state.setup.destination, DesktopHeight());
   // Windows on scaled screens draw more pixels than their size in screen units.
@@ -158,7 +160,7 @@ SDL_Rect DestinationInWindow(SDL_Window* window) {
 bool WindowTakesASurface(SDL_Window* window) {
   int width = 0, height = 0;
   if (!state.ownX11) return SurfaceSize(window, width, height);
-  SDL_GetWindowSize(window, &width, &height);
+  sdl::Sdl().SDL_GetWindowSize(window, &width, &height);
   return int64_t{width} * height * 4 <= INT32_MAX;
 }
 
@@ -174,8 +176,9 @@ void CopyStagingToTexture() {
 // The name that the current GL context gives its renderer; empty without one.
 std::string GlRendererName() {
   using GetString = const unsigned char* (*)(unsigned int);
-  if (SDL_GL_GetCurrentContext() == nullptr) return {};
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (sdl::Sdl().SDL_GL_GetCurrentContext() == nullptr) return {};
+  const auto getString =
+      reinterpret_cast<GetString>(sdl::Sdl().SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString != nullptr ? getString(kGlRendererName) : nullptr;
   return name != nullptr ? reinterpret_cast<const char*>(name) : std::string{};
 }
@@ -183,13 +186,13 @@ std::string GlRendererName() {
 // Makes the texture path's renderer, keeping it unless `onlyIfHardware` and it would draw in
 // software; true when the texture path is open.
 bool OpenTexturePath(SDL_Window* window, bool onlyIfHardware) {
-  state.renderer = SDL_CreateRenderer(window, -1, 0);
+  state.renderer = sdl::Sdl().SDL_CreateRenderer(window, -1, 0);
   if (state.renderer == nullptr) return false;
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(state.renderer, &info);
+  sdl::Sdl().SDL_GetRendererInfo(state.renderer, &info);
   const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (onlyIfHardware && RendererDrawsInSoftware(software, GlRendererName())) {
-    SDL_DestroyRenderer(state.renderer);
+    sdl::Sdl().SDL_DestroyRenderer(state.renderer);
     state.renderer = nullptr;
     return false;
   }
@@ -206,7 +209,7 @@ bool OpenPath(SDL_Window* window) {
   // Before any renderer: SDL decides once, on the first use of a window surface (the software
   // renderer's too), whether to keep it in a GL texture, which would cost as much as the
   // texture path.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl::Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Where the display rules out GL on a graphics card the automatic choice is the surface
   // without making a renderer, so no GL driver is ever loaded.
   const bool surfaceWithoutAsking =
@@ -270,10 +273,11 @@ bool ShowTimed(ScalingWay way, bool trying, Show show) {
 bool ShowThroughX11(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& destination) {
   if (!state.ownX11) return false;
   int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
+  sdl::Sdl().SDL_GetWindowSize(window, &width, &height);
   const SDL_Rect whole = {0, 0, width, height};
   SDL_Rect target{};
-  if (!state.configured || SDL_IntersectRect(&destination, &whole, &target) != SDL_TRUE) {
+  if (!state.configured ||
+      sdl::Sdl().SDL_IntersectRect(&destination, &whole, &target) != SDL_TRUE) {
     x11::ShowFrameAgain(0, 0, {0, 0, 0, 0}, width, height, state.background);
     return true;
   }
@@ -317,13 +321,14 @@ bool ShowThroughX11(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& 
 
 void RedrawTexture(SDL_Window* window) {
   const uint32_t rgb = state.background;
-  SDL_SetRenderDrawColor(state.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-  SDL_RenderClear(state.renderer);
+  sdl::Sdl().SDL_SetRenderDrawColor(state.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
+                                    rgb & 0xFF, 255);
+  sdl::Sdl().SDL_RenderClear(state.renderer);
   if (state.texture != nullptr && state.hasFrame) {
     const SDL_Rect destination = DestinationInWindow(window);
-    SDL_RenderCopy(state.renderer, state.texture, nullptr, &destination);
+    sdl::Sdl().SDL_RenderCopy(state.renderer, state.texture, nullptr, &destination);
   }
-  SDL_RenderPresent(state.renderer);
+  sdl::Sdl().SDL_RenderPresent(state.renderer);
 }
 
 }  // namespace
@@ -372,7 +377,7 @@ ScreenSize LargestOverlaySource() {
   SDL_RendererInfo info;
   // The surface path scales the source itself, up to the scaler's limit.
   if (state.path == PresentPath::kSurface) return {kLargestScaleSide, kLargestScaleSide};
-  if (state.renderer == nullptr || SDL_GetRendererInfo(state.renderer, &info) != 0) {
+  if (state.renderer == nullptr || sdl::Sdl().SDL_GetRendererInfo(state.renderer, &info) != 0) {
     return {INT32_MAX, INT32_MAX};
   }
   // The texture that holds the source can be no larger than the renderer's textures.
@@ -398,8 +403,8 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
   if (!state.configured || width != state.width || height != state.height) {
     sdl::DropSource();
     if (state.path == PresentPath::kTexture) {
-      state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
-                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+      state.texture = sdl::Sdl().SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
+                                                   SDL_TEXTUREACCESS_STREAMING, width, height);
       if (state.texture == nullptr) return HWVIDEO_ERROR_LOW_VRAM;
     }
     state.configured = true;
@@ -425,12 +430,13 @@ uint32_t backend::BeginOverlayUpdate(void*& buffer, bool allowed) {
   } else {
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) != 0) return HWVIDEO_ERROR;
+    if (sdl::Sdl().SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) != 0)
+      return HWVIDEO_ERROR;
     state.locked = static_cast<uint8_t*>(pixels);
     state.lockedPitch = pitch;
     state.usingStaging = static_cast<uint32_t>(pitch) != state.setup.sourcePitch;
     if (state.usingStaging && !sdl::ReserveStaging(declaredBytes)) {
-      SDL_UnlockTexture(state.texture);
+      sdl::Sdl().SDL_UnlockTexture(state.texture);
       return HWVIDEO_ERROR_LOW_VRAM;
     }
   }
@@ -446,7 +452,7 @@ uint32_t backend::EndOverlayUpdate(bool allowed) {
     state.shownPitch = state.setup.sourcePitch;
   } else {
     if (state.usingStaging) sdl::CopyStagingToTexture();
-    SDL_UnlockTexture(state.texture);
+    sdl::Sdl().SDL_UnlockTexture(state.texture);
   }
   state.updating = false;
   state.locked = nullptr;
@@ -470,9 +476,9 @@ void UseNearestScaling(bool nearest) {
 }
 
 void backend::CloseOverlay() {
-  if (state.updating && state.texture != nullptr) SDL_UnlockTexture(state.texture);
+  if (state.updating && state.texture != nullptr) sdl::Sdl().SDL_UnlockTexture(state.texture);
   sdl::DropSource();
-  if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+  if (state.renderer != nullptr) sdl::Sdl().SDL_DestroyRenderer(state.renderer);
   x11::CloseServerScaling();
   sdl::CloseSurfacePath();
   state = sdl::OverlayState{};

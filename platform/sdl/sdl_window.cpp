@@ -11,6 +11,7 @@
 #include "platform/back_end.h"
 #include "platform/key_table.h"
 #include "platform/present_choice.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
@@ -43,7 +44,7 @@ WindowState state;
 // True when the user asked SDL for this video driver (SDL's hint or environment variable,
 // a comma-separated list).
 bool DriverChosenByUser(const std::string& driver) {
-  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* chosen = sdl::Sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (chosen == nullptr) return false;
   std::stringstream list(chosen);
   std::string name;
@@ -96,16 +97,17 @@ std::string UnreachedDisplays() {
 // SDL falls back to drivers that draw nowhere when no display is reachable; such a window
 // counts as none unless the user chose that driver.
 bool VideoDriverShowsNothing() {
-  const char* current = SDL_GetCurrentVideoDriver();
+  const char* current = sdl::Sdl().SDL_GetCurrentVideoDriver();
   if (current == nullptr) return true;
   const std::string driver = current;
   if (state.driversChosenHere && driver == "dummy") {
-    SDL_SetError("%s", UnreachedDisplays().c_str());
+    sdl::Sdl().SDL_SetError("%s", UnreachedDisplays().c_str());
     return true;
   }
   const bool invisible = driver == "offscreen" || driver.rfind("dummy", 0) == 0;
   if (invisible && !DriverChosenByUser(driver)) {
-    SDL_SetError("no display is reachable (SDL fell back to its \"%s\" video driver)", current);
+    sdl::Sdl().SDL_SetError("no display is reachable (SDL fell back to its \"%s\" video driver)",
+                            current);
     return true;
   }
   return false;
@@ -116,10 +118,11 @@ bool VideoDriverShowsNothing() {
 void QueryBorders(SDL_Window* window, int& top, int& left, int& bottom, int& right) {
   for (int attempt = 0; attempt < kBorderAttempts; ++attempt) {
     top = left = bottom = right = 0;
-    const bool known = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
+    const bool known =
+        sdl::Sdl().SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
     if (known && (top | left | bottom | right) != 0) return;
-    SDL_PumpEvents();
-    SDL_Delay(kBorderWaitMilliseconds);
+    sdl::Sdl().SDL_PumpEvents();
+    sdl::Sdl().SDL_Delay(kBorderWaitMilliseconds);
   }
   top = left = bottom = right = 0;
 }
@@ -150,8 +153,8 @@ void ApplyPointer() {
   if (!state.videoStarted) return;
   const bool covering =
       state.window != nullptr &&
-      (state.foreign || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
-  SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
+      (state.foreign || (sdl::Sdl().SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
+  sdl::Sdl().SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // F11 and Alt+Return switch the program's own window between full screen and a window; a
@@ -162,8 +165,8 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   const bool altReturn =
       key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
   if (!f11 && !altReturn) return;
-  const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl::Sdl().SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl::Sdl().SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   ApplyPointer();
 }
 
@@ -223,12 +226,12 @@ bool StartSdlVideo() {
   const ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:", NoSessionBus());
   const ScopedVariable noCompose("XCOMPOSEFILE", "/dev/null", true);
   constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  state.driversChosenHere = SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
-  if (!state.driversChosenHere) return SDL_Init(kSystems) == 0;
+  state.driversChosenHere = sdl::Sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
+  if (!state.driversChosenHere) return sdl::Sdl().SDL_Init(kSystems) == 0;
   for (const char* driver : DriversToTry()) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    const bool started = SDL_Init(kSystems) == 0;
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    sdl::Sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    const bool started = sdl::Sdl().SDL_Init(kSystems) == 0;
+    sdl::Sdl().SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started) return true;
   }
   return false;
@@ -254,7 +257,7 @@ bool AdoptWindow(SDL_Window* window, bool foreign) {
   state.window = window;
   state.foreign = foreign;
   state.pointerKnown = false;
-  SDL_StopTextInput();  // keys only; no text composition
+  sdl::Sdl().SDL_StopTextInput();  // keys only; no text composition
   return true;
 }
 
@@ -290,7 +293,7 @@ void TranslateEvent(const SDL_Event& event) {
 void TakeSdlEvents() {
   if (!state.videoStarted) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
+  while (sdl::Sdl().SDL_PollEvent(&event) != 0) TranslateEvent(event);
   // The loss of the window of another program asks for what the close button asks for.
   if (x11::TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
@@ -315,23 +318,27 @@ namespace zolt::platform {
 
 using sdl::state;
 
+// Without SDL's library there is no window to be had: the queue starts all the same, and the
+// window that cannot be opened then says why (WindowSystemError).
 bool StartMessageQueue() {
   if (state.videoStarted) return true;
   // The stop signals are ours: SDL would turn only two of them into SDL_QUIT, and none while
   // a box is up.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchStopSignals();
+  if (!sdl::SdlLoaded()) return true;
+  sdl::Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   state.videoStarted = sdl::StartSdlVideo();
   if (!state.videoStarted) return false;
-  std::atexit(SDL_Quit);  // gives the screen back as the run ends
-  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
+  std::atexit(sdl::Sdl().SDL_Quit);  // gives the screen back as the run ends
+  if (LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) == "x11") {
     x11::WatchConnection();
   }
   return state.videoStarted;
 }
 
 std::string WindowSystemError() {
-  const char* error = SDL_GetError();
+  if (!sdl::SdlLoaded()) return sdl::SdlLoadError();
+  const char* error = sdl::Sdl().SDL_GetError();
   return error != nullptr && error[0] != '\0' ? error : "unknown SDL error";
 }
 
@@ -341,8 +348,8 @@ bool backend::OpenFrameWindow(const std::string& /*className*/, const std::strin
   const Uint32 flags =
       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                       sdl::kFirstWidth, sdl::kFirstHeight, flags);
+      sdl::Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  sdl::kFirstWidth, sdl::kFirstHeight, flags);
   if (window != nullptr) x11::CoverScreenWithoutWindowManager(window);
   return sdl::AdoptWindow(window, false);
 }
@@ -350,15 +357,16 @@ bool backend::OpenFrameWindow(const std::string& /*className*/, const std::strin
 bool backend::AttachNativeWindow(const std::string& /*className*/, uint64_t nativeWindow) {
   if (!state.videoStarted) return false;
   const bool exists =
-      LowerCase(SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
+      LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
   x11::CloseOwnConnection();
   if (!exists) {
-    SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
+    sdl::Sdl().SDL_SetError("there is no X window 0x%llx",
+                            static_cast<unsigned long long>(nativeWindow));
     return false;
   }
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
-  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  SDL_Window* window = sdl::Sdl().SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   if (window != nullptr) {
     x11::FollowForeignWindow(window);
     x11::WatchHostWindow(window);
@@ -378,8 +386,8 @@ bool ForeignWindowsReachable() {
 void backend::CloseFrameWindow() {
   if (state.window == nullptr) return;
   // A hidden pointer would stay hidden over a window of another program that outlives us.
-  SDL_ShowCursor(SDL_ENABLE);
-  SDL_DestroyWindow(state.window);
+  sdl::Sdl().SDL_ShowCursor(SDL_ENABLE);
+  sdl::Sdl().SDL_DestroyWindow(state.window);
   x11::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
@@ -396,9 +404,11 @@ uint32_t DefaultWindowProcedure(WindowHandle /*window*/, uint32_t code, MessageP
 }
 
 ScreenSize QueryScreenSize() {
-  const int display = state.window != nullptr ? SDL_GetWindowDisplayIndex(state.window) : 0;
+  if (!state.videoStarted) return {};
+  const int display =
+      state.window != nullptr ? sdl::Sdl().SDL_GetWindowDisplayIndex(state.window) : 0;
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(std::max(display, 0), &mode) != 0) return {};
+  if (sdl::Sdl().SDL_GetDesktopDisplayMode(std::max(display, 0), &mode) != 0) return {};
   return {mode.w, mode.h};
 }
 
@@ -406,23 +416,24 @@ void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx
   if (frame != kFrameWindow || state.window == nullptr) return;
   int top = 0, left = 0, bottom = 0, right = 0;
   sdl::QueryBorders(state.window, top, left, bottom, right);
-  SDL_SetWindowSize(state.window, std::max(1, cx - left - right), std::max(1, cy - top - bottom));
+  sdl::Sdl().SDL_SetWindowSize(state.window, std::max(1, cx - left - right),
+                               std::max(1, cy - top - bottom));
   const TopDownRect place = TopDown({x, y, x + cx - 1, y + cy - 1}, sdl::DesktopHeight());
-  SDL_SetWindowPosition(state.window, static_cast<int>(place.x) + left,
-                        static_cast<int>(place.y) + top);
-  SDL_RaiseWindow(state.window);
+  sdl::Sdl().SDL_SetWindowPosition(state.window, static_cast<int>(place.x) + left,
+                                   static_cast<int>(place.y) + top);
+  sdl::Sdl().SDL_RaiseWindow(state.window);
 }
 
 void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
   if (frame != kFrameWindow || state.window == nullptr || state.foreign) return;
-  SDL_SetWindowSize(state.window, std::max(1, width), std::max(1, height));
+  sdl::Sdl().SDL_SetWindowSize(state.window, std::max(1, width), std::max(1, height));
 }
 
 Rect ClientRectOnDesktop(WindowHandle client) {
   if (client != kClientWindow || state.window == nullptr) return {};
   int x = 0, y = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(state.window, &x, &y);
-  SDL_GetWindowSize(state.window, &width, &height);
+  sdl::Sdl().SDL_GetWindowPosition(state.window, &x, &y);
+  sdl::Sdl().SDL_GetWindowSize(state.window, &width, &height);
   return DesktopRect({x, y, width, height}, sdl::DesktopHeight());
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/sdl/sdl_library.h"
 #include "platform/x11/x11_shared.h"
 #include "platform/x11/x11_window.h"
 
@@ -72,8 +73,8 @@ void WatchHostWindow(SDL_Window* window) {
   if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
   XSelectInput(display, xwindow, attributes.your_event_mask | StructureNotifyMask);
   host.window = xwindow;
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  SDL_AddEventWatch(WatchForDestroyNotify, nullptr);
+  sdl::Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  sdl::Sdl().SDL_AddEventWatch(WatchForDestroyNotify, nullptr);
 }
 
 void TieToHostWindow(unsigned long resource) {
@@ -88,8 +89,8 @@ bool TakeHostWindowLoss() {
 
 void ForgetHostWindow() {
   if (host.window == None) return;
-  SDL_DelEventWatch(WatchForDestroyNotify, nullptr);
-  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  sdl::Sdl().SDL_DelEventWatch(WatchForDestroyNotify, nullptr);
+  sdl::Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   // A window that is gone stays excused: the clean-up still names it in requests.
   if (!host.gone) host = HostWindowState{None, {}, false, false, host.earlierHandler};
 }
