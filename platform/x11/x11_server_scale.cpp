@@ -655,4 +655,25 @@ uint64_t ServerScaledFrames() {
   return state.serverFrames;
 }
 
+bool ReadWindowPixels(std::vector<uint8_t>& pixels) {
+  XWindowAttributes attributes;
+  if (!state.open || XGetWindowAttributes(state.display, state.window, &attributes) == 0) {
+    return false;
+  }
+  WaitForServer();
+  XImage* image =
+      XGetImage(state.display, state.window, 0, 0, static_cast<unsigned>(attributes.width),
+                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const int rowBytes = attributes.width * image->bits_per_pixel / 8;
+  pixels.resize(static_cast<std::size_t>(rowBytes) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y) {
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rowBytes,
+                image->data + std::ptrdiff_t{y} * image->bytes_per_line,
+                static_cast<std::size_t>(rowBytes));
+  }
+  XDestroyImage(image);
+  return true;
+}
+
 }  // namespace zolt::platform::x11

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/frame_scaler.h"
 
@@ -69,5 +70,9 @@ void DropServerScaling();
 // The frames shown through the server since the program started, for the tests that check
 // which way frames took.
 uint64_t ServerScaledFrames();
+// The window's pixels as the server holds them once it has done all that was sent (rows of
+// the window's width, in its pixel format), for the tests that compare what frames left on the
+// screen; false where there is no window or the server cannot give them.
+bool ReadWindowPixels(std::vector<uint8_t>& pixels);
 
 }  // namespace zolt::platform::x11

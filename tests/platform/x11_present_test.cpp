@@ -5,12 +5,8 @@
 // frame shown again whole as an expose shows it, and every few frames those of the frame sent
 // whole from nothing kept: the server's scaling and the program's, both filters, on every
 // processor path.
-// gtest before Xlib, whose macros (None, Bool) would rename gtest's own names.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,8 +14,8 @@
 #include <vector>
 
 #include "platform/processor.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/x11/x11_server_scale.h"
-#include "platform/x11/x11_shared.h"
 #include "support/cpu_path_printer.h"
 #include "tests/platform/frame_changes.h"
 
@@ -33,20 +29,21 @@ constexpr uint32_t kBackground = 0x123456;
 class X11Present : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The back end calls SDL through the library it loads; the test calls it directly.
+    ASSERT_TRUE(sdl::SdlLoaded()) << sdl::SdlLoadError();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window_ =
         SDL_CreateWindow("x11 present test", 0, 0, kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
-    ASSERT_TRUE(X11WindowOf(window_, display_, xwindow_));
     // Drawn only once the window is on the screen, where what is drawn stays.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    XWindowAttributes attributes{};
-    while (XGetWindowAttributes(display_, xwindow_, &attributes) != 0 &&
-           attributes.map_state != IsViewable && std::chrono::steady_clock::now() < deadline) {
-      SDL_PumpEvents();
-      SDL_Delay(10);
+    bool exposed = false;
+    while (!exposed && std::chrono::steady_clock::now() < deadline) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+      exposed = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
     }
-    ASSERT_EQ(attributes.map_state, IsViewable);
+    ASSERT_TRUE(exposed) << "the window never came on the screen";
     ASSERT_TRUE(OpenServerScaling(window_));
   }
   void TearDown() override {
@@ -55,22 +52,13 @@ class X11Present : public ::testing::Test {
     SDL_Quit();
   }
 
-  // The window's pixels, once the server has done all that was sent.
-  std::vector<uint8_t> WindowPixels() {
-    WaitForServer();
-    XImage* image =
-        XGetImage(display_, xwindow_, 0, 0, kWindowWidth, kWindowHeight, AllPlanes, ZPixmap);
-    EXPECT_NE(image, nullptr);
-    if (image == nullptr) return {};
-    const auto* data = reinterpret_cast<const uint8_t*>(image->data);
-    std::vector<uint8_t> pixels(data, data + std::ptrdiff_t{image->bytes_per_line} * image->height);
-    XDestroyImage(image);
+  static std::vector<uint8_t> WindowPixels() {
+    std::vector<uint8_t> pixels;
+    EXPECT_TRUE(ReadWindowPixels(pixels));
     return pixels;
   }
 
   SDL_Window* window_ = nullptr;
-  Display* display_ = nullptr;
-  ::Window xwindow_ = None;
 };
 
 struct Way {
