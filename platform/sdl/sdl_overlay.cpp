@@ -365,6 +365,7 @@ uint32_t InitOverlay() {
   if (window == nullptr) return HWVIDEO_ERROR_NO_HW;
   if (state.open) return HWVIDEO_DONE;
   state.open = sdl::OpenPath(window);
+  sdl::ShowFullScreenWindow();
   return state.open ? HWVIDEO_DONE : HWVIDEO_ERROR_NO_HW;
 }
 

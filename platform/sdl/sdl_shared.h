@@ -10,6 +10,8 @@ namespace zolt::platform::sdl {
 
 // The frame window, null when there is none.
 SDL_Window* FrameSdlWindow();
+// Shows the frame window that waited for the overlay's renderer; nothing for any other.
+void ShowFullScreenWindow();
 // True when the frame window belongs to another program.
 bool FrameIsForeign();
 // Height of the screen the window is on.

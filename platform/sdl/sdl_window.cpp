@@ -31,6 +31,12 @@ struct WindowState {
   bool driversChosenHere = false;  // the user chose no video driver: StartSdlVideo did
   SDL_Window* window = nullptr;
   bool foreign = false;  // the window belongs to another program
+  // A window to cover the screen on X11 stays hidden until the overlay has made its renderer
+  // (ShowFullScreenWindow), and is then made full screen without SDL's switch.
+  bool hiddenUntilOverlay = false;
+  // The window covers the screen as the window manager (or, without one, its size) made it
+  // when it was first shown, which SDL was not asked for: SDL takes it for a plain window.
+  bool fullScreenUnknownToSdl = false;
   bool pointerWanted = true;
   // Where the pointer was last seen over the window; none until its first event there.
   bool pointerKnown = false;
@@ -143,14 +149,17 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+bool FullScreen() {
+  return state.fullScreenUnknownToSdl ||
+         (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 // The pointer is hidden, when the program asks for that, over a window that fills the screen
 // or belongs to another program (a screensaver's); over a plain window it stays, so that the
 // window can still be moved and sized with it.
 void ApplyPointer() {
   if (!state.videoStarted) return;
-  const bool covering =
-      state.window != nullptr &&
-      (state.foreign || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
+  const bool covering = state.window != nullptr && (state.foreign || FullScreen());
   SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -162,8 +171,13 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   const bool altReturn =
       key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
   if (!f11 && !altReturn) return;
-  const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (state.fullScreenUnknownToSdl) {
+    // SDL takes the window for a plain one already: only the window manager is asked.
+    state.fullScreenUnknownToSdl = false;
+    x11::LeaveFullScreen(state.window);
+  } else {
+    SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   ApplyPointer();
 }
 
@@ -248,6 +262,29 @@ void TranslatePointerEvent(const SDL_Event& event) {
   if (button || moved) QueueForClient(button ? WM_BUTTON1DOWN : WM_MOUSEMOVE, PackSize(x, y));
 }
 
+// The frame window as SDL makes it. On X11 a window that is to cover the screen is made a plain
+// one, hidden: a GL renderer would make the window anew (the first one thrown away), and SDL's
+// switch to full screen waits for the window manager (x11::FullScreenWay).
+SDL_Window* CreateFrameWindow(const std::string& title, bool fillScreen) {
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+  if (fillScreen && LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
+    flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    state.hiddenUntilOverlay = true;
+  } else if (fillScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                          kFirstWidth, kFirstHeight, flags);
+}
+
+// Moves and sizes the window, not yet shown, over the head it is on.
+void PlaceOverHead(SDL_Window* window) {
+  SDL_Rect head;
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &head) != 0) return;
+  SDL_SetWindowPosition(window, head.x, head.y);
+  SDL_SetWindowSize(window, head.w, head.h);
+}
+
 // Takes a new window for the frame window; false when there is none.
 bool AdoptWindow(SDL_Window* window, bool foreign) {
   if (window == nullptr) return false;
@@ -289,6 +326,7 @@ void TranslateEvent(const SDL_Event& event) {
 
 void TakeSdlEvents() {
   if (!state.videoStarted) return;
+  ShowFullScreenWindow();  // where no overlay was opened
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
   // The loss of the window of another program asks for what the close button asks for.
@@ -299,6 +337,23 @@ void TakeSdlEvents() {
 
 SDL_Window* FrameSdlWindow() {
   return state.window;
+}
+
+void ShowFullScreenWindow() {
+  if (!state.hiddenUntilOverlay || state.window == nullptr) return;
+  state.hiddenUntilOverlay = false;
+  SDL_Window* window = state.window;
+  const x11::FullScreenWay way = x11::PrepareFullScreen(window);
+  if (way == x11::FullScreenWay::kSdl) {
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (way == x11::FullScreenWay::kWindowSize) {
+    PlaceOverHead(window);
+  }
+  state.fullScreenUnknownToSdl = way != x11::FullScreenWay::kSdl;
+  SDL_ShowWindow(window);
+  // The window manager has sized the window before it mapped it; SDL learns that from the
+  // events it has queued meanwhile, before the first frame is drawn for its size.
+  SDL_PumpEvents();
 }
 
 bool FrameIsForeign() {
@@ -338,11 +393,7 @@ std::string WindowSystemError() {
 bool backend::OpenFrameWindow(const std::string& /*className*/, const std::string& title,
                               bool fillScreen) {
   if (!state.videoStarted || sdl::VideoDriverShowsNothing()) return false;
-  const Uint32 flags =
-      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                       sdl::kFirstWidth, sdl::kFirstHeight, flags);
+  SDL_Window* window = sdl::CreateFrameWindow(title, fillScreen);
   if (window != nullptr) x11::CoverScreenWithoutWindowManager(window);
   return sdl::AdoptWindow(window, false);
 }
@@ -383,6 +434,8 @@ void backend::CloseFrameWindow() {
   x11::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
+  state.hiddenUntilOverlay = false;
+  state.fullScreenUnknownToSdl = false;
 }
 
 void backend::TakeNativeEvents() {

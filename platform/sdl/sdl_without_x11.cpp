@@ -8,6 +8,10 @@ namespace zolt::platform::x11 {
 
 void WatchConnection() {}
 void CoverScreenWithoutWindowManager(SDL_Window* /*window*/) {}
+FullScreenWay PrepareFullScreen(SDL_Window* /*window*/) {
+  return FullScreenWay::kSdl;
+}
+void LeaveFullScreen(SDL_Window* /*window*/) {}
 void FollowForeignWindow(SDL_Window* /*window*/) {}
 void WatchHostWindow(SDL_Window* /*window*/) {}
 bool TakeHostWindowLoss() {

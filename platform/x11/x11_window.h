@@ -22,6 +22,22 @@ void WatchConnection();
 // window as it is; with a window manager, or for a window that is not full screen, it does
 // nothing.
 void CoverScreenWithoutWindowManager(SDL_Window* window);
+// How a window that is to cover the screen gets there before it is first shown. SDL makes a
+// window full screen only once it is mapped, and then waits for the window manager to change
+// the window, up to 100 ms: all of them where none runs, or where it made the window cover the
+// screen as it mapped it.
+enum class FullScreenWay {
+  kSdl,            // not an X11 window: SDL's own switch
+  kWindowManager,  // the window manager reads the window's state as it maps it
+  kWindowSize,     // no window manager: the window's own size and place cover the screen
+};
+// For a window not yet shown: where a window manager that follows the desktop conventions
+// runs, marks the window's state as full screen, which the window manager reads as it first
+// maps the window; says which way is left to the caller.
+FullScreenWay PrepareFullScreen(SDL_Window* window);
+// Asks the window manager to give a window that it shows full screen its own size and place
+// again; nothing without a window manager.
+void LeaveFullScreen(SDL_Window* window);
 // Asks the X server to tell SDL when a window of another program changes its size or shows
 // again, which it does not ask for on its own; SDL's event handling then follows the new
 // size and the window surface is made anew.
