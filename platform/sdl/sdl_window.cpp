@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -28,10 +29,12 @@ constexpr int kBorderAttempts = 20;
 constexpr Uint32 kBorderWaitMilliseconds = 10;
 
 struct WindowState {
+  bool queueStarted = false;
   bool videoStarted = false;
   bool driversChosenHere = false;  // the user chose no video driver: StartSdlVideo did
   SDL_Window* window = nullptr;
   bool foreign = false;  // the window belongs to another program
+  std::string error;     // why the last window could not be had, where SDL was not asked
   bool pointerWanted = true;
   // Where the pointer was last seen over the window; none until its first event there.
   bool pointerKnown = false;
@@ -150,6 +153,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
 // or belongs to another program (a screensaver's); over a plain window it stays, so that the
 // window can still be moved and sized with it.
 void ApplyPointer() {
+  if (x11::ForeignFrameAttached()) {
+    x11::ShowPointerOverForeignFrame(state.pointerWanted);
+    return;
+  }
   if (!state.videoStarted) return;
   const bool covering =
       state.window != nullptr &&
@@ -298,6 +305,26 @@ void TakeSdlEvents() {
   if (x11::TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
 }
 
+// Starts SDL's video, once; false (WindowSystemError says why) when SDL's library cannot be
+// loaded or its video cannot start.
+bool StartVideo() {
+  if (state.videoStarted) return true;
+  if (!SdlLoaded()) return false;
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  state.videoStarted = StartSdlVideo();
+  if (!state.videoStarted) return false;
+  std::atexit(Sdl().SDL_Quit);  // gives the screen back as the run ends
+  if (LowerCase(Sdl().SDL_GetCurrentVideoDriver()) == "x11") x11::WatchConnection();
+  return true;
+}
+
+std::string NoWindowOfId(uint64_t id) {
+  char text[64];
+  std::snprintf(text, sizeof text, "there is no X window 0x%llx",
+                static_cast<unsigned long long>(id));
+  return text;
+}
+
 }  // namespace
 
 SDL_Window* FrameSdlWindow() {
@@ -306,6 +333,19 @@ SDL_Window* FrameSdlWindow() {
 
 bool FrameIsForeign() {
   return state.foreign;
+}
+
+bool FramePlace(TopDownRect& place) {
+  if (x11::ForeignFrameAttached()) {
+    place = x11::ForeignFramePlace();
+    return true;
+  }
+  if (state.window == nullptr) return false;
+  int x = 0, y = 0, width = 0, height = 0;
+  Sdl().SDL_GetWindowPosition(state.window, &x, &y);
+  Sdl().SDL_GetWindowSize(state.window, &width, &height);
+  place = {x, y, width, height};
+  return true;
 }
 
 int32_t DesktopHeight() {
@@ -318,25 +358,22 @@ namespace zolt::platform {
 
 using sdl::state;
 
-// Without SDL's library there is no window to be had: the queue starts all the same, and the
-// window that cannot be opened then says why (WindowSystemError).
+// SDL's video starts with the first window that needs it (StartVideo): on an X display that
+// answers, a window of another program is drawn in without SDL at all. Where none answers it
+// starts here, so that a video system that cannot start ends the run as no message queue;
+// without SDL's library there is no window to be had, and the window that cannot be opened
+// says why (WindowSystemError).
 bool StartMessageQueue() {
-  if (state.videoStarted) return true;
+  if (state.queueStarted) return true;
   // The stop signals are ours: SDL would turn only two of them into SDL_QUIT, and none while
   // a box is up.
   CatchStopSignals();
-  if (!sdl::SdlLoaded()) return true;
-  sdl::Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  state.videoStarted = sdl::StartSdlVideo();
-  if (!state.videoStarted) return false;
-  std::atexit(sdl::Sdl().SDL_Quit);  // gives the screen back as the run ends
-  if (LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) == "x11") {
-    x11::WatchConnection();
-  }
-  return state.videoStarted;
+  state.queueStarted = x11::OwnConnectionAnswers() || !sdl::SdlLoaded() || sdl::StartVideo();
+  return state.queueStarted;
 }
 
 std::string WindowSystemError() {
+  if (!state.error.empty()) return state.error;
   if (!sdl::SdlLoaded()) return sdl::SdlLoadError();
   const char* error = sdl::Sdl().SDL_GetError();
   return error != nullptr && error[0] != '\0' ? error : "unknown SDL error";
@@ -344,7 +381,9 @@ std::string WindowSystemError() {
 
 bool backend::OpenFrameWindow(const std::string& /*className*/, const std::string& title,
                               bool fillScreen) {
-  if (!state.videoStarted || sdl::VideoDriverShowsNothing()) return false;
+  state.error.clear();
+  if (!sdl::StartVideo() || sdl::VideoDriverShowsNothing()) return false;
+  x11::CloseOwnConnection();  // SDL has a connection of its own
   const Uint32 flags =
       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window =
@@ -355,13 +394,25 @@ bool backend::OpenFrameWindow(const std::string& /*className*/, const std::strin
 }
 
 bool backend::AttachNativeWindow(const std::string& /*className*/, uint64_t nativeWindow) {
-  if (!state.videoStarted) return false;
+  state.error.clear();
+  switch (x11::AttachForeignFrame(nativeWindow)) {
+    case x11::ForeignAttach::kAttached:
+      state.foreign = true;
+      sdl::ApplyPointer();
+      return true;
+    case x11::ForeignAttach::kNoWindow:
+      x11::CloseOwnConnection();
+      state.error = sdl::NoWindowOfId(nativeWindow);
+      return false;
+    case x11::ForeignAttach::kNotHere:
+      break;
+  }
+  if (!sdl::StartVideo()) return false;
   const bool exists =
       LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
   x11::CloseOwnConnection();
   if (!exists) {
-    sdl::Sdl().SDL_SetError("there is no X window 0x%llx",
-                            static_cast<unsigned long long>(nativeWindow));
+    sdl::Sdl().SDL_SetError("%s", sdl::NoWindowOfId(nativeWindow).c_str());
     return false;
   }
   // Drawing into it goes through the window surface; no GL context is set up on a window
@@ -384,6 +435,11 @@ bool ForeignWindowsReachable() {
 }
 
 void backend::CloseFrameWindow() {
+  if (x11::ForeignFrameAttached()) {
+    x11::ReleaseForeignFrame();
+    state.foreign = false;
+    return;
+  }
   if (state.window == nullptr) return;
   // A hidden pointer would stay hidden over a window of another program that outlives us.
   sdl::Sdl().SDL_ShowCursor(SDL_ENABLE);
@@ -394,6 +450,7 @@ void backend::CloseFrameWindow() {
 }
 
 void backend::TakeNativeEvents() {
+  x11::TakeForeignFrameEvents();
   sdl::TakeSdlEvents();
 }
 
@@ -404,6 +461,7 @@ uint32_t DefaultWindowProcedure(WindowHandle /*window*/, uint32_t code, MessageP
 }
 
 ScreenSize QueryScreenSize() {
+  if (x11::ForeignFrameAttached()) return x11::ForeignFrameScreenSize();
   if (!state.videoStarted) return {};
   const int display =
       state.window != nullptr ? sdl::Sdl().SDL_GetWindowDisplayIndex(state.window) : 0;
@@ -430,11 +488,9 @@ void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
 }
 
 Rect ClientRectOnDesktop(WindowHandle client) {
-  if (client != kClientWindow || state.window == nullptr) return {};
-  int x = 0, y = 0, width = 0, height = 0;
-  sdl::Sdl().SDL_GetWindowPosition(state.window, &x, &y);
-  sdl::Sdl().SDL_GetWindowSize(state.window, &width, &height);
-  return DesktopRect({x, y, width, height}, sdl::DesktopHeight());
+  TopDownRect place;
+  if (client != kClientWindow || !sdl::FramePlace(place)) return {};
+  return DesktopRect(place, sdl::DesktopHeight());
 }
 
 void PaintClientArea(WindowHandle client, uint32_t rgb) {

@@ -64,6 +64,13 @@ bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
   return true;
 }
 
+XWindowRef XWindowOf(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xwindow = None;
+  if (!X11WindowOf(window, display, xwindow)) return {};
+  return {display, xwindow};
+}
+
 namespace {
 
 // Moves and sizes the window over the head it is on, unless it covers that already; false

@@ -22,6 +22,9 @@ constexpr int64_t kFixedOne = 65536;
 // The picture of a frame for a screen whose pixels the frame scaler cannot write.
 constexpr int kConvertedDepth = 24;
 constexpr PixelLayout kConvertedLayout = {4, 16, 8, 0, 0};
+// The frame's own pixels, for a server that takes pictures of them.
+constexpr int kFrameDepth = 16;
+constexpr PixelLayout kFrameLayout = {2, 11, 5, 0, 0};
 // The program's own scaling writes a destination in bands of an eighth of its rows, or of
 // as many rows as fill kBandBytes where that is more: each band costs a round trip's wait
 // before the next is written into the same memory, so small windows take few bands.
@@ -73,7 +76,8 @@ struct ServerState {
   Visual* visual = nullptr;
   int depth = 0;
   XRenderPictFormat* windowFormat = nullptr;
-  bool sharedMemory = false;  // the server is on this machine and has MIT-SHM
+  XRenderPictFormat* frameFormat = nullptr;  // RGB565, where the server has it
+  bool sharedMemory = false;                 // the server is on this machine and has MIT-SHM
   Picture windowPicture = None;
   GC windowGc = None;
   // The window's pixels, when the frame scaler can write them; else frames reach the server
@@ -256,6 +260,51 @@ void DropProgramImage() {
   if (state.shown == Shown::kByProgram) state.shown = Shown::kNothing;
 }
 
+// Render's format of RGB565 pixels where the server makes pixmaps of 16 bits a pixel; null
+// where not.
+XRenderPictFormat* FrameFormatOfServer(Display* display) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool pixmaps = false;
+  for (int i = 0; i < count; ++i) {
+    pixmaps = pixmaps || (formats[i].depth == kFrameDepth && formats[i].bits_per_pixel == 16);
+  }
+  if (formats != nullptr) XFree(formats);
+  if (!pixmaps) return nullptr;
+  XRenderPictFormat wanted{};
+  wanted.type = PictTypeDirect;
+  wanted.depth = kFrameDepth;
+  wanted.direct.red = kFrameLayout.redShift;
+  wanted.direct.redMask = 0x1F;
+  wanted.direct.green = kFrameLayout.greenShift;
+  wanted.direct.greenMask = 0x3F;
+  wanted.direct.blue = kFrameLayout.blueShift;
+  wanted.direct.blueMask = 0x1F;
+  wanted.direct.alphaMask = 0;
+  constexpr unsigned long kFields = PictFormatType | PictFormatDepth | PictFormatRed |
+                                    PictFormatRedMask | PictFormatGreen | PictFormatGreenMask |
+                                    PictFormatBlue | PictFormatBlueMask | PictFormatAlphaMask;
+  return XRenderFindFormat(display, kFields, &wanted, 0);
+}
+
+// How frames go to the server: the depth of their picture, the pixels the program writes into
+// it and Render's format of them. The frame's own RGB565 pixels where the server takes them:
+// half the bytes of a 32-bit picture to write, send and hold, widened by the server as it
+// scales, bit for bit as the frame scaler widens them. Else the window's pixels, or 24-bit
+// ones that the server converts where the frame scaler cannot write the window's.
+struct FrameFormat {
+  int depth = 0;
+  PixelLayout layout;
+  XRenderPictFormat* format = nullptr;
+};
+
+FrameFormat FrameFormatInUse() {
+  if (state.frameFormat != nullptr) return {kFrameDepth, kFrameLayout, state.frameFormat};
+  if (state.programCanScale) return {state.depth, state.windowLayout, state.windowFormat};
+  return {kConvertedDepth, kConvertedLayout,
+          XRenderFindStandardFormat(state.display, PictStandardRGB24)};
+}
+
 // The frame-sized picture, pixmap and Render source for frames of width x height, made anew
 // when the size changed.
 bool FrameFor(int width, int height) {
@@ -266,16 +315,14 @@ bool FrameFor(int width, int height) {
   }
   DropFrame();
   Display* display = state.display;
-  const int depth = state.programCanScale ? state.depth : kConvertedDepth;
-  const PixelLayout layout = state.programCanScale ? state.windowLayout : kConvertedLayout;
-  XRenderPictFormat* format = state.programCanScale
-                                  ? state.windowFormat
-                                  : XRenderFindStandardFormat(display, PictStandardRGB24);
+  const FrameFormat chosen = FrameFormatInUse();
+  const int depth = chosen.depth;
+  XRenderPictFormat* format = chosen.format;
   if (format == nullptr || !MakePicture(frame.picture, depth, width, height)) return false;
   const XImage& image = *frame.picture.image;
   const bool fits =
-      state.programCanScale || (image.bits_per_pixel == 32 && InProcessorOrder(image));
-  if (!fits || !PlanFrameScale(frame.picture.scale, width, height, width, height, layout,
+      image.bits_per_pixel == chosen.layout.bytesPerPixel * 8 && InProcessorOrder(image);
+  if (!fits || !PlanFrameScale(frame.picture.scale, width, height, width, height, chosen.layout,
                                ScaleFilter::kNearest)) {
     DropFrame();
     return false;
@@ -432,12 +479,12 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-bool OpenServerScaling(SDL_Window* window) {
+bool OpenServerScaling(const XWindowRef& target) {
   CloseServerScaling();
-  Display* display = nullptr;
-  ::Window xwindow = None;
+  auto* display = static_cast<Display*>(target.display);
+  const ::Window xwindow = target.window;
   int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
-  if (!X11WindowOf(window, display, xwindow) || !XRenderQueryExtension(display, &event, &error)) {
+  if (display == nullptr || xwindow == None || !XRenderQueryExtension(display, &event, &error)) {
     return false;
   }
   Bool sharedPixmaps = False;
@@ -461,6 +508,7 @@ bool OpenServerScaling(SDL_Window* window) {
   state.windowFormat = format;
   state.sharedMemory = sharedMemory;
   state.programCanScale = ProgramCanScaleInto(state.windowLayout);
+  state.frameFormat = FrameFormatOfServer(display);
   state.windowPicture = XRenderCreatePicture(display, xwindow, format, 0, nullptr);
   state.windowGc = XCreateGC(display, xwindow, 0, nullptr);
   TieToHostWindow(state.windowPicture);

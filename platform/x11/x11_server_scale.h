@@ -3,7 +3,8 @@
 // another machine (a display name other than ":N" or "unix:N") or has no MIT-SHM, in one of
 // two ways:
 //
-// - the server scales: the frame goes to the server at its own size, converted in shared
+// - the server scales: the frame goes to the server at its own size, in its own RGB565 pixels
+//   where the server makes 16-bit pixmaps (else converted to the window's), through shared
 //   memory, and the X Render extension scales it into the window with a transform, nearest
 //   (only whole ratios, the pixels the frame scaler would write) or bilinear (any ratio,
 //   sampled at pixel centres with the edges repeated, as the frame scaler does). The
@@ -25,12 +26,13 @@
 #include <cstdint>
 
 #include "platform/frame_scaler.h"
+#include "platform/x11/x11_window.h"
 
 namespace zolt::platform::x11 {
 
-// Makes ready to show frames in the window; false where the window is not an X11 window of a
-// true- or direct-colour visual or the X server lacks Render.
-bool OpenServerScaling(SDL_Window* window);
+// Makes ready to show frames in the X window; false where it is not one of a true- or
+// direct-colour visual or the X server lacks Render.
+bool OpenServerScaling(const XWindowRef& target);
 void CloseServerScaling();
 // True when the server shows a frame of width x height at the destination (in the window's
 // pixels, within the window of that size) with this filter: nearest only by a whole ratio
