@@ -85,6 +85,36 @@ void FindChangedRects(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pi
   }
 }
 
+const std::vector<FrameRect>& FrameChanges(FrameDamage& damage, const uint16_t* pixels,
+                                           int32_t width, int32_t height, std::ptrdiff_t pitch,
+                                           bool stillShown, bool keepEveryFrame) {
+  KeptFrame& kept = damage.kept;
+  const bool comparable = kept.valid && kept.width == width && kept.height == height;
+  if (stillShown && comparable && damage.wholeFramesLeft == 0) {
+    FindChangedRects(kept, pixels, pitch, damage.changed);
+    KeepChangedRects(kept, pixels, pitch, damage.changed);
+    int64_t area = 0;
+    for (const FrameRect& rect : damage.changed) area += int64_t{rect.width} * rect.height;
+    // Most of the frame: sent whole, and the next frames without a look.
+    if (4 * area <= 3 * int64_t{width} * height) return damage.changed;
+    damage.wholeFramesLeft = kWholeFramesAfterBusy;
+  } else if (damage.wholeFramesLeft > 0) {
+    --damage.wholeFramesLeft;
+  }
+  damage.changed.assign(1, {0, 0, width, height});
+  // A frame that no comparison needs is not copied.
+  if (keepEveryFrame || damage.wholeFramesLeft == 0) {
+    KeepWholeFrame(kept, pixels, width, height, pitch);
+  } else {
+    kept.valid = false;
+  }
+  return damage.changed;
+}
+
+bool IsWholeFrame(const std::vector<FrameRect>& changed, int32_t width, int32_t height) {
+  return changed.size() == 1 && changed[0] == FrameRect{0, 0, width, height};
+}
+
 void KeepWholeFrame(KeptFrame& kept, const uint16_t* pixels, int32_t width, int32_t height,
                     std::ptrdiff_t pitch) {
   kept.width = width;

@@ -27,6 +27,28 @@ struct KeptFrame {
   std::vector<uint16_t> columnChanges;  // working memory: a band's changed bits per column
 };
 
+// A presentation's view of what changed: the frame kept, and how long frames go whole without
+// a look. Where a frame changed almost whole (the rain's runs move every glyph down at every
+// step), comparing the next ones would cost more than it saves: they are sent whole, without
+// comparing, for kWholeFramesAfterBusy frames.
+constexpr int32_t kWholeFramesAfterBusy = 24;
+struct FrameDamage {
+  KeptFrame kept;
+  std::vector<FrameRect> changed;
+  int32_t wholeFramesLeft = 0;
+};
+
+// The rectangles of the frame (width x height, rows pitch bytes apart) to send: what changed
+// since the frame kept where `stillShown` (the window still shows that frame as it was sent);
+// the whole frame where it is not, where nothing of that size is kept, where most of it
+// changed or while frames go whole. Keeps the frame for the next comparison, and whole at every
+// frame where `keepEveryFrame` (to show it again later).
+const std::vector<FrameRect>& FrameChanges(FrameDamage& damage, const uint16_t* pixels,
+                                           int32_t width, int32_t height, std::ptrdiff_t pitch,
+                                           bool stillShown, bool keepEveryFrame);
+// Whether the changes are the whole frame.
+bool IsWholeFrame(const std::vector<FrameRect>& changed, int32_t width, int32_t height);
+
 // The rectangles of `pixels` (width x height, rows pitch bytes apart) that differ from the
 // kept frame, in order of their top rows; empty when nothing changed. The kept frame must be
 // valid and of that size.

@@ -87,6 +87,9 @@ void DropServerScaling() {}
 uint64_t ServerScaledFrames() {
   return 0;
 }
+bool ReadWindowPixels(std::vector<uint8_t>& /*pixels*/) {
+  return false;
+}
 
 }  // namespace zolt::platform::x11
 

@@ -15,6 +15,11 @@
 //   them where that is more), and the server copies each band into the window; the program
 //   keeps the frame for an expose.
 //
+// Once the window shows a frame, the next goes as the rectangles of it that changed
+// (platform/frame_damage.h): only those are converted and put into the frame's pixmap, or
+// scaled and put, and only the part of the destination that they reach is drawn; an expose, a
+// new destination, filter or background, or a picture made anew sends the frame whole.
+//
 // The window around the destination is painted by the server in both. A screen whose pixels
 // the frame scaler cannot write (15 bits) gets frames through the server alone, from a
 // 24-bit picture that the server converts.
@@ -24,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/frame_scaler.h"
 #include "platform/x11/x11_window.h"
@@ -66,5 +72,9 @@ void DropServerScaling();
 // The frames shown through the server since the program started, for the tests that check
 // which way frames took.
 uint64_t ServerScaledFrames();
+// The window's pixels as the server holds them once it has done all that was sent (rows of
+// the window's width, in its pixel format), for the tests that compare what frames left on the
+// screen; false where there is no window or the server cannot give them.
+bool ReadWindowPixels(std::vector<uint8_t>& pixels);
 
 }  // namespace zolt::platform::x11

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "platform/frame_scaler.h"
 #include "support/cpu_path_printer.h"
+#include "tests/platform/frame_changes.h"
 
 namespace zolt::platform {
 
@@ -50,6 +52,32 @@ TEST(FindChangedRects, JoinsNearSpansAndGrowsColumnsDown) {
   }
 }
 
+// What a presentation sends: the whole frame first, where the window no longer shows the frame
+// kept, and after a frame of which most changed (then for kWholeFramesAfterBusy frames more,
+// without comparing); else only what changed, or nothing.
+TEST(FrameChanges, SendsWholeFramesWhereComparingCannotPay) {
+  FrameDamage damage;
+  std::vector<uint16_t> frame(64 * 48, 0);
+  const auto send = [&](bool stillShown) {
+    return FrameChanges(damage, frame.data(), 64, 48, 64 * 2, stillShown, false);
+  };
+  const std::vector<FrameRect> whole = {{0, 0, 64, 48}};
+  EXPECT_EQ(send(true), whole) << "the first frame";
+  frame[5 * 64 + 7] = 1;
+  EXPECT_EQ(send(true), (std::vector<FrameRect>{{7, 5, 1, 1}}));
+  frame[5 * 64 + 8] = 1;
+  EXPECT_EQ(send(false), whole) << "a window that no longer shows the frame";
+  EXPECT_TRUE(send(true).empty()) << "nothing changed";
+  std::fill(frame.begin(), frame.end(), uint16_t{2});
+  EXPECT_EQ(send(true), whole) << "all changed";
+  for (int n = 0; n < kWholeFramesAfterBusy; ++n) {
+    frame[0] = static_cast<uint16_t>(10 + n);
+    EXPECT_EQ(send(true), whole) << "frame " << n << " after";
+  }
+  frame[0] = 99;
+  EXPECT_EQ(send(true), (std::vector<FrameRect>{{0, 0, 1, 1}})) << "compared again";
+}
+
 // Worked by hand: 2 source pixels to 5 sample at -0.3 (held at 0), 0.1, 0.5, 0.9 and 1.3 (held
 // at 1) bilinear, the last four weighing the right pixel 12, 64, 115 and 0; nearest takes the
 // pixel under centres 0.2, 0.6, 1.0, 1.4 and 1.8.
@@ -68,39 +96,6 @@ TEST(AxisReach, TakesTheNextPixelOnlyWhereItWeighs) {
     AxisReach(2, 5, c.filter, c.sourceFirst, c.sourceEnd, first, end);
     EXPECT_EQ(first, c.first) << c.sourceFirst << ".." << c.sourceEnd;
     EXPECT_EQ(end - first, c.end - c.first) << c.sourceFirst << ".." << c.sourceEnd;
-  }
-}
-
-// Random changes to a frame: a few rectangles anywhere (edges and corners included), single
-// pixels, the whole frame or nothing.
-void ChangeFrame(std::mt19937& random, std::vector<uint16_t>& frame, int32_t width, int32_t height,
-                 int step) {
-  const auto below = [&](int32_t n) {
-    return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
-  };
-  const auto paint = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
-    for (int32_t row = y; row < y + h; ++row) {
-      for (int32_t column = x; column < x + w; ++column) {
-        frame[row * width + column] = static_cast<uint16_t>(random());
-      }
-    }
-  };
-  switch (step % 5) {
-    case 0:  // nothing
-      return;
-    case 1:
-      paint(0, 0, width, height);
-      return;
-    case 2:  // the corners and single pixels
-      paint(0, 0, 1, 1);
-      paint(width - 1, height - 1, 1, 1);
-      paint(below(width), below(height), 1, 1);
-      return;
-    default:
-      for (int n = 0; n < 1 + below(6); ++n) {
-        const int32_t x = below(width), y = below(height);
-        paint(x, y, 1 + below(width - x), 1 + below(height - y));
-      }
   }
 }
 
