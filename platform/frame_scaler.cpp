@@ -42,114 +42,172 @@ uint16_t PackPixel16(uint32_t pixel, const PixelLayout& layout) {
   return static_cast<uint16_t>(red << layout.redShift | green << 5 | blue << layout.blueShift);
 }
 
+// Where destination pixel x of `size` samples a source of `sourceSize` pixels: the source
+// pixel and, for bilinear, the weight of the next one in 128ths.
+struct Sample {
+  int32_t index = 0;
+  uint8_t weight = 0;
+};
+
+Sample SampleAt(int32_t sourceSize, int32_t size, ScaleFilter filter, int32_t x) {
+  const int64_t centre = int64_t{2 * x + 1} * sourceSize;  // in halves of a destination pixel
+  if (filter == ScaleFilter::kNearest) {
+    return {static_cast<int32_t>(centre / (int64_t{2} * size)), 0};
+  }
+  // The centre in source pixels, less half a pixel: the left neighbour and the weight of the
+  // right one. Beyond the outer centres the edge pixel is repeated.
+  const int64_t last = int64_t{sourceSize - 1} << kPositionBits;
+  const int64_t position =
+      std::clamp((centre << kPositionBits) / (int64_t{2} * size) - kHalfPixel, int64_t{0}, last);
+  return {static_cast<int32_t>(position >> kPositionBits),
+          static_cast<uint8_t>((position & 0xFFFF) >> (kPositionBits - kWeightBits))};
+}
+
 // Where each of `size` destination pixels samples a source of `sourceSize` pixels.
 void PlanAxis(int32_t sourceSize, int32_t size, ScaleFilter filter, std::vector<int32_t>& indices,
               std::vector<uint8_t>& weights) {
   indices.assign(static_cast<std::size_t>(size), 0);
   weights.assign(static_cast<std::size_t>(size), 0);
   for (int32_t x = 0; x < size; ++x) {
-    const int64_t centre = int64_t{2 * x + 1} * sourceSize;  // in halves of a destination pixel
-    if (filter == ScaleFilter::kNearest) {
-      indices[x] = static_cast<int32_t>(centre / (int64_t{2} * size));
-      continue;
-    }
-    // The centre in source pixels, less half a pixel: the left neighbour and the weight of the
-    // right one. Beyond the outer centres the edge pixel is repeated.
-    const int64_t last = int64_t{sourceSize - 1} << kPositionBits;
-    const int64_t position =
-        std::clamp((centre << kPositionBits) / (int64_t{2} * size) - kHalfPixel, int64_t{0}, last);
-    indices[x] = static_cast<int32_t>(position >> kPositionBits);
-    weights[x] = static_cast<uint8_t>((position & 0xFFFF) >> (kPositionBits - kWeightBits));
+    const Sample sample = SampleAt(sourceSize, size, filter, x);
+    indices[x] = sample.index;
+    weights[x] = sample.weight;
   }
 }
 
-// Source row `row` scaled across into 16-bit lanes: left x (128 - weight) + right x weight.
-// The widened row has one more pixel at each end, a copy of the one beside it, so that the
-// neighbours of the outer columns exist (the general loop gives them weight 0; at whole
-// ratios the edge pixels then come out as repeated, as they do in the general loop).
-void ScaleRowAcross(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow,
-                    uint64_t* out) {
-  uint64_t* lanes = scale.sourceLanes.data() + 1;
-  kernels.widen(sourceRow, scale.sourceWidth, PlacesFor(scale.layout), lanes);
-  lanes[-1] = lanes[0];
-  lanes[scale.sourceWidth] = lanes[scale.sourceWidth - 1];
-  switch (scale.acrossRatio) {
-    case 2:
-      kernels.twice(lanes, scale.sourceWidth, out);
-      return;
-    case 3:
-      kernels.thrice(lanes, scale.sourceWidth, out);
-      return;
-    default:
-      kernels.across(lanes, scale.columns.data(), scale.columnWeightLanes.data(), scale.width, out);
+// The first destination pixel in [0, size) for which `reached` holds, or size; `reached` holds
+// from some pixel on.
+template <typename Reached>
+int32_t FirstReached(int32_t size, Reached reached) {
+  int32_t low = 0, high = size;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (reached(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
   }
+  return low;
+}
+
+// The destination columns [first, end) of a region.
+struct Columns {
+  int32_t first = 0;
+  int32_t end = 0;
+  int32_t Count() const { return end - first; }
+};
+
+// Source pixels [low, high] of the row widened into the lanes at their own places, with the
+// pixel before the first and the one after the last copied from the edge where the range
+// reaches it, so that the neighbours of the outer columns exist (the general loop gives them
+// weight 0; at whole ratios the edge pixels then come out as repeated, as they do in the
+// general loop).
+void WidenSpan(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow, int32_t low,
+               int32_t high) {
+  uint64_t* lanes = scale.sourceLanes.data() + 1;
+  low = std::max(low, 0);
+  high = std::min(high, scale.sourceWidth - 1);
+  kernels.widen(sourceRow + low, high - low + 1, PlacesFor(scale.layout), lanes + low);
+  if (low == 0) lanes[-1] = lanes[0];
+  if (high == scale.sourceWidth - 1) lanes[scale.sourceWidth] = lanes[scale.sourceWidth - 1];
+}
+
+// Source row `row` scaled across into 16-bit lanes (left x (128 - weight) + right x weight),
+// at least for the destination columns asked for, each at its own place in `out`. Only the
+// source pixels that those columns sample are widened.
+void ScaleRowAcross(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow,
+                    const Columns& columns, uint64_t* out) {
+  const uint64_t* lanes = scale.sourceLanes.data() + 1;
+  const int32_t ratio = scale.acrossRatio;
+  if (ratio == 2 || ratio == 3) {
+    // Whole groups of `ratio` columns, from the source pixels under them and one either side.
+    const int32_t firstPixel = columns.first / ratio;
+    const int32_t endPixel = (columns.end + ratio - 1) / ratio;
+    WidenSpan(scale, kernels, sourceRow, firstPixel - 1, endPixel);
+    const auto loop = ratio == 2 ? kernels.twice : kernels.thrice;
+    loop(lanes + firstPixel, endPixel - firstPixel, out + ratio * firstPixel);
+    return;
+  }
+  WidenSpan(scale, kernels, sourceRow, scale.columns[columns.first],
+            scale.columns[columns.end - 1] + 1);
+  kernels.across(lanes, scale.columns.data() + columns.first,
+                 scale.columnWeightLanes.data() + std::ptrdiff_t{8} * columns.first,
+                 columns.Count(), out + columns.first);
 }
 
 // Source row `row` scaled across, kept in one of two slots; the slot that holds `keep` is
 // left alone. Rows are asked for in rising order, so the other slot is the one to reuse.
 const uint64_t* ScaledRow(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
-                          std::ptrdiff_t sourcePitch, int32_t row, int32_t keep) {
+                          std::ptrdiff_t sourcePitch, const Columns& columns, int32_t row,
+                          int32_t keep) {
   for (int slot = 0; slot < 2; ++slot) {
     if (scale.scaledRowSource[slot] == row) return scale.scaledRows[slot].data();
   }
   const int slot = scale.scaledRowSource[0] == keep ? 1 : 0;
   const auto* sourceRow = reinterpret_cast<const uint16_t*>(
       reinterpret_cast<const uint8_t*>(source) + row * sourcePitch);
-  ScaleRowAcross(scale, kernels, sourceRow, scale.scaledRows[slot].data());
+  ScaleRowAcross(scale, kernels, sourceRow, columns, scale.scaledRows[slot].data());
   scale.scaledRowSource[slot] = row;
   return scale.scaledRows[slot].data();
 }
 
 void ScaleLinear(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
                  std::ptrdiff_t sourcePitch, uint8_t* destination, std::ptrdiff_t destinationPitch,
-                 int32_t firstRow, int32_t endRow) {
+                 const Columns& columns, int32_t firstRow, int32_t endRow) {
   const ChannelPlaces places = PlacesFor(scale.layout);
+  // The rows kept hold the columns of one region.
   scale.scaledRowSource[0] = scale.scaledRowSource[1] = -1;
   const int32_t lastRow = scale.sourceHeight - 1;
+  const int32_t count = columns.Count();
   for (int32_t y = firstRow; y < endRow; ++y) {
     const int32_t row = scale.rows[y];
     const int32_t weight = scale.rowWeights[y];
-    const uint64_t* top = ScaledRow(scale, kernels, source, sourcePitch, row, -1);
+    const uint64_t* top =
+        ScaledRow(scale, kernels, source, sourcePitch, columns, row, -1) + columns.first;
     const uint64_t* bottom = weight == 0 ? top
-                                         : ScaledRow(scale, kernels, source, sourcePitch,
-                                                     std::min(row + 1, lastRow), row);
+                                         : ScaledRow(scale, kernels, source, sourcePitch, columns,
+                                                     std::min(row + 1, lastRow), row) +
+                                               columns.first;
     uint8_t* out = destination + (y - firstRow) * destinationPitch;
     // Four-byte pixels go straight to the destination, two-byte ones through the pixel row.
     const bool fourBytes = scale.layout.bytesPerPixel == 4;
     uint32_t* pixels = fourBytes ? reinterpret_cast<uint32_t*>(out) : scale.pixelRow.data();
     const uint32_t fill = fourBytes ? places.fill : 0;
     if (weight == 0) {  // a row on a source row: its lanes alone, without the multiplications
-      kernels.round(top, scale.width, fill, pixels);
+      kernels.round(top, count, fill, pixels);
     } else {
-      kernels.blend(top, bottom, weight, scale.width, fill, pixels);
+      kernels.blend(top, bottom, weight, count, fill, pixels);
     }
     if (fourBytes) continue;
     auto* out16 = reinterpret_cast<uint16_t*>(out);
-    for (int32_t x = 0; x < scale.width; ++x) {
-      out16[x] = PackPixel16(scale.pixelRow[x], scale.layout);
-    }
+    for (int32_t x = 0; x < count; ++x) out16[x] = PackPixel16(scale.pixelRow[x], scale.layout);
   }
 }
 
-// One destination row of nearest samples of a source row.
+// The destination columns of a row of nearest samples of a source row, from `out` on.
 void ScaleRowNearest(FrameScale& scale, const RowKernels& kernels, const uint16_t* sourceRow,
-                     uint8_t* out) {
+                     const Columns& columns, uint8_t* out) {
   const PixelLayout& layout = scale.layout;
+  const int32_t* sampled = scale.columns.data() + columns.first;
   if (layout.bytesPerPixel == 2) {
     auto* out16 = reinterpret_cast<uint16_t*>(out);
-    for (int32_t x = 0; x < scale.width; ++x) {
-      out16[x] = ConvertPixel16(sourceRow[scale.columns[x]], layout);
+    for (int32_t x = 0; x < columns.Count(); ++x) {
+      out16[x] = ConvertPixel16(sourceRow[sampled[x]], layout);
     }
     return;
   }
   auto* out32 = reinterpret_cast<uint32_t*>(out);
   if (scale.width == scale.sourceWidth) {
-    kernels.convert(sourceRow, scale.width, PlacesFor(layout), out32);
+    kernels.convert(sourceRow + columns.first, columns.Count(), PlacesFor(layout), out32);
     return;
   }
+  // The source pixels under the columns, converted at their own places.
   const uint32_t* converted = scale.pixelRow.data();
-  kernels.convert(sourceRow, scale.sourceWidth, PlacesFor(layout), scale.pixelRow.data());
-  if (scale.width % scale.sourceWidth == 0) {
+  const int32_t low = sampled[0], high = sampled[columns.Count() - 1];
+  kernels.convert(sourceRow + low, high - low + 1, PlacesFor(layout), scale.pixelRow.data() + low);
+  const bool wholeRow = columns.first == 0 && columns.end == scale.width;
+  if (wholeRow && scale.width % scale.sourceWidth == 0) {
     // A whole ratio: every source pixel repeated as often.
     const int32_t repeat = scale.width / scale.sourceWidth;
     if (repeat == 2) {  // the common case, in a loop the compiler widens to vectors
@@ -162,13 +220,13 @@ void ScaleRowNearest(FrameScale& scale, const RowKernels& kernels, const uint16_
     }
     return;
   }
-  for (int32_t x = 0; x < scale.width; ++x) out32[x] = converted[scale.columns[x]];
+  for (int32_t x = 0; x < columns.Count(); ++x) out32[x] = converted[sampled[x]];
 }
 
 void ScaleNearest(FrameScale& scale, const RowKernels& kernels, const uint16_t* source,
                   std::ptrdiff_t sourcePitch, uint8_t* destination, std::ptrdiff_t destinationPitch,
-                  int32_t firstRow, int32_t endRow) {
-  const auto rowBytes = static_cast<std::size_t>(scale.width) * scale.layout.bytesPerPixel;
+                  const Columns& columns, int32_t firstRow, int32_t endRow) {
+  const auto rowBytes = static_cast<std::size_t>(columns.Count()) * scale.layout.bytesPerPixel;
   for (int32_t y = firstRow; y < endRow; ++y) {
     uint8_t* out = destination + (y - firstRow) * destinationPitch;
     if (y > firstRow && scale.rows[y] == scale.rows[y - 1]) {
@@ -177,7 +235,7 @@ void ScaleNearest(FrameScale& scale, const RowKernels& kernels, const uint16_t* 
     }
     const auto* sourceRow = reinterpret_cast<const uint16_t*>(
         reinterpret_cast<const uint8_t*>(source) + scale.rows[y] * sourcePitch);
-    ScaleRowNearest(scale, kernels, sourceRow, out);
+    ScaleRowNearest(scale, kernels, sourceRow, columns, out);
   }
 }
 
@@ -238,9 +296,18 @@ void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t source
 void ScaleFrameRows(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
                     void* destination, std::ptrdiff_t destinationPitch, int32_t firstRow,
                     int32_t rowCount) {
-  firstRow = std::max(firstRow, 0);
-  const int32_t endRow = std::min(scale.height, firstRow + std::max(rowCount, 0));
-  if (source == nullptr || destination == nullptr || scale.width <= 0 || firstRow >= endRow) {
+  ScaleFrameRegion(scale, source, sourcePitch, destination, destinationPitch,
+                   {0, firstRow, scale.width, rowCount});
+}
+
+void ScaleFrameRegion(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                      void* destination, std::ptrdiff_t destinationPitch, const FrameRect& region) {
+  const int32_t firstRow = std::max(region.y, 0);
+  const int32_t endRow = std::min(scale.height, region.y + std::max(region.height, 0));
+  const Columns columns = {std::max(region.x, 0),
+                           std::min(scale.width, region.x + std::max(region.width, 0))};
+  if (source == nullptr || destination == nullptr || scale.width <= 0 || firstRow >= endRow ||
+      columns.first >= columns.end) {
     return;
   }
   auto* out = static_cast<uint8_t*>(destination);
@@ -248,10 +315,37 @@ void ScaleFrameRows(FrameScale& scale, const uint16_t* source, std::ptrdiff_t so
   // At the same size both filters sample every pixel where it is: a plain conversion.
   const bool sameSize = scale.width == scale.sourceWidth && scale.height == scale.sourceHeight;
   if (scale.filter == ScaleFilter::kNearest || sameSize) {
-    ScaleNearest(scale, kernels, source, sourcePitch, out, destinationPitch, firstRow, endRow);
+    ScaleNearest(scale, kernels, source, sourcePitch, out, destinationPitch, columns, firstRow,
+                 endRow);
   } else {
-    ScaleLinear(scale, kernels, source, sourcePitch, out, destinationPitch, firstRow, endRow);
+    ScaleLinear(scale, kernels, source, sourcePitch, out, destinationPitch, columns, firstRow,
+                endRow);
   }
+}
+
+void AxisReach(int32_t sourceSize, int32_t size, ScaleFilter filter, int32_t sourceFirst,
+               int32_t sourceEnd, int32_t& first, int32_t& end) {
+  // The lowest and the highest source pixel that destination pixel x takes; both rise with x.
+  const auto lowest = [&](int32_t x) { return SampleAt(sourceSize, size, filter, x).index; };
+  const auto highest = [&](int32_t x) {
+    const Sample sample = SampleAt(sourceSize, size, filter, x);
+    return sample.weight == 0 ? sample.index : std::min(sample.index + 1, sourceSize - 1);
+  };
+  if (sourceFirst >= sourceEnd) {
+    first = end = 0;
+    return;
+  }
+  first = FirstReached(size, [&](int32_t x) { return highest(x) >= sourceFirst; });
+  end = std::max(first, FirstReached(size, [&](int32_t x) { return lowest(x) >= sourceEnd; }));
+}
+
+FrameRect DestinationReach(const FrameScale& scale, const FrameRect& source) {
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+  AxisReach(scale.sourceWidth, scale.width, scale.filter, source.x, source.x + source.width, left,
+            right);
+  AxisReach(scale.sourceHeight, scale.height, scale.filter, source.y, source.y + source.height, top,
+            bottom);
+  return {left, top, right - left, bottom - top};
 }
 
 const CpuPathTable<scaler::RowKernels>& ScalerKernelTable() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame_rect.h"
 #include "platform/processor.h"
 
 namespace zolt::platform {
@@ -81,6 +82,22 @@ void ScaleFrame(FrameScale& scale, const uint16_t* source, std::ptrdiff_t source
 void ScaleFrameRows(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
                     void* destination, std::ptrdiff_t destinationPitch, int32_t firstRow,
                     int32_t rowCount);
+
+// The destination's rectangle alone (cut to the destination), written from `destination` on
+// as its top left pixel: its pixels are those of the whole frame's scale there. The rows of a
+// frame band by band are the rectangles of the destination's width.
+void ScaleFrameRegion(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
+                      void* destination, std::ptrdiff_t destinationPitch, const FrameRect& region);
+
+// Along one side, scaled from sourceSize to size pixels with the filter: the destination
+// pixels [first, end) that sample any of the source pixels [sourceFirst, sourceEnd), exactly as
+// a plan of that scale samples them (bilinear takes the next pixel only where it weighs it);
+// first == end where none does.
+void AxisReach(int32_t sourceSize, int32_t size, ScaleFilter filter, int32_t sourceFirst,
+               int32_t sourceEnd, int32_t& first, int32_t& end);
+// The destination's rectangle that the source rectangle reaches: every destination pixel that
+// samples one of its pixels; empty (no width or height) where none does.
+FrameRect DestinationReach(const FrameScale& scale, const FrameRect& source);
 
 namespace scaler {
 struct RowKernels;

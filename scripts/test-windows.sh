@@ -27,6 +27,9 @@ system_dlls="advapi32 gdi32 kernel32 msvcrt ole32 shell32 user32 winmm"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 x_server_start 1024x768 --no-window-manager
+# The windows test preset runs a failed test once more: under load, wine has at times ended a
+# test program at once with nothing on its output, where the same test passes natively and on
+# a second run. A test that fails twice fails the step.
 ctest --preset windows -j "$(nproc)"
 x_server_stop
 unset DISPLAY

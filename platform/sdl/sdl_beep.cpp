@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "platform/sdl/sdl_library.h"
 
 namespace zolt::platform {
 
@@ -40,8 +41,8 @@ void SayNothingOfSdl(void* /*data*/, int /*category*/, SDL_LogPriority /*priorit
 class QuietAudioStart {
  public:
   QuietAudioStart() {
-    SDL_LogGetOutputFunction(&sdlOutput_, &sdlData_);
-    SDL_LogSetOutputFunction(SayNothingOfSdl, nullptr);
+    sdl::Sdl().SDL_LogGetOutputFunction(&sdlOutput_, &sdlData_);
+    sdl::Sdl().SDL_LogSetOutputFunction(SayNothingOfSdl, nullptr);
     alsa_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (alsa_ != nullptr) {
       setHandler_ =
@@ -52,7 +53,7 @@ class QuietAudioStart {
   ~QuietAudioStart() {
     if (setHandler_ != nullptr) setHandler_(nullptr);
     if (alsa_ != nullptr) dlclose(alsa_);
-    SDL_LogSetOutputFunction(sdlOutput_, sdlData_);
+    sdl::Sdl().SDL_LogSetOutputFunction(sdlOutput_, sdlData_);
   }
   QuietAudioStart(const QuietAudioStart&) = delete;
   QuietAudioStart& operator=(const QuietAudioStart&) = delete;
@@ -69,16 +70,17 @@ class QuietAudioStart {
 bool AudioOpen() {
   if (audio != Audio::kUntried) return audio == Audio::kOpen;
   audio = Audio::kSilent;
+  if (!sdl::SdlLoaded()) return false;
   const QuietAudioStart quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (sdl::Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 512;
-  device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  device = sdl::Sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) return false;
-  SDL_PauseAudioDevice(device, 0);
+  sdl::Sdl().SDL_PauseAudioDevice(device, 0);
   audio = Audio::kOpen;
   return true;
 }
@@ -94,7 +96,8 @@ void Beep(uint32_t frequency, uint32_t durationMilliseconds) {
   for (std::size_t i = 0; i < samples.size(); ++i) {
     samples[i] = static_cast<int16_t>(kAmplitude * std::sin(step * static_cast<double>(i)));
   }
-  SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  sdl::Sdl().SDL_QueueAudio(device, samples.data(),
+                            static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
 }  // namespace zolt::platform

@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_display_offer.h"
+#include "platform/sdl/sdl_library.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -36,10 +37,10 @@ bool GraphicsDeviceOpenable() {
 // True when SDL has a renderer other than its software one (the list is SDL's own; nothing
 // is loaded to give it).
 bool AcceleratedRendererListed() {
-  const int count = SDL_GetNumRenderDrivers();
+  const int count = sdl::Sdl().SDL_GetNumRenderDrivers();
   for (int index = 0; index < count; ++index) {
     SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(index, &info) != 0 || info.name == nullptr) continue;
+    if (sdl::Sdl().SDL_GetRenderDriverInfo(index, &info) != 0 || info.name == nullptr) continue;
     if (std::strcmp(info.name, "software") != 0) return true;
   }
   return false;
@@ -52,7 +53,7 @@ DisplayOffer DescribeDisplayOffer(SDL_Window* window) {
   offer.graphicsDevice = GraphicsDeviceOpenable();
   offer.softwareGlForced = EnvironmentSaysYes(std::getenv("LIBGL_ALWAYS_SOFTWARE"));
   offer.acceleratedRenderer = AcceleratedRendererListed();
-  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* asked = sdl::Sdl().SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   offer.softwareRendererAsked = asked != nullptr && LowerCase(asked) == "software";
   x11::DescribeServerOffer(window, offer);
   return offer;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
 
@@ -119,17 +120,22 @@ uint32_t PlatformMessageBox(const std::string& text, const std::string& caption,
   box.message = lines.c_str();
   box.numbuttons = static_cast<int>(set.buttons.size());
   box.buttons = set.buttons.data();
+  // Without SDL's library the box is written where one that cannot be shown goes.
+  if (!sdl::SdlLoaded()) {
+    WriteBoxToStandardError(caption, lines);
+    return MBID_ERROR;
+  }
   TieBoxProcessesToProgramOnce();
   int answer = 0;
   int shown = 0;
   {
     const ModalBoxScope boxIsUp;
-    shown = SDL_ShowMessageBox(&box, &answer);
+    shown = sdl::Sdl().SDL_ShowMessageBox(&box, &answer);
   }
   if (shown != 0) {
     // A box that failed because the display went away ends the run here, through the lost
     // display's handler and its one line, before the box's text would be written.
-    SDL_PumpEvents();
+    sdl::Sdl().SDL_PumpEvents();
     WriteBoxToStandardError(caption, lines);
     return MBID_ERROR;
   }

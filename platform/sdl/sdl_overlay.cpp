@@ -10,6 +10,7 @@
 #include "platform/page_buffer.h"
 #include "platform/present_choice.h"
 #include "platform/sdl/sdl_display_offer.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/x11/x11_server_scale.h"
@@ -78,13 +79,14 @@ void ApplyFilter() {
   if (state.path == PresentPath::kSurface) {
     SetSurfaceFilter(filter);
   } else if (state.texture != nullptr) {
-    SDL_SetTextureScaleMode(state.texture, filter == ScaleFilter::kNearest ? SDL_ScaleModeNearest
-                                                                           : SDL_ScaleModeLinear);
+    sdl::Sdl().SDL_SetTextureScaleMode(state.texture, filter == ScaleFilter::kNearest
+                                                          ? SDL_ScaleModeNearest
+                                                          : SDL_ScaleModeLinear);
   }
 }
 
 void DropTexture() {
-  if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
+  if (state.texture != nullptr) sdl::Sdl().SDL_DestroyTexture(state.texture);
   state.texture = nullptr;
 }
 
@@ -103,15 +105,26 @@ bool ReserveStaging(std::size_t bytes) {
   return state.staging.Assign(bytes, 0) && !state.staging.empty();
 }
 
-// FOURCC of the desktop's pixel format.
-uint32_t ScreenColourFormat() {
-  if (state.palette) return FOURCC_LUT8;
+// The bits of the desktop's pixels (as SDL counts them: 24 for 8 bits a channel in 32), 0
+// where unknown, and whether they index a palette.
+int DesktopBits(bool& palette) {
+  palette = state.palette;
+  if (x11::ForeignFrameAttached()) return x11::ForeignFrameScreenDepth();
   SDL_DisplayMode mode;
   SDL_Window* window = FrameSdlWindow();
-  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
-  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
-  if (SDL_ISPIXELFORMAT_INDEXED(mode.format)) return FOURCC_LUT8;
-  switch (SDL_BITSPERPIXEL(mode.format)) {
+  const int display = window != nullptr ? sdl::Sdl().SDL_GetWindowDisplayIndex(window) : 0;
+  if (sdl::Sdl().SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  palette = palette || SDL_ISPIXELFORMAT_INDEXED(mode.format);
+  return SDL_BITSPERPIXEL(mode.format);
+}
+
+// FOURCC of the desktop's pixel format.
+uint32_t ScreenColourFormat() {
+  bool palette = false;
+  const int bits = DesktopBits(palette);
+  if (palette) return FOURCC_LUT8;
+  if (bits == 0) return 0;
+  switch (bits) {
     case 15:
       return FourCc('R', '5', '5', '5');
     case 16:
@@ -129,18 +142,21 @@ void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& widt
   height = windowHeight;
   if (state.path == PresentPath::kSurface) {
     if (!state.ownX11 && !state.palette) SurfaceSize(window, width, height);
-  } else if (SDL_GetRendererOutputSize(state.renderer, &width, &height) != 0) {
+  } else if (sdl::Sdl().SDL_GetRendererOutputSize(state.renderer, &width, &height) != 0) {
     width = windowWidth;
     height = windowHeight;
   }
 }
 
 // The destination, a desktop rectangle with y up, in the window's drawing coordinates.
-SDL_Rect DestinationInWindow(SDL_Window* window) {
-  int x = 0, y = 0, windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-  SDL_GetWindowPosition(window, &x, &y);
-  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-  OutputSize(window, windowWidth, windowHeight, outputWidth, outputHeight);
+SDL_Rect DestinationInWindow() {
+  TopDownRect place{0, 0, 1, 1};
+  FramePlace(place);
+  const auto x = static_cast<int>(place.x), y = static_cast<int>(place.y);
+  const auto windowWidth = static_cast<int>(place.width);
+  const auto windowHeight = static_cast<int>(place.height);
+  int outputWidth = 1, outputHeight = 1;
+  OutputSize(FrameSdlWindow(), windowWidth, windowHeight, outputWidth, outputHeight);
   const TopDownRect d = TopDown(state.setup.destination, DesktopHeight());
   // Windows on scaled screens draw more pixels than their size in screen units.
   const auto scale = [](int64_t value, int output, int size) {
@@ -155,11 +171,11 @@ SDL_Rect DestinationInWindow(SDL_Window* window) {
 // surface whose bytes do not fit an int (a window grown to 32767 x 32767); the program's own X11
 // pictures keep the same limit, so that such a window ends the run the same way on both, instead
 // of drawing frames of gigabytes.
-bool WindowTakesASurface(SDL_Window* window) {
+bool WindowTakesASurface() {
   int width = 0, height = 0;
-  if (!state.ownX11) return SurfaceSize(window, width, height);
-  SDL_GetWindowSize(window, &width, &height);
-  return int64_t{width} * height * 4 <= INT32_MAX;
+  if (!state.ownX11) return SurfaceSize(FrameSdlWindow(), width, height);
+  TopDownRect place;
+  return FramePlace(place) && place.width * place.height * 4 <= INT32_MAX;
 }
 
 void CopyStagingToTexture() {
@@ -174,8 +190,9 @@ void CopyStagingToTexture() {
 // The name that the current GL context gives its renderer; empty without one.
 std::string GlRendererName() {
   using GetString = const unsigned char* (*)(unsigned int);
-  if (SDL_GL_GetCurrentContext() == nullptr) return {};
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (sdl::Sdl().SDL_GL_GetCurrentContext() == nullptr) return {};
+  const auto getString =
+      reinterpret_cast<GetString>(sdl::Sdl().SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString != nullptr ? getString(kGlRendererName) : nullptr;
   return name != nullptr ? reinterpret_cast<const char*>(name) : std::string{};
 }
@@ -183,17 +200,27 @@ std::string GlRendererName() {
 // Makes the texture path's renderer, keeping it unless `onlyIfHardware` and it would draw in
 // software; true when the texture path is open.
 bool OpenTexturePath(SDL_Window* window, bool onlyIfHardware) {
-  state.renderer = SDL_CreateRenderer(window, -1, 0);
+  state.renderer = sdl::Sdl().SDL_CreateRenderer(window, -1, 0);
   if (state.renderer == nullptr) return false;
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(state.renderer, &info);
+  sdl::Sdl().SDL_GetRendererInfo(state.renderer, &info);
   const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (onlyIfHardware && RendererDrawsInSoftware(software, GlRendererName())) {
-    SDL_DestroyRenderer(state.renderer);
+    sdl::Sdl().SDL_DestroyRenderer(state.renderer);
     state.renderer = nullptr;
     return false;
   }
   state.path = PresentPath::kTexture;
+  return true;
+}
+
+// The surface path through the program's own X11 pictures in the X window, where they can
+// show frames there; false where not.
+bool OpenOwnX11Path(const x11::XWindowRef& target, std::optional<PresentPath> named) {
+  if (!x11::OpenServerScaling(target)) return false;
+  state.path = PresentPath::kSurface;
+  state.ownX11 = true;
+  state.programScalingOnly = named == PresentPath::kSurface && x11::ProgramScales();
   return true;
 }
 
@@ -206,7 +233,7 @@ bool OpenPath(SDL_Window* window) {
   // Before any renderer: SDL decides once, on the first use of a window surface (the software
   // renderer's too), whether to keep it in a GL texture, which would cost as much as the
   // texture path.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl::Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Where the display rules out GL on a graphics card the automatic choice is the surface
   // without making a renderer, so no GL driver is ever loaded.
   const bool surfaceWithoutAsking =
@@ -221,18 +248,20 @@ bool OpenPath(SDL_Window* window) {
     state.palette = true;
     return true;
   }
-  if (x11::OpenServerScaling(window)) {
-    state.path = PresentPath::kSurface;
-    state.ownX11 = true;
-    state.programScalingOnly = named == PresentPath::kSurface && x11::ProgramScales();
-    return true;
-  }
+  if (OpenOwnX11Path(x11::XWindowOf(window), named)) return true;
   if (OpenSurfacePath(window)) {
     state.path = PresentPath::kSurface;
     return true;
   }
   // A surface that the scaler cannot write: the texture, even where it draws in software.
   return OpenTexturePath(window, false);
+}
+
+// The surface path into a window of another program drawn in without SDL.
+bool OpenForeignFramePath() {
+  state.filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
+  return OpenOwnX11Path(x11::ForeignFrameWindow(),
+                        RequestedPresentPath(std::getenv("ZOLT_PRESENT")));
 }
 
 // The way this frame goes while the trial runs, or the way chosen; the one way that can
@@ -265,15 +294,22 @@ bool ShowTimed(ScalingWay way, bool trying, Show show) {
   return true;
 }
 
-// Shows the surface path's frame in an X11 window of ours (or the last one again, or the
-// background alone), scaled by the server or by the program; false where that way is not open.
-bool ShowThroughX11(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& destination) {
-  if (!state.ownX11) return false;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  const SDL_Rect whole = {0, 0, width, height};
+// The part of the rectangle inside a window of width x height; false when none is.
+bool InsideWindow(const SDL_Rect& rect, int width, int height, SDL_Rect& inside) {
+  const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.w, width), bottom = std::min(rect.y + rect.h, height);
+  inside = {left, top, right - left, bottom - top};
+  return inside.w > 0 && inside.h > 0;
+}
+
+// Shows the surface path's frame in an X11 window (or the last one again, or the background
+// alone), scaled by the server or by the program; false where that way is not open.
+bool ShowThroughX11(const uint16_t* pixels, const SDL_Rect& destination) {
+  TopDownRect place;
+  if (!state.ownX11 || !FramePlace(place)) return false;
+  const auto width = static_cast<int>(place.width), height = static_cast<int>(place.height);
   SDL_Rect target{};
-  if (!state.configured || SDL_IntersectRect(&destination, &whole, &target) != SDL_TRUE) {
+  if (!state.configured || !InsideWindow(destination, width, height, target)) {
     x11::ShowFrameAgain(0, 0, {0, 0, 0, 0}, width, height, state.background);
     return true;
   }
@@ -315,15 +351,16 @@ bool ShowThroughX11(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& 
   return true;
 }
 
-void RedrawTexture(SDL_Window* window) {
+void RedrawTexture() {
   const uint32_t rgb = state.background;
-  SDL_SetRenderDrawColor(state.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-  SDL_RenderClear(state.renderer);
+  sdl::Sdl().SDL_SetRenderDrawColor(state.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
+                                    rgb & 0xFF, 255);
+  sdl::Sdl().SDL_RenderClear(state.renderer);
   if (state.texture != nullptr && state.hasFrame) {
-    const SDL_Rect destination = DestinationInWindow(window);
-    SDL_RenderCopy(state.renderer, state.texture, nullptr, &destination);
+    const SDL_Rect destination = DestinationInWindow();
+    sdl::Sdl().SDL_RenderCopy(state.renderer, state.texture, nullptr, &destination);
   }
-  SDL_RenderPresent(state.renderer);
+  sdl::Sdl().SDL_RenderPresent(state.renderer);
 }
 
 }  // namespace
@@ -337,15 +374,17 @@ void PaintOverlayBackground(uint32_t rgb) {
 }
 
 void RedrawOverlay() {
+  if (!state.open || state.updating || state.palette) return;
+  const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
+  // A window of another program drawn in without SDL has no SDL window.
+  if (ShowThroughX11(pixels, DestinationInWindow())) return;
   SDL_Window* window = FrameSdlWindow();
-  if (!state.open || window == nullptr || state.updating || state.palette) return;
+  if (window == nullptr) return;
   if (state.path == PresentPath::kTexture) {
-    RedrawTexture(window);
+    RedrawTexture();
     return;
   }
-  const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
-  const SDL_Rect destination = DestinationInWindow(window);
-  if (ShowThroughX11(window, pixels, destination)) return;
+  const SDL_Rect destination = DestinationInWindow();
   if (pixels == nullptr && state.configured && state.hasFrame &&
       ShowSurfaceAgain(window, destination)) {
     return;
@@ -362,9 +401,10 @@ using sdl::state;
 
 uint32_t InitOverlay() {
   SDL_Window* window = sdl::FrameSdlWindow();
-  if (window == nullptr) return HWVIDEO_ERROR_NO_HW;
+  const bool foreignOverX11 = x11::ForeignFrameAttached();
+  if (window == nullptr && !foreignOverX11) return HWVIDEO_ERROR_NO_HW;
   if (state.open) return HWVIDEO_DONE;
-  state.open = sdl::OpenPath(window);
+  state.open = foreignOverX11 ? sdl::OpenForeignFramePath() : sdl::OpenPath(window);
   sdl::ShowFullScreenWindow();
   return state.open ? HWVIDEO_DONE : HWVIDEO_ERROR_NO_HW;
 }
@@ -373,7 +413,7 @@ ScreenSize LargestOverlaySource() {
   SDL_RendererInfo info;
   // The surface path scales the source itself, up to the scaler's limit.
   if (state.path == PresentPath::kSurface) return {kLargestScaleSide, kLargestScaleSide};
-  if (state.renderer == nullptr || SDL_GetRendererInfo(state.renderer, &info) != 0) {
+  if (state.renderer == nullptr || sdl::Sdl().SDL_GetRendererInfo(state.renderer, &info) != 0) {
     return {INT32_MAX, INT32_MAX};
   }
   // The texture that holds the source can be no larger than the renderer's textures.
@@ -390,8 +430,7 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
                                          std::optional<SourceSize> source, bool allowed) {
   if (!state.open || !allowed) return HWVIDEO_ERROR;
   if (!source) return HWVIDEO_ERROR_PARAMETER;
-  if (state.path == PresentPath::kSurface && !state.palette &&
-      !sdl::WindowTakesASurface(sdl::FrameSdlWindow())) {
+  if (state.path == PresentPath::kSurface && !state.palette && !sdl::WindowTakesASurface()) {
     return HWVIDEO_ERROR_LOW_VRAM;
   }
   const auto width = static_cast<int>(source->width);
@@ -399,8 +438,8 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
   if (!state.configured || width != state.width || height != state.height) {
     sdl::DropSource();
     if (state.path == PresentPath::kTexture) {
-      state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
-                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+      state.texture = sdl::Sdl().SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
+                                                   SDL_TEXTUREACCESS_STREAMING, width, height);
       if (state.texture == nullptr) return HWVIDEO_ERROR_LOW_VRAM;
     }
     state.configured = true;
@@ -426,12 +465,13 @@ uint32_t backend::BeginOverlayUpdate(void*& buffer, bool allowed) {
   } else {
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) != 0) return HWVIDEO_ERROR;
+    if (sdl::Sdl().SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) != 0)
+      return HWVIDEO_ERROR;
     state.locked = static_cast<uint8_t*>(pixels);
     state.lockedPitch = pitch;
     state.usingStaging = static_cast<uint32_t>(pitch) != state.setup.sourcePitch;
     if (state.usingStaging && !sdl::ReserveStaging(declaredBytes)) {
-      SDL_UnlockTexture(state.texture);
+      sdl::Sdl().SDL_UnlockTexture(state.texture);
       return HWVIDEO_ERROR_LOW_VRAM;
     }
   }
@@ -447,7 +487,7 @@ uint32_t backend::EndOverlayUpdate(bool allowed) {
     state.shownPitch = state.setup.sourcePitch;
   } else {
     if (state.usingStaging) sdl::CopyStagingToTexture();
-    SDL_UnlockTexture(state.texture);
+    sdl::Sdl().SDL_UnlockTexture(state.texture);
   }
   state.updating = false;
   state.locked = nullptr;
@@ -471,9 +511,9 @@ void UseNearestScaling(bool nearest) {
 }
 
 void backend::CloseOverlay() {
-  if (state.updating && state.texture != nullptr) SDL_UnlockTexture(state.texture);
+  if (state.updating && state.texture != nullptr) sdl::Sdl().SDL_UnlockTexture(state.texture);
   sdl::DropSource();
-  if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+  if (state.renderer != nullptr) sdl::Sdl().SDL_DestroyRenderer(state.renderer);
   x11::CloseServerScaling();
   sdl::CloseSurfacePath();
   state = sdl::OverlayState{};

@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_surface.h"
+#include "platform/sdl/sdl_library.h"
 
 namespace zolt::platform::sdl {
 
@@ -62,14 +63,14 @@ void FillAround(SDL_Surface* surface, const SDL_Rect& target, Uint32 fill) {
       {right, target.y, surface->w - right, target.h},  // right
   };
   for (const SDL_Rect& bar : bars) {
-    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, fill);
+    if (bar.w > 0 && bar.h > 0) sdl::Sdl().SDL_FillRect(surface, &bar, fill);
   }
 }
 
 }  // namespace
 
 bool OpenSurfacePath(SDL_Window* window) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_Surface* surface = sdl::Sdl().SDL_GetWindowSurface(window);
   PixelLayout layout;
   if (surface == nullptr || !LayoutOf(*surface->format, layout)) return false;
   state = SurfaceState{};
@@ -88,7 +89,7 @@ void SetSurfaceFilter(ScaleFilter filter) {
 }
 
 bool SurfaceSize(SDL_Window* window, int& width, int& height) {
-  SDL_Surface* surface = state.open ? SDL_GetWindowSurface(window) : nullptr;
+  SDL_Surface* surface = state.open ? sdl::Sdl().SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) return false;
   width = surface->w;
   height = surface->h;
@@ -99,42 +100,42 @@ void ShowOnSurface(SDL_Window* window, const uint16_t* pixels, int width, int he
                    std::ptrdiff_t pitch, const SDL_Rect& destination, uint32_t background) {
   if (!state.open) return;
   // The surface is made anew after a size change; asking for it each time follows that.
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_Surface* surface = sdl::Sdl().SDL_GetWindowSurface(window);
   PixelLayout layout;
   if (surface == nullptr || !LayoutOf(*surface->format, layout)) return;
   const SDL_Rect whole = {0, 0, surface->w, surface->h};
   SDL_Rect target;
-  const bool visible = SDL_IntersectRect(&destination, &whole, &target) == SDL_TRUE;
+  const bool visible = sdl::Sdl().SDL_IntersectRect(&destination, &whole, &target) == SDL_TRUE;
   const bool drawsFrame = visible && pixels != nullptr && ScaleFor(width, height, target, layout);
-  const Uint32 fill = SDL_MapRGB(surface->format, (background >> 16) & 0xFF,
-                                 (background >> 8) & 0xFF, background & 0xFF);
+  const Uint32 fill = sdl::Sdl().SDL_MapRGB(surface->format, (background >> 16) & 0xFF,
+                                            (background >> 8) & 0xFF, background & 0xFF);
   if (!drawsFrame) {
-    SDL_FillRect(surface, nullptr, fill);
+    sdl::Sdl().SDL_FillRect(surface, nullptr, fill);
     state.drawnSurface = nullptr;
   } else {
     FillAround(surface, target, fill);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (SDL_MUSTLOCK(surface)) sdl::Sdl().SDL_LockSurface(surface);
     auto* first = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch +
                   target.x * layout.bytesPerPixel;
     ScaleFrame(state.scale, pixels, pitch, first, surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (SDL_MUSTLOCK(surface)) sdl::Sdl().SDL_UnlockSurface(surface);
     state.drawnSurface = surface;
     state.drawnWidth = surface->w;
     state.drawnHeight = surface->h;
     state.drawnDestination = destination;
   }
-  SDL_UpdateWindowSurface(window);
+  sdl::Sdl().SDL_UpdateWindowSurface(window);
 }
 
 bool ShowSurfaceAgain(SDL_Window* window, const SDL_Rect& destination) {
   if (!state.open || state.drawnSurface == nullptr) return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_Surface* surface = sdl::Sdl().SDL_GetWindowSurface(window);
   const SDL_Rect& d = state.drawnDestination;
   const bool same = surface == state.drawnSurface && surface->w == state.drawnWidth &&
                     surface->h == state.drawnHeight && destination.x == d.x &&
                     destination.y == d.y && destination.w == d.w && destination.h == d.h;
   if (!same) return false;
-  SDL_UpdateWindowSurface(window);
+  sdl::Sdl().SDL_UpdateWindowSurface(window);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/back_end.h"
 #include "platform/key_table.h"
 #include "platform/present_choice.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
@@ -27,6 +29,7 @@ constexpr int kBorderAttempts = 20;
 constexpr Uint32 kBorderWaitMilliseconds = 10;
 
 struct WindowState {
+  bool queueStarted = false;
   bool videoStarted = false;
   bool driversChosenHere = false;  // the user chose no video driver: StartSdlVideo did
   SDL_Window* window = nullptr;
@@ -37,6 +40,7 @@ struct WindowState {
   // The window covers the screen as the window manager (or, without one, its size) made it
   // when it was first shown, which SDL was not asked for: SDL takes it for a plain window.
   bool fullScreenUnknownToSdl = false;
+  std::string error;  // why the last window could not be had, where SDL was not asked
   bool pointerWanted = true;
   // Where the pointer was last seen over the window; none until its first event there.
   bool pointerKnown = false;
@@ -49,7 +53,7 @@ WindowState state;
 // True when the user asked SDL for this video driver (SDL's hint or environment variable,
 // a comma-separated list).
 bool DriverChosenByUser(const std::string& driver) {
-  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* chosen = sdl::Sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (chosen == nullptr) return false;
   std::stringstream list(chosen);
   std::string name;
@@ -102,16 +106,17 @@ std::string UnreachedDisplays() {
 // SDL falls back to drivers that draw nowhere when no display is reachable; such a window
 // counts as none unless the user chose that driver.
 bool VideoDriverShowsNothing() {
-  const char* current = SDL_GetCurrentVideoDriver();
+  const char* current = sdl::Sdl().SDL_GetCurrentVideoDriver();
   if (current == nullptr) return true;
   const std::string driver = current;
   if (state.driversChosenHere && driver == "dummy") {
-    SDL_SetError("%s", UnreachedDisplays().c_str());
+    sdl::Sdl().SDL_SetError("%s", UnreachedDisplays().c_str());
     return true;
   }
   const bool invisible = driver == "offscreen" || driver.rfind("dummy", 0) == 0;
   if (invisible && !DriverChosenByUser(driver)) {
-    SDL_SetError("no display is reachable (SDL fell back to its \"%s\" video driver)", current);
+    sdl::Sdl().SDL_SetError("no display is reachable (SDL fell back to its \"%s\" video driver)",
+                            current);
     return true;
   }
   return false;
@@ -122,10 +127,11 @@ bool VideoDriverShowsNothing() {
 void QueryBorders(SDL_Window* window, int& top, int& left, int& bottom, int& right) {
   for (int attempt = 0; attempt < kBorderAttempts; ++attempt) {
     top = left = bottom = right = 0;
-    const bool known = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
+    const bool known =
+        sdl::Sdl().SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
     if (known && (top | left | bottom | right) != 0) return;
-    SDL_PumpEvents();
-    SDL_Delay(kBorderWaitMilliseconds);
+    sdl::Sdl().SDL_PumpEvents();
+    sdl::Sdl().SDL_Delay(kBorderWaitMilliseconds);
   }
   top = left = bottom = right = 0;
 }
@@ -151,16 +157,20 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
 
 bool FullScreen() {
   return state.fullScreenUnknownToSdl ||
-         (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+         (sdl::Sdl().SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 // The pointer is hidden, when the program asks for that, over a window that fills the screen
 // or belongs to another program (a screensaver's); over a plain window it stays, so that the
 // window can still be moved and sized with it.
 void ApplyPointer() {
+  if (x11::ForeignFrameAttached()) {
+    x11::ShowPointerOverForeignFrame(state.pointerWanted);
+    return;
+  }
   if (!state.videoStarted) return;
   const bool covering = state.window != nullptr && (state.foreign || FullScreen());
-  SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
+  sdl::Sdl().SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // F11 and Alt+Return switch the program's own window between full screen and a window; a
@@ -176,7 +186,8 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
     state.fullScreenUnknownToSdl = false;
     x11::LeaveFullScreen(state.window);
   } else {
-    SDL_SetWindowFullscreen(state.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl::Sdl().SDL_SetWindowFullscreen(state.window,
+                                       FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   ApplyPointer();
 }
@@ -237,12 +248,12 @@ bool StartSdlVideo() {
   const ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:", NoSessionBus());
   const ScopedVariable noCompose("XCOMPOSEFILE", "/dev/null", true);
   constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  state.driversChosenHere = SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
-  if (!state.driversChosenHere) return SDL_Init(kSystems) == 0;
+  state.driversChosenHere = sdl::Sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
+  if (!state.driversChosenHere) return sdl::Sdl().SDL_Init(kSystems) == 0;
   for (const char* driver : DriversToTry()) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    const bool started = SDL_Init(kSystems) == 0;
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    sdl::Sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    const bool started = sdl::Sdl().SDL_Init(kSystems) == 0;
+    sdl::Sdl().SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started) return true;
   }
   return false;
@@ -267,22 +278,24 @@ void TranslatePointerEvent(const SDL_Event& event) {
 // switch to full screen waits for the window manager (x11::FullScreenWay).
 SDL_Window* CreateFrameWindow(const std::string& title, bool fillScreen) {
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-  if (fillScreen && LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
+  if (fillScreen && LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) == "x11") {
     flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     state.hiddenUntilOverlay = true;
   } else if (fillScreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                          kFirstWidth, kFirstHeight, flags);
+  return sdl::Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                     SDL_WINDOWPOS_UNDEFINED, kFirstWidth, kFirstHeight, flags);
 }
 
 // Moves and sizes the window, not yet shown, over the head it is on.
 void PlaceOverHead(SDL_Window* window) {
   SDL_Rect head;
-  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &head) != 0) return;
-  SDL_SetWindowPosition(window, head.x, head.y);
-  SDL_SetWindowSize(window, head.w, head.h);
+  if (sdl::Sdl().SDL_GetDisplayBounds(std::max(sdl::Sdl().SDL_GetWindowDisplayIndex(window), 0),
+                                      &head) != 0)
+    return;
+  sdl::Sdl().SDL_SetWindowPosition(window, head.x, head.y);
+  sdl::Sdl().SDL_SetWindowSize(window, head.w, head.h);
 }
 
 // Takes a new window for the frame window; false when there is none.
@@ -291,7 +304,7 @@ bool AdoptWindow(SDL_Window* window, bool foreign) {
   state.window = window;
   state.foreign = foreign;
   state.pointerKnown = false;
-  SDL_StopTextInput();  // keys only; no text composition
+  sdl::Sdl().SDL_StopTextInput();  // keys only; no text composition
   return true;
 }
 
@@ -328,9 +341,29 @@ void TakeSdlEvents() {
   if (!state.videoStarted) return;
   ShowFullScreenWindow();  // where no overlay was opened
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) TranslateEvent(event);
+  while (sdl::Sdl().SDL_PollEvent(&event) != 0) TranslateEvent(event);
   // The loss of the window of another program asks for what the close button asks for.
   if (x11::TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
+}
+
+// Starts SDL's video, once; false (WindowSystemError says why) when SDL's library cannot be
+// loaded or its video cannot start.
+bool StartVideo() {
+  if (state.videoStarted) return true;
+  if (!SdlLoaded()) return false;
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  state.videoStarted = StartSdlVideo();
+  if (!state.videoStarted) return false;
+  std::atexit(Sdl().SDL_Quit);  // gives the screen back as the run ends
+  if (LowerCase(Sdl().SDL_GetCurrentVideoDriver()) == "x11") x11::WatchConnection();
+  return true;
+}
+
+std::string NoWindowOfId(uint64_t id) {
+  char text[64];
+  std::snprintf(text, sizeof text, "there is no X window 0x%llx",
+                static_cast<unsigned long long>(id));
+  return text;
 }
 
 }  // namespace
@@ -345,19 +378,32 @@ void ShowFullScreenWindow() {
   SDL_Window* window = state.window;
   const x11::FullScreenWay way = x11::PrepareFullScreen(window);
   if (way == x11::FullScreenWay::kSdl) {
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl::Sdl().SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else if (way == x11::FullScreenWay::kWindowSize) {
     PlaceOverHead(window);
   }
   state.fullScreenUnknownToSdl = way != x11::FullScreenWay::kSdl;
-  SDL_ShowWindow(window);
+  sdl::Sdl().SDL_ShowWindow(window);
   // The window manager has sized the window before it mapped it; SDL learns that from the
   // events it has queued meanwhile, before the first frame is drawn for its size.
-  SDL_PumpEvents();
+  sdl::Sdl().SDL_PumpEvents();
 }
 
 bool FrameIsForeign() {
   return state.foreign;
+}
+
+bool FramePlace(TopDownRect& place) {
+  if (x11::ForeignFrameAttached()) {
+    place = x11::ForeignFramePlace();
+    return true;
+  }
+  if (state.window == nullptr) return false;
+  int x = 0, y = 0, width = 0, height = 0;
+  Sdl().SDL_GetWindowPosition(state.window, &x, &y);
+  Sdl().SDL_GetWindowSize(state.window, &width, &height);
+  place = {x, y, width, height};
+  return true;
 }
 
 int32_t DesktopHeight() {
@@ -370,46 +416,62 @@ namespace zolt::platform {
 
 using sdl::state;
 
+// SDL's video starts with the first window that needs it (StartVideo): on an X display that
+// answers, a window of another program is drawn in without SDL at all. Where none answers it
+// starts here, so that a video system that cannot start ends the run as no message queue;
+// without SDL's library there is no window to be had, and the window that cannot be opened
+// says why (WindowSystemError).
 bool StartMessageQueue() {
-  if (state.videoStarted) return true;
+  if (state.queueStarted) return true;
   // The stop signals are ours: SDL would turn only two of them into SDL_QUIT, and none while
   // a box is up.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchStopSignals();
-  state.videoStarted = sdl::StartSdlVideo();
-  if (!state.videoStarted) return false;
-  std::atexit(SDL_Quit);  // gives the screen back as the run ends
-  if (LowerCase(SDL_GetCurrentVideoDriver()) == "x11") {
-    x11::WatchConnection();
-  }
-  return state.videoStarted;
+  state.queueStarted = x11::OwnConnectionAnswers() || !sdl::SdlLoaded() || sdl::StartVideo();
+  return state.queueStarted;
 }
 
 std::string WindowSystemError() {
-  const char* error = SDL_GetError();
+  if (!state.error.empty()) return state.error;
+  if (!sdl::SdlLoaded()) return sdl::SdlLoadError();
+  const char* error = sdl::Sdl().SDL_GetError();
   return error != nullptr && error[0] != '\0' ? error : "unknown SDL error";
 }
 
 bool backend::OpenFrameWindow(const std::string& /*className*/, const std::string& title,
                               bool fillScreen) {
-  if (!state.videoStarted || sdl::VideoDriverShowsNothing()) return false;
+  state.error.clear();
+  if (!sdl::StartVideo() || sdl::VideoDriverShowsNothing()) return false;
+  x11::CloseOwnConnection();  // SDL has a connection of its own
   SDL_Window* window = sdl::CreateFrameWindow(title, fillScreen);
   if (window != nullptr) x11::CoverScreenWithoutWindowManager(window);
   return sdl::AdoptWindow(window, false);
 }
 
 bool backend::AttachNativeWindow(const std::string& /*className*/, uint64_t nativeWindow) {
-  if (!state.videoStarted) return false;
+  state.error.clear();
+  switch (x11::AttachForeignFrame(nativeWindow)) {
+    case x11::ForeignAttach::kAttached:
+      state.foreign = true;
+      sdl::ApplyPointer();
+      return true;
+    case x11::ForeignAttach::kNoWindow:
+      x11::CloseOwnConnection();
+      state.error = sdl::NoWindowOfId(nativeWindow);
+      return false;
+    case x11::ForeignAttach::kNotHere:
+      break;
+  }
+  if (!sdl::StartVideo()) return false;
   const bool exists =
-      LowerCase(SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
+      LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
   x11::CloseOwnConnection();
   if (!exists) {
-    SDL_SetError("there is no X window 0x%llx", static_cast<unsigned long long>(nativeWindow));
+    sdl::Sdl().SDL_SetError("%s", sdl::NoWindowOfId(nativeWindow).c_str());
     return false;
   }
   // Drawing into it goes through the window surface; no GL context is set up on a window
   // that another program made.
-  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
+  SDL_Window* window = sdl::Sdl().SDL_CreateWindowFrom(reinterpret_cast<const void*>(nativeWindow));
   if (window != nullptr) {
     x11::FollowForeignWindow(window);
     x11::WatchHostWindow(window);
@@ -427,10 +489,15 @@ bool ForeignWindowsReachable() {
 }
 
 void backend::CloseFrameWindow() {
+  if (x11::ForeignFrameAttached()) {
+    x11::ReleaseForeignFrame();
+    state.foreign = false;
+    return;
+  }
   if (state.window == nullptr) return;
   // A hidden pointer would stay hidden over a window of another program that outlives us.
-  SDL_ShowCursor(SDL_ENABLE);
-  SDL_DestroyWindow(state.window);
+  sdl::Sdl().SDL_ShowCursor(SDL_ENABLE);
+  sdl::Sdl().SDL_DestroyWindow(state.window);
   x11::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
@@ -439,6 +506,7 @@ void backend::CloseFrameWindow() {
 }
 
 void backend::TakeNativeEvents() {
+  x11::TakeForeignFrameEvents();
   sdl::TakeSdlEvents();
 }
 
@@ -449,9 +517,12 @@ uint32_t DefaultWindowProcedure(WindowHandle /*window*/, uint32_t code, MessageP
 }
 
 ScreenSize QueryScreenSize() {
-  const int display = state.window != nullptr ? SDL_GetWindowDisplayIndex(state.window) : 0;
+  if (x11::ForeignFrameAttached()) return x11::ForeignFrameScreenSize();
+  if (!state.videoStarted) return {};
+  const int display =
+      state.window != nullptr ? sdl::Sdl().SDL_GetWindowDisplayIndex(state.window) : 0;
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(std::max(display, 0), &mode) != 0) return {};
+  if (sdl::Sdl().SDL_GetDesktopDisplayMode(std::max(display, 0), &mode) != 0) return {};
   return {mode.w, mode.h};
 }
 
@@ -459,24 +530,23 @@ void SetFrameWindowPosition(WindowHandle frame, int32_t x, int32_t y, int32_t cx
   if (frame != kFrameWindow || state.window == nullptr) return;
   int top = 0, left = 0, bottom = 0, right = 0;
   sdl::QueryBorders(state.window, top, left, bottom, right);
-  SDL_SetWindowSize(state.window, std::max(1, cx - left - right), std::max(1, cy - top - bottom));
+  sdl::Sdl().SDL_SetWindowSize(state.window, std::max(1, cx - left - right),
+                               std::max(1, cy - top - bottom));
   const TopDownRect place = TopDown({x, y, x + cx - 1, y + cy - 1}, sdl::DesktopHeight());
-  SDL_SetWindowPosition(state.window, static_cast<int>(place.x) + left,
-                        static_cast<int>(place.y) + top);
-  SDL_RaiseWindow(state.window);
+  sdl::Sdl().SDL_SetWindowPosition(state.window, static_cast<int>(place.x) + left,
+                                   static_cast<int>(place.y) + top);
+  sdl::Sdl().SDL_RaiseWindow(state.window);
 }
 
 void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
   if (frame != kFrameWindow || state.window == nullptr || state.foreign) return;
-  SDL_SetWindowSize(state.window, std::max(1, width), std::max(1, height));
+  sdl::Sdl().SDL_SetWindowSize(state.window, std::max(1, width), std::max(1, height));
 }
 
 Rect ClientRectOnDesktop(WindowHandle client) {
-  if (client != kClientWindow || state.window == nullptr) return {};
-  int x = 0, y = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(state.window, &x, &y);
-  SDL_GetWindowSize(state.window, &width, &height);
-  return DesktopRect({x, y, width, height}, sdl::DesktopHeight());
+  TopDownRect place;
+  if (client != kClientWindow || !sdl::FramePlace(place)) return {};
+  return DesktopRect(place, sdl::DesktopHeight());
 }
 
 void PaintClientArea(WindowHandle client, uint32_t rgb) {

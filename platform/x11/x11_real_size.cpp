@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/sdl/sdl_library.h"
 #include "platform/x11/x11_shared.h"
 #include "platform/x11/x11_window.h"
 
@@ -54,12 +55,20 @@ void SendRealGeometry(Display* display, Window xwindow, const XWindowAttributes&
 bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+  if (sdl::Sdl().SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
     return false;
   }
   display = info.info.x11.display;
   xwindow = info.info.x11.window;
   return true;
+}
+
+XWindowRef XWindowOf(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xwindow = None;
+  if (!X11WindowOf(window, display, xwindow)) return {};
+  return {display, xwindow};
 }
 
 namespace {
@@ -69,8 +78,8 @@ namespace {
 bool CoverHead(SDL_Window* window, Display* display, Window xwindow,
                XWindowAttributes& attributes) {
   SDL_Rect head;
-  const int index = SDL_GetWindowDisplayIndex(window);
-  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &head) != 0) return true;
+  const int index = sdl::Sdl().SDL_GetWindowDisplayIndex(window);
+  if (sdl::Sdl().SDL_GetDisplayBounds(index < 0 ? 0 : index, &head) != 0) return true;
   int x = 0, y = 0;
   Window child = None;
   XTranslateCoordinates(display, xwindow, attributes.root, 0, 0, &x, &y, &child);
@@ -96,7 +105,8 @@ bool ReadX11Window(SDL_Window* window, Display*& display, Window& xwindow,
 }  // namespace
 
 void CoverScreenWithoutWindowManager(SDL_Window* window) {
-  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  if (window == nullptr || (sdl::Sdl().SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0)
+    return;
   Display* display = nullptr;
   Window xwindow = None;
   XWindowAttributes attributes;
@@ -104,7 +114,7 @@ void CoverScreenWithoutWindowManager(SDL_Window* window) {
   if (WindowManagerRuns(display, attributes.root)) return;
   if (!CoverHead(window, display, xwindow, attributes)) return;
   int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
+  sdl::Sdl().SDL_GetWindowSize(window, &width, &height);
   if (attributes.width != width || attributes.height != height) {
     SendRealGeometry(display, xwindow, attributes);
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame_damage.h"
 #include "platform/shared_memory.h"
 #include "platform/x11/x11_shared.h"
 
@@ -22,6 +23,9 @@ constexpr int64_t kFixedOne = 65536;
 // The picture of a frame for a screen whose pixels the frame scaler cannot write.
 constexpr int kConvertedDepth = 24;
 constexpr PixelLayout kConvertedLayout = {4, 16, 8, 0, 0};
+// The frame's own pixels, for a server that takes pictures of them.
+constexpr int kFrameDepth = 16;
+constexpr PixelLayout kFrameLayout = {2, 11, 5, 0, 0};
 // The program's own scaling writes a destination in bands of an eighth of its rows, or of
 // as many rows as fill kBandBytes where that is more: each band costs a round trip's wait
 // before the next is written into the same memory, so small windows take few bands.
@@ -42,9 +46,11 @@ struct SharedPicture {
   bool serverReads = false;  // the server may not have read the memory yet
 };
 
-// The frame at its own size, and the pixmap of the server's that Render scales from.
+// The frame at its own size, and the pixmap of the server's that Render scales from; the
+// pixmap keeps the frame, so that only what changed is put into it again.
 struct ServerFrame {
   SharedPicture picture;
+  FrameDamage damage;
   Pixmap pixmap = None;
   Picture source = None;
   GC gc = None;
@@ -55,13 +61,14 @@ struct ServerFrame {
 
 // The frame at the destination's size, as the program scales it: band by band through a
 // picture of the destination's width and a few of its rows, so that no picture of the
-// window's size is held on either side. The frame itself is kept, for an expose.
+// window's size is held on either side. The frame itself is kept, for an expose and to find
+// what changed.
 struct ProgramImage {
   SharedPicture picture;  // one band
   int destinationHeight = 0;
   ScaleFilter filter = ScaleFilter::kLinear;
-  std::vector<uint16_t> frame;
-  std::ptrdiff_t framePitch = 0;
+  FrameDamage damage;
+  std::vector<FrameRect> parts;  // of the destination, to scale and put
 };
 
 enum class Shown : uint8_t { kNothing, kByServer, kByProgram };
@@ -73,7 +80,8 @@ struct ServerState {
   Visual* visual = nullptr;
   int depth = 0;
   XRenderPictFormat* windowFormat = nullptr;
-  bool sharedMemory = false;  // the server is on this machine and has MIT-SHM
+  XRenderPictFormat* frameFormat = nullptr;  // RGB565, where the server has it
+  bool sharedMemory = false;                 // the server is on this machine and has MIT-SHM
   Picture windowPicture = None;
   GC windowGc = None;
   // The window's pixels, when the frame scaler can write them; else frames reach the server
@@ -82,8 +90,9 @@ struct ServerState {
   PixelLayout windowLayout;
   ServerFrame frame;
   ProgramImage program;
-  Shown shown = Shown::kNothing;  // what the window got last, at:
+  Shown shown = Shown::kNothing;  // what the window got last, at, around it:
   SDL_Rect shownAt = {0, 0, 0, 0};
+  uint32_t shownBackground = 0;
   uint64_t serverFrames = 0;
 };
 
@@ -217,18 +226,26 @@ bool MakePicture(SharedPicture& picture, int depth, int width, int height) {
          MakePlainPicture(picture, depth, width, height);
 }
 
-// Sends the rows of the picture to the drawable; a shared picture is read by the server
-// later, a plain one goes out with the request.
-void PutPicture(SharedPicture& picture, Drawable target, GC gc, int x, int y, int width,
-                int height) {
+// Sends the rectangle of the picture to the drawable at x, y; a shared picture is read by the
+// server later, a plain one goes out with the request.
+void PutPicture(SharedPicture& picture, const FrameRect& part, Drawable target, GC gc, int x,
+                int y) {
+  const auto width = static_cast<unsigned>(part.width);
+  const auto height = static_cast<unsigned>(part.height);
   if (picture.shared) {
-    XShmPutImage(state.display, target, gc, picture.image, 0, 0, x, y, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height), False);
+    XShmPutImage(state.display, target, gc, picture.image, part.x, part.y, x, y, width, height,
+                 False);
     picture.serverReads = true;
   } else {
-    XPutImage(state.display, target, gc, picture.image, 0, 0, x, y, static_cast<unsigned>(width),
-              static_cast<unsigned>(height));
+    XPutImage(state.display, target, gc, picture.image, part.x, part.y, x, y, width, height);
   }
+}
+
+// Where the picture's pixel x, y is.
+char* PixelOf(const SharedPicture& picture, int x, int y) {
+  const int bytesPerPixel = picture.image->bits_per_pixel / 8;
+  return picture.image->data + std::ptrdiff_t{y} * picture.image->bytes_per_line +
+         std::ptrdiff_t{x} * bytesPerPixel;
 }
 
 // Waits for the server to have read the picture before the program writes it again.
@@ -256,6 +273,51 @@ void DropProgramImage() {
   if (state.shown == Shown::kByProgram) state.shown = Shown::kNothing;
 }
 
+// Render's format of RGB565 pixels where the server makes pixmaps of 16 bits a pixel; null
+// where not.
+XRenderPictFormat* FrameFormatOfServer(Display* display) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool pixmaps = false;
+  for (int i = 0; i < count; ++i) {
+    pixmaps = pixmaps || (formats[i].depth == kFrameDepth && formats[i].bits_per_pixel == 16);
+  }
+  if (formats != nullptr) XFree(formats);
+  if (!pixmaps) return nullptr;
+  XRenderPictFormat wanted{};
+  wanted.type = PictTypeDirect;
+  wanted.depth = kFrameDepth;
+  wanted.direct.red = kFrameLayout.redShift;
+  wanted.direct.redMask = 0x1F;
+  wanted.direct.green = kFrameLayout.greenShift;
+  wanted.direct.greenMask = 0x3F;
+  wanted.direct.blue = kFrameLayout.blueShift;
+  wanted.direct.blueMask = 0x1F;
+  wanted.direct.alphaMask = 0;
+  constexpr unsigned long kFields = PictFormatType | PictFormatDepth | PictFormatRed |
+                                    PictFormatRedMask | PictFormatGreen | PictFormatGreenMask |
+                                    PictFormatBlue | PictFormatBlueMask | PictFormatAlphaMask;
+  return XRenderFindFormat(display, kFields, &wanted, 0);
+}
+
+// How frames go to the server: the depth of their picture, the pixels the program writes into
+// it and Render's format of them. The frame's own RGB565 pixels where the server takes them:
+// half the bytes of a 32-bit picture to write, send and hold, widened by the server as it
+// scales, bit for bit as the frame scaler widens them. Else the window's pixels, or 24-bit
+// ones that the server converts where the frame scaler cannot write the window's.
+struct FrameFormat {
+  int depth = 0;
+  PixelLayout layout;
+  XRenderPictFormat* format = nullptr;
+};
+
+FrameFormat FrameFormatInUse() {
+  if (state.frameFormat != nullptr) return {kFrameDepth, kFrameLayout, state.frameFormat};
+  if (state.programCanScale) return {state.depth, state.windowLayout, state.windowFormat};
+  return {kConvertedDepth, kConvertedLayout,
+          XRenderFindStandardFormat(state.display, PictStandardRGB24)};
+}
+
 // The frame-sized picture, pixmap and Render source for frames of width x height, made anew
 // when the size changed.
 bool FrameFor(int width, int height) {
@@ -266,16 +328,14 @@ bool FrameFor(int width, int height) {
   }
   DropFrame();
   Display* display = state.display;
-  const int depth = state.programCanScale ? state.depth : kConvertedDepth;
-  const PixelLayout layout = state.programCanScale ? state.windowLayout : kConvertedLayout;
-  XRenderPictFormat* format = state.programCanScale
-                                  ? state.windowFormat
-                                  : XRenderFindStandardFormat(display, PictStandardRGB24);
+  const FrameFormat chosen = FrameFormatInUse();
+  const int depth = chosen.depth;
+  XRenderPictFormat* format = chosen.format;
   if (format == nullptr || !MakePicture(frame.picture, depth, width, height)) return false;
   const XImage& image = *frame.picture.image;
   const bool fits =
-      state.programCanScale || (image.bits_per_pixel == 32 && InProcessorOrder(image));
-  if (!fits || !PlanFrameScale(frame.picture.scale, width, height, width, height, layout,
+      image.bits_per_pixel == chosen.layout.bytesPerPixel * 8 && InProcessorOrder(image);
+  if (!fits || !PlanFrameScale(frame.picture.scale, width, height, width, height, chosen.layout,
                                ScaleFilter::kNearest)) {
     DropFrame();
     return false;
@@ -333,6 +393,10 @@ bool StepsStayExact(int ratio, int side) {
   return ahead * side < kFixedOne / 2 - ratio;
 }
 
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 bool Inside(const SDL_Rect& destination, int windowWidth, int windowHeight) {
   return destination.w > 0 && destination.h > 0 && destination.x >= 0 && destination.y >= 0 &&
          destination.x + destination.w <= windowWidth &&
@@ -367,25 +431,79 @@ void FillAround(const SDL_Rect& target, int windowWidth, int windowHeight, uint3
   XRenderFillRectangles(state.display, PictOpSrc, state.windowPicture, &colour, shown, count);
 }
 
-void Composite(const SDL_Rect& destination) {
-  XRenderComposite(state.display, PictOpSrc, state.frame.source, None, state.windowPicture, 0, 0, 0,
-                   0, destination.x, destination.y, static_cast<unsigned>(destination.w),
-                   static_cast<unsigned>(destination.h));
+// Scales the frame's pixmap into the part of the destination (in its own pixels): at a
+// place of the destination the transform samples the same pixels whatever part is drawn.
+void Composite(const SDL_Rect& destination, const FrameRect& part) {
+  XRenderComposite(state.display, PictOpSrc, state.frame.source, None, state.windowPicture, part.x,
+                   part.y, 0, 0, destination.x + part.x, destination.y + part.y,
+                   static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
 }
 
-// Scales the kept frame into the destination band by band and puts each band into the
-// window; the band's memory is written again only once the server has read it.
-void PutProgramBands(const SDL_Rect& destination) {
+// The part of the destination that the server's scaling of a changed rectangle of the frame
+// reaches: as the program's scaling would reach it from the rectangle and one pixel around,
+// since the server's steps land a little apart from the program's.
+FrameRect ServerReach(int width, int height, const SDL_Rect& destination, ScaleFilter filter,
+                      const FrameRect& changed) {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  AxisReach(width, destination.w, filter, std::max(changed.x - 1, 0),
+            std::min(changed.x + changed.width + 1, width), left, right);
+  AxisReach(height, destination.h, filter, std::max(changed.y - 1, 0),
+            std::min(changed.y + changed.height + 1, height), top, bottom);
+  return {left, top, right - left, bottom - top};
+}
+
+// Scales the parts of the destination (in its own pixels) from the kept frame and puts them
+// into the window, through the band's picture: each part in as many of its rows as it needs,
+// one after another, the memory written again only once the server has read it.
+void PutProgramParts(const SDL_Rect& destination, const std::vector<FrameRect>& parts) {
   ProgramImage& program = state.program;
   SharedPicture& picture = program.picture;
-  for (int first = 0; first < destination.h; first += picture.height) {
-    const int rows = std::min(picture.height, destination.h - first);
-    BeforeWriting(picture);
-    ScaleFrameRows(picture.scale, program.frame.data(), program.framePitch, picture.image->data,
-                   picture.image->bytes_per_line, first, rows);
-    PutPicture(picture, state.window, state.windowGc, destination.x, destination.y + first,
-               destination.w, rows);
+  const KeptFrame& frame = program.damage.kept;
+  const std::ptrdiff_t framePitch = std::ptrdiff_t{frame.width} * 2;
+  int used = picture.height;  // rows of the picture the server may still read
+  for (const FrameRect& part : parts) {
+    for (int first = part.y; first < part.y + part.height; first += picture.height) {
+      const int rows = std::min(picture.height, part.y + part.height - first);
+      if (used + rows > picture.height) {
+        BeforeWriting(picture);
+        used = 0;
+      }
+      const FrameRect band = {part.x, first, part.width, rows};
+      ScaleFrameRegion(picture.scale, frame.pixels.data(), framePitch,
+                       PixelOf(picture, part.x, used), picture.image->bytes_per_line, band);
+      PutPicture(picture, {part.x, used, part.width, rows}, state.window, state.windowGc,
+                 destination.x + part.x, destination.y + first);
+      used += rows;
+    }
   }
+}
+
+// The parts of the destination that the program's scaling of the changes reaches.
+void ProgramParts(const SDL_Rect& destination, const std::vector<FrameRect>& changed,
+                  std::vector<FrameRect>& parts) {
+  const FrameScale& scale = state.program.picture.scale;
+  parts.clear();
+  if (IsWholeFrame(changed, scale.sourceWidth, scale.sourceHeight)) {
+    parts.push_back({0, 0, destination.w, destination.h});
+    return;
+  }
+  for (const FrameRect& rect : changed) {
+    const FrameRect reach = DestinationReach(scale, rect);
+    if (reach.width > 0 && reach.height > 0) parts.push_back(reach);
+  }
+}
+
+// Whether the window still shows the frame sent last, that way, at the destination and with
+// the background around it: then only what changed since goes again.
+bool StillShown(Shown way, const SDL_Rect& destination, uint32_t background) {
+  return state.shown == way && SameRect(destination, state.shownAt) &&
+         background == state.shownBackground;
+}
+
+void NoteShown(Shown way, const SDL_Rect& destination, uint32_t background) {
+  state.shown = way;
+  state.shownAt = destination;
+  state.shownBackground = background;
 }
 
 // The band's picture and the scale for this frame, destination and filter.
@@ -406,6 +524,7 @@ bool ProgramImageFor(int width, int height, const SDL_Rect& destination, ScaleFi
   }
   program.filter = filter;
   program.destinationHeight = destination.h;
+  program.damage.kept.valid = false;  // a new scale shows the whole frame
   if (!PlanFrameScale(picture.scale, width, height, destination.w, destination.h,
                       state.windowLayout, filter)) {
     DropProgramImage();
@@ -414,30 +533,14 @@ bool ProgramImageFor(int width, int height, const SDL_Rect& destination, ScaleFi
   return true;
 }
 
-// Keeps a copy of the frame, rows packed.
-void KeepFrame(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch) {
-  ProgramImage& program = state.program;
-  program.frame.resize(static_cast<std::size_t>(width) * height);
-  program.framePitch = std::ptrdiff_t{width} * 2;
-  const auto* row = reinterpret_cast<const uint8_t*>(pixels);
-  for (int y = 0; y < height; ++y, row += pitch) {
-    std::memcpy(program.frame.data() + static_cast<std::size_t>(y) * width, row,
-                static_cast<std::size_t>(width) * 2);
-  }
-}
-
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
 }  // namespace
 
-bool OpenServerScaling(SDL_Window* window) {
+bool OpenServerScaling(const XWindowRef& target) {
   CloseServerScaling();
-  Display* display = nullptr;
-  ::Window xwindow = None;
+  auto* display = static_cast<Display*>(target.display);
+  const ::Window xwindow = target.window;
   int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
-  if (!X11WindowOf(window, display, xwindow) || !XRenderQueryExtension(display, &event, &error)) {
+  if (display == nullptr || xwindow == None || !XRenderQueryExtension(display, &event, &error)) {
     return false;
   }
   Bool sharedPixmaps = False;
@@ -461,6 +564,7 @@ bool OpenServerScaling(SDL_Window* window) {
   state.windowFormat = format;
   state.sharedMemory = sharedMemory;
   state.programCanScale = ProgramCanScaleInto(state.windowLayout);
+  state.frameFormat = FrameFormatOfServer(display);
   state.windowPicture = XRenderCreatePicture(display, xwindow, format, 0, nullptr);
   state.windowGc = XCreateGC(display, xwindow, 0, nullptr);
   TieToHostWindow(state.windowPicture);
@@ -500,17 +604,32 @@ bool ShowScaledByServer(const uint16_t* pixels, int width, int height, std::ptrd
                         const SDL_Rect& destination, int windowWidth, int windowHeight,
                         uint32_t background, ScaleFilter filter) {
   if (!state.open || pixels == nullptr || !FrameFor(width, height)) return false;
-  SharedPicture& picture = state.frame.picture;
+  ServerFrame& frame = state.frame;
+  SharedPicture& picture = frame.picture;
+  const int filterCode = filter == ScaleFilter::kNearest ? 0 : 1;
+  const bool stillShown =
+      StillShown(Shown::kByServer, destination, background) && frame.filter == filterCode;
+  const std::vector<FrameRect>& changed =
+      FrameChanges(frame.damage, pixels, width, height, pitch, stillShown, false);
   BeforeWriting(picture);
-  ScaleFrame(picture.scale, pixels, pitch, picture.image->data, picture.image->bytes_per_line);
-  PutPicture(picture, state.frame.pixmap, state.frame.gc, 0, 0, width, height);
-  FillAround(destination, windowWidth, windowHeight, background);
+  // Only what changed goes into the pixmap, which holds the rest of the frame.
+  for (const FrameRect& rect : changed) {
+    ScaleFrameRegion(picture.scale, pixels, pitch, PixelOf(picture, rect.x, rect.y),
+                     picture.image->bytes_per_line, rect);
+    PutPicture(picture, rect, frame.pixmap, frame.gc, rect.x, rect.y);
+  }
+  if (!stillShown) FillAround(destination, windowWidth, windowHeight, background);
   SetScaling(width, height, destination, filter);
-  Composite(destination);
+  if (IsWholeFrame(changed, width, height)) {
+    Composite(destination, {0, 0, destination.w, destination.h});
+  } else {
+    for (const FrameRect& rect : changed) {
+      Composite(destination, ServerReach(width, height, destination, filter, rect));
+    }
+  }
   // Sent, not waited for: the server reads and scales while the program makes the next frame.
   XFlush(state.display);
-  state.shown = Shown::kByServer;
-  state.shownAt = destination;
+  NoteShown(Shown::kByServer, destination, background);
   ++state.serverFrames;
   return true;
 }
@@ -522,12 +641,15 @@ bool ShowScaledByProgram(const uint16_t* pixels, int width, int height, std::ptr
       !ProgramImageFor(width, height, destination, filter)) {
     return false;
   }
-  KeepFrame(pixels, width, height, pitch);
-  FillAround(destination, windowWidth, windowHeight, background);
-  PutProgramBands(destination);
+  ProgramImage& program = state.program;
+  const bool stillShown = StillShown(Shown::kByProgram, destination, background);
+  const std::vector<FrameRect>& changed =
+      FrameChanges(program.damage, pixels, width, height, pitch, stillShown, true);
+  if (!stillShown) FillAround(destination, windowWidth, windowHeight, background);
+  ProgramParts(destination, changed, program.parts);
+  PutProgramParts(destination, program.parts);
   XFlush(state.display);
-  state.shown = Shown::kByProgram;
-  state.shownAt = destination;
+  NoteShown(Shown::kByProgram, destination, background);
   return true;
 }
 
@@ -544,18 +666,21 @@ bool ShowFrameAgain(int width, int height, const SDL_Rect& destination, int wind
     // Nothing of this size to show: the background all over, until the next frame.
     FillAround({0, 0, 0, 0}, windowWidth, windowHeight, background);
     XFlush(state.display);
+    state.shown = Shown::kNothing;
     return false;
   }
   FillAround(destination, windowWidth, windowHeight, background);
+  const FrameRect whole = {0, 0, destination.w, destination.h};
   if (byServer) {
     // The filter in force when the frame was sent.
     SetScaling(width, height, destination,
                state.frame.filter == 0 ? ScaleFilter::kNearest : ScaleFilter::kLinear);
-    Composite(destination);
+    Composite(destination, whole);
   } else {
-    PutProgramBands(destination);
+    PutProgramParts(destination, {whole});
   }
   XFlush(state.display);
+  NoteShown(state.shown, destination, background);
   return true;
 }
 
@@ -576,6 +701,27 @@ void DropServerScaling() {
 
 uint64_t ServerScaledFrames() {
   return state.serverFrames;
+}
+
+bool ReadWindowPixels(std::vector<uint8_t>& pixels) {
+  XWindowAttributes attributes;
+  if (!state.open || XGetWindowAttributes(state.display, state.window, &attributes) == 0) {
+    return false;
+  }
+  WaitForServer();
+  XImage* image =
+      XGetImage(state.display, state.window, 0, 0, static_cast<unsigned>(attributes.width),
+                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const int rowBytes = attributes.width * image->bits_per_pixel / 8;
+  pixels.resize(static_cast<std::size_t>(rowBytes) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y) {
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rowBytes,
+                image->data + std::ptrdiff_t{y} * image->bytes_per_line,
+                static_cast<std::size_t>(rowBytes));
+  }
+  XDestroyImage(image);
+  return true;
 }
 
 }  // namespace zolt::platform::x11

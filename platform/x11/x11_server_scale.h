@@ -3,7 +3,8 @@
 // another machine (a display name other than ":N" or "unix:N") or has no MIT-SHM, in one of
 // two ways:
 //
-// - the server scales: the frame goes to the server at its own size, converted in shared
+// - the server scales: the frame goes to the server at its own size, in its own RGB565 pixels
+//   where the server makes 16-bit pixmaps (else converted to the window's), through shared
 //   memory, and the X Render extension scales it into the window with a transform, nearest
 //   (only whole ratios, the pixels the frame scaler would write) or bilinear (any ratio,
 //   sampled at pixel centres with the edges repeated, as the frame scaler does). The
@@ -14,6 +15,11 @@
 //   them where that is more), and the server copies each band into the window; the program
 //   keeps the frame for an expose.
 //
+// Once the window shows a frame, the next goes as the rectangles of it that changed
+// (platform/frame_damage.h): only those are converted and put into the frame's pixmap, or
+// scaled and put, and only the part of the destination that they reach is drawn; an expose, a
+// new destination, filter or background, or a picture made anew sends the frame whole.
+//
 // The window around the destination is painted by the server in both. A screen whose pixels
 // the frame scaler cannot write (15 bits) gets frames through the server alone, from a
 // 24-bit picture that the server converts.
@@ -23,14 +29,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/frame_scaler.h"
+#include "platform/x11/x11_window.h"
 
 namespace zolt::platform::x11 {
 
-// Makes ready to show frames in the window; false where the window is not an X11 window of a
-// true- or direct-colour visual or the X server lacks Render.
-bool OpenServerScaling(SDL_Window* window);
+// Makes ready to show frames in the X window; false where it is not one of a true- or
+// direct-colour visual or the X server lacks Render.
+bool OpenServerScaling(const XWindowRef& target);
 void CloseServerScaling();
 // True when the server shows a frame of width x height at the destination (in the window's
 // pixels, within the window of that size) with this filter: nearest only by a whole ratio
@@ -64,5 +72,9 @@ void DropServerScaling();
 // The frames shown through the server since the program started, for the tests that check
 // which way frames took.
 uint64_t ServerScaledFrames();
+// The window's pixels as the server holds them once it has done all that was sent (rows of
+// the window's width, in its pixel format), for the tests that compare what frames left on the
+// screen; false where there is no window or the server cannot give them.
+bool ReadWindowPixels(std::vector<uint8_t>& pixels);
 
 }  // namespace zolt::platform::x11
