@@ -301,34 +301,38 @@ XRenderPictFormat* FrameFormatOfServer(Display* display) {
 }
 
 // How frames go to the server: the depth of their picture, the pixels the program writes into
-// it and Render's format of them. The frame's own RGB565 pixels where the server takes them:
-// half the bytes of a 32-bit picture to write, send and hold, widened by the server as it
-// scales, bit for bit as the frame scaler widens them. Else the window's pixels, or 24-bit
-// ones that the server converts where the frame scaler cannot write the window's.
+// it and Render's format of them. The frame's own RGB565 pixels where the server takes them
+// and repeats pixels: half the bytes of a 32-bit picture to write, send and hold, widened by
+// the server as it scales, bit for bit as the frame scaler widens them. Its bilinear filter
+// reads RGB565 the slow way (a 1920 x 1080 frame took Xvfb 100 ms, against 2 ms from 32-bit
+// pixels). Else the window's pixels, or 24-bit ones that the server converts where the frame
+// scaler cannot write the window's.
 struct FrameFormat {
   int depth = 0;
   PixelLayout layout;
   XRenderPictFormat* format = nullptr;
 };
 
-FrameFormat FrameFormatInUse() {
-  if (state.frameFormat != nullptr) return {kFrameDepth, kFrameLayout, state.frameFormat};
+FrameFormat FrameFormatInUse(ScaleFilter filter) {
+  if (state.frameFormat != nullptr && filter == ScaleFilter::kNearest) {
+    return {kFrameDepth, kFrameLayout, state.frameFormat};
+  }
   if (state.programCanScale) return {state.depth, state.windowLayout, state.windowFormat};
   return {kConvertedDepth, kConvertedLayout,
           XRenderFindStandardFormat(state.display, PictStandardRGB24)};
 }
 
-// The frame-sized picture, pixmap and Render source for frames of width x height, made anew
-// when the size changed.
-bool FrameFor(int width, int height) {
+// The frame-sized picture, pixmap and Render source for frames of width x height scaled with
+// the filter, made anew when the size or the format changed.
+bool FrameFor(int width, int height, ScaleFilter filter) {
   ServerFrame& frame = state.frame;
+  const FrameFormat chosen = FrameFormatInUse(filter);
   if (frame.picture.image != nullptr && frame.picture.width == width &&
-      frame.picture.height == height) {
+      frame.picture.height == height && frame.picture.image->depth == chosen.depth) {
     return true;
   }
   DropFrame();
   Display* display = state.display;
-  const FrameFormat chosen = FrameFormatInUse();
   const int depth = chosen.depth;
   XRenderPictFormat* format = chosen.format;
   if (format == nullptr || !MakePicture(frame.picture, depth, width, height)) return false;
@@ -603,7 +607,7 @@ bool ProgramScales() {
 bool ShowScaledByServer(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch,
                         const SDL_Rect& destination, int windowWidth, int windowHeight,
                         uint32_t background, ScaleFilter filter) {
-  if (!state.open || pixels == nullptr || !FrameFor(width, height)) return false;
+  if (!state.open || pixels == nullptr || !FrameFor(width, height, filter)) return false;
   ServerFrame& frame = state.frame;
   SharedPicture& picture = frame.picture;
   const int filterCode = filter == ScaleFilter::kNearest ? 0 : 1;
