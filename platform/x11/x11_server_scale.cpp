@@ -23,9 +23,6 @@ constexpr int64_t kFixedOne = 65536;
 // The picture of a frame for a screen whose pixels the frame scaler cannot write.
 constexpr int kConvertedDepth = 24;
 constexpr PixelLayout kConvertedLayout = {4, 16, 8, 0, 0};
-// The frame's own pixels, for a server that takes pictures of them.
-constexpr int kFrameDepth = 16;
-constexpr PixelLayout kFrameLayout = {2, 11, 5, 0, 0};
 // The program's own scaling writes a destination in bands of an eighth of its rows, or of
 // as many rows as fill kBandBytes where that is more: each band costs a round trip's wait
 // before the next is written into the same memory, so small windows take few bands.
@@ -80,8 +77,7 @@ struct ServerState {
   Visual* visual = nullptr;
   int depth = 0;
   XRenderPictFormat* windowFormat = nullptr;
-  XRenderPictFormat* frameFormat = nullptr;  // RGB565, where the server has it
-  bool sharedMemory = false;                 // the server is on this machine and has MIT-SHM
+  bool sharedMemory = false;  // the server is on this machine and has MIT-SHM
   Picture windowPicture = None;
   GC windowGc = None;
   // The window's pixels, when the frame scaler can write them; else frames reach the server
@@ -273,62 +269,31 @@ void DropProgramImage() {
   if (state.shown == Shown::kByProgram) state.shown = Shown::kNothing;
 }
 
-// Render's format of RGB565 pixels where the server makes pixmaps of 16 bits a pixel; null
-// where not.
-XRenderPictFormat* FrameFormatOfServer(Display* display) {
-  int count = 0;
-  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-  bool pixmaps = false;
-  for (int i = 0; i < count; ++i) {
-    pixmaps = pixmaps || (formats[i].depth == kFrameDepth && formats[i].bits_per_pixel == 16);
-  }
-  if (formats != nullptr) XFree(formats);
-  if (!pixmaps) return nullptr;
-  XRenderPictFormat wanted{};
-  wanted.type = PictTypeDirect;
-  wanted.depth = kFrameDepth;
-  wanted.direct.red = kFrameLayout.redShift;
-  wanted.direct.redMask = 0x1F;
-  wanted.direct.green = kFrameLayout.greenShift;
-  wanted.direct.greenMask = 0x3F;
-  wanted.direct.blue = kFrameLayout.blueShift;
-  wanted.direct.blueMask = 0x1F;
-  wanted.direct.alphaMask = 0;
-  constexpr unsigned long kFields = PictFormatType | PictFormatDepth | PictFormatRed |
-                                    PictFormatRedMask | PictFormatGreen | PictFormatGreenMask |
-                                    PictFormatBlue | PictFormatBlueMask | PictFormatAlphaMask;
-  return XRenderFindFormat(display, kFields, &wanted, 0);
-}
-
 // How frames go to the server: the depth of their picture, the pixels the program writes into
-// it and Render's format of them. The frame's own RGB565 pixels where the server takes them
-// and repeats pixels: half the bytes of a 32-bit picture to write, send and hold, widened by
-// the server as it scales, bit for bit as the frame scaler widens them. Its bilinear filter
-// reads RGB565 the slow way (a 1920 x 1080 frame took Xvfb 100 ms, against 2 ms from 32-bit
-// pixels). Else the window's pixels, or 24-bit ones that the server converts where the frame
-// scaler cannot write the window's.
+// it and Render's format of them. The window's pixels, or 24-bit ones that the server converts
+// where the frame scaler cannot write the window's. Not the frame's own RGB565 pixels, though
+// half the bytes: Render scales them the slow way on Xvfb, bilinear and nearest (a 1920 x 1080
+// frame took 100 ms against 2 ms from 32-bit pixels, and --root at 1920 x 1080 four times the
+// server's processor).
 struct FrameFormat {
   int depth = 0;
   PixelLayout layout;
   XRenderPictFormat* format = nullptr;
 };
 
-FrameFormat FrameFormatInUse(ScaleFilter filter) {
-  if (state.frameFormat != nullptr && filter == ScaleFilter::kNearest) {
-    return {kFrameDepth, kFrameLayout, state.frameFormat};
-  }
+FrameFormat FrameFormatInUse() {
   if (state.programCanScale) return {state.depth, state.windowLayout, state.windowFormat};
   return {kConvertedDepth, kConvertedLayout,
           XRenderFindStandardFormat(state.display, PictStandardRGB24)};
 }
 
-// The frame-sized picture, pixmap and Render source for frames of width x height scaled with
-// the filter, made anew when the size or the format changed.
-bool FrameFor(int width, int height, ScaleFilter filter) {
+// The frame-sized picture, pixmap and Render source for frames of width x height, made anew
+// when the size changed.
+bool FrameFor(int width, int height) {
   ServerFrame& frame = state.frame;
-  const FrameFormat chosen = FrameFormatInUse(filter);
+  const FrameFormat chosen = FrameFormatInUse();
   if (frame.picture.image != nullptr && frame.picture.width == width &&
-      frame.picture.height == height && frame.picture.image->depth == chosen.depth) {
+      frame.picture.height == height) {
     return true;
   }
   DropFrame();
@@ -568,7 +533,6 @@ bool OpenServerScaling(const XWindowRef& target) {
   state.windowFormat = format;
   state.sharedMemory = sharedMemory;
   state.programCanScale = ProgramCanScaleInto(state.windowLayout);
-  state.frameFormat = FrameFormatOfServer(display);
   state.windowPicture = XRenderCreatePicture(display, xwindow, format, 0, nullptr);
   state.windowGc = XCreateGC(display, xwindow, 0, nullptr);
   TieToHostWindow(state.windowPicture);
@@ -607,7 +571,7 @@ bool ProgramScales() {
 bool ShowScaledByServer(const uint16_t* pixels, int width, int height, std::ptrdiff_t pitch,
                         const SDL_Rect& destination, int windowWidth, int windowHeight,
                         uint32_t background, ScaleFilter filter) {
-  if (!state.open || pixels == nullptr || !FrameFor(width, height, filter)) return false;
+  if (!state.open || pixels == nullptr || !FrameFor(width, height)) return false;
   ServerFrame& frame = state.frame;
   SharedPicture& picture = frame.picture;
   const int filterCode = filter == ScaleFilter::kNearest ? 0 : 1;

@@ -3,8 +3,7 @@
 // another machine (a display name other than ":N" or "unix:N") or has no MIT-SHM, in one of
 // two ways:
 //
-// - the server scales: the frame goes to the server at its own size, in its own RGB565 pixels
-//   where the server makes 16-bit pixmaps (else converted to the window's), through shared
+// - the server scales: the frame goes to the server at its own size, converted in shared
 //   memory, and the X Render extension scales it into the window with a transform, nearest
 //   (only whole ratios, the pixels the frame scaler would write) or bilinear (any ratio,
 //   sampled at pixel centres with the edges repeated, as the frame scaler does). The
