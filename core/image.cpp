@@ -1,6 +1,7 @@
 #include "core/image.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -9,6 +10,7 @@
 
 #include "core/memory.h"
 #include "core/rgb565.h"
+#include "platform/block_size.h"
 #include "platform/processor.h"
 
 namespace zolt {
@@ -51,7 +53,12 @@ void CreateImage(Image& image, int32_t width, int32_t height, bool clear) {
   MemAllocPageAligned(block, image.byteSize);  // frames are copied whole every frame
   image.pixels = static_cast<uint16_t*>(block);
   image.allocated = true;
-  if (clear && image.pixels != nullptr) FillImage(image, 0);
+  if (clear && image.pixels != nullptr) {
+    FillImage(image, 0);
+    // A cleared image that nothing draws into (a black background, only read) then holds no
+    // memory of its own; one drawn into takes its pages back as it is written.
+    platform::ReleaseZeroPages(image.pixels, static_cast<std::size_t>(image.byteSize));
+  }
 }
 
 void FreeImage(Image& image) {

@@ -20,4 +20,9 @@ void* AllocateOnPage(std::size_t bytes);
 void* AllocatePageBlock(std::size_t bytes);
 void FreePageBlock(void* block);
 
+// Lets the system take back the whole pages inside a block that holds only zeros (`bytes`
+// from `block`): they read as zeros still, from the system's one page of zeros, and take
+// memory again only once written. Where the system cannot, the block stays as it is.
+void ReleaseZeroPages(void* block, std::size_t bytes);
+
 }  // namespace zolt::platform

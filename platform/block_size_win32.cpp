@@ -27,4 +27,6 @@ void FreePageBlock(void* block) {
   _aligned_free(block);
 }
 
+void ReleaseZeroPages(void* /*block*/, std::size_t /*bytes*/) {}
+
 }  // namespace zolt::platform

@@ -74,6 +74,7 @@ extern "C" SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinf
   X(SDL_SetWindowSize)         \
   X(SDL_ShowCursor)            \
   X(SDL_ShowMessageBox)        \
+  X(SDL_ShowWindow)            \
   X(SDL_StopTextInput)         \
   X(SDL_UnlockSurface)         \
   X(SDL_UnlockTexture)         \

@@ -105,15 +105,26 @@ bool ReserveStaging(std::size_t bytes) {
   return state.staging.Assign(bytes, 0) && !state.staging.empty();
 }
 
-// FOURCC of the desktop's pixel format.
-uint32_t ScreenColourFormat() {
-  if (state.palette) return FOURCC_LUT8;
+// The bits of the desktop's pixels (as SDL counts them: 24 for 8 bits a channel in 32), 0
+// where unknown, and whether they index a palette.
+int DesktopBits(bool& palette) {
+  palette = state.palette;
+  if (x11::ForeignFrameAttached()) return x11::ForeignFrameScreenDepth();
   SDL_DisplayMode mode;
   SDL_Window* window = FrameSdlWindow();
   const int display = window != nullptr ? sdl::Sdl().SDL_GetWindowDisplayIndex(window) : 0;
   if (sdl::Sdl().SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
-  if (SDL_ISPIXELFORMAT_INDEXED(mode.format)) return FOURCC_LUT8;
-  switch (SDL_BITSPERPIXEL(mode.format)) {
+  palette = palette || SDL_ISPIXELFORMAT_INDEXED(mode.format);
+  return SDL_BITSPERPIXEL(mode.format);
+}
+
+// FOURCC of the desktop's pixel format.
+uint32_t ScreenColourFormat() {
+  bool palette = false;
+  const int bits = DesktopBits(palette);
+  if (palette) return FOURCC_LUT8;
+  if (bits == 0) return 0;
+  switch (bits) {
     case 15:
       return FourCc('R', '5', '5', '5');
     case 16:
@@ -138,11 +149,14 @@ void OutputSize(SDL_Window* window, int windowWidth, int windowHeight, int& widt
 }
 
 // The destination, a desktop rectangle with y up, in the window's drawing coordinates.
-SDL_Rect DestinationInWindow(SDL_Window* window) {
-  int x = 0, y = 0, windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-  sdl::Sdl().SDL_GetWindowPosition(window, &x, &y);
-  sdl::Sdl().SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-  OutputSize(window, windowWidth, windowHeight, outputWidth, outputHeight);
+SDL_Rect DestinationInWindow() {
+  TopDownRect place{0, 0, 1, 1};
+  FramePlace(place);
+  const auto x = static_cast<int>(place.x), y = static_cast<int>(place.y);
+  const auto windowWidth = static_cast<int>(place.width);
+  const auto windowHeight = static_cast<int>(place.height);
+  int outputWidth = 1, outputHeight = 1;
+  OutputSize(FrameSdlWindow(), windowWidth, windowHeight, outputWidth, outputHeight);
   const TopDownRect d = TopDown(state.setup.destination, DesktopHeight());
   // Windows on scaled screens draw more pixels than their size in screen units.
   const auto scale = [](int64_t value, int output, int size) {
@@ -157,11 +171,11 @@ SDL_Rect DestinationInWindow(SDL_Window* window) {
 // surface whose bytes do not fit an int (a window grown to 32767 x 32767); the program's own X11
 // pictures keep the same limit, so that such a window ends the run the same way on both, instead
 // of drawing frames of gigabytes.
-bool WindowTakesASurface(SDL_Window* window) {
+bool WindowTakesASurface() {
   int width = 0, height = 0;
-  if (!state.ownX11) return SurfaceSize(window, width, height);
-  sdl::Sdl().SDL_GetWindowSize(window, &width, &height);
-  return int64_t{width} * height * 4 <= INT32_MAX;
+  if (!state.ownX11) return SurfaceSize(FrameSdlWindow(), width, height);
+  TopDownRect place;
+  return FramePlace(place) && place.width * place.height * 4 <= INT32_MAX;
 }
 
 void CopyStagingToTexture() {
@@ -200,6 +214,16 @@ bool OpenTexturePath(SDL_Window* window, bool onlyIfHardware) {
   return true;
 }
 
+// The surface path through the program's own X11 pictures in the X window, where they can
+// show frames there; false where not.
+bool OpenOwnX11Path(const x11::XWindowRef& target, std::optional<PresentPath> named) {
+  if (!x11::OpenServerScaling(target)) return false;
+  state.path = PresentPath::kSurface;
+  state.ownX11 = true;
+  state.programScalingOnly = named == PresentPath::kSurface && x11::ProgramScales();
+  return true;
+}
+
 bool OpenPath(SDL_Window* window) {
   const std::optional<PresentPath> named = RequestedPresentPath(std::getenv("ZOLT_PRESENT"));
   // A window of another program has no GL set-up of ours: the surface is the way into it.
@@ -224,18 +248,20 @@ bool OpenPath(SDL_Window* window) {
     state.palette = true;
     return true;
   }
-  if (x11::OpenServerScaling(window)) {
-    state.path = PresentPath::kSurface;
-    state.ownX11 = true;
-    state.programScalingOnly = named == PresentPath::kSurface && x11::ProgramScales();
-    return true;
-  }
+  if (OpenOwnX11Path(x11::XWindowOf(window), named)) return true;
   if (OpenSurfacePath(window)) {
     state.path = PresentPath::kSurface;
     return true;
   }
   // A surface that the scaler cannot write: the texture, even where it draws in software.
   return OpenTexturePath(window, false);
+}
+
+// The surface path into a window of another program drawn in without SDL.
+bool OpenForeignFramePath() {
+  state.filter = RequestedScaleFilter(std::getenv("ZOLT_SCALE"));
+  return OpenOwnX11Path(x11::ForeignFrameWindow(),
+                        RequestedPresentPath(std::getenv("ZOLT_PRESENT")));
 }
 
 // The way this frame goes while the trial runs, or the way chosen; the one way that can
@@ -268,16 +294,22 @@ bool ShowTimed(ScalingWay way, bool trying, Show show) {
   return true;
 }
 
-// Shows the surface path's frame in an X11 window of ours (or the last one again, or the
-// background alone), scaled by the server or by the program; false where that way is not open.
-bool ShowThroughX11(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& destination) {
-  if (!state.ownX11) return false;
-  int width = 0, height = 0;
-  sdl::Sdl().SDL_GetWindowSize(window, &width, &height);
-  const SDL_Rect whole = {0, 0, width, height};
+// The part of the rectangle inside a window of width x height; false when none is.
+bool InsideWindow(const SDL_Rect& rect, int width, int height, SDL_Rect& inside) {
+  const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.w, width), bottom = std::min(rect.y + rect.h, height);
+  inside = {left, top, right - left, bottom - top};
+  return inside.w > 0 && inside.h > 0;
+}
+
+// Shows the surface path's frame in an X11 window (or the last one again, or the background
+// alone), scaled by the server or by the program; false where that way is not open.
+bool ShowThroughX11(const uint16_t* pixels, const SDL_Rect& destination) {
+  TopDownRect place;
+  if (!state.ownX11 || !FramePlace(place)) return false;
+  const auto width = static_cast<int>(place.width), height = static_cast<int>(place.height);
   SDL_Rect target{};
-  if (!state.configured ||
-      sdl::Sdl().SDL_IntersectRect(&destination, &whole, &target) != SDL_TRUE) {
+  if (!state.configured || !InsideWindow(destination, width, height, target)) {
     x11::ShowFrameAgain(0, 0, {0, 0, 0, 0}, width, height, state.background);
     return true;
   }
@@ -319,13 +351,13 @@ bool ShowThroughX11(SDL_Window* window, const uint16_t* pixels, const SDL_Rect& 
   return true;
 }
 
-void RedrawTexture(SDL_Window* window) {
+void RedrawTexture() {
   const uint32_t rgb = state.background;
   sdl::Sdl().SDL_SetRenderDrawColor(state.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
                                     rgb & 0xFF, 255);
   sdl::Sdl().SDL_RenderClear(state.renderer);
   if (state.texture != nullptr && state.hasFrame) {
-    const SDL_Rect destination = DestinationInWindow(window);
+    const SDL_Rect destination = DestinationInWindow();
     sdl::Sdl().SDL_RenderCopy(state.renderer, state.texture, nullptr, &destination);
   }
   sdl::Sdl().SDL_RenderPresent(state.renderer);
@@ -342,15 +374,17 @@ void PaintOverlayBackground(uint32_t rgb) {
 }
 
 void RedrawOverlay() {
+  if (!state.open || state.updating || state.palette) return;
+  const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
+  // A window of another program drawn in without SDL has no SDL window.
+  if (ShowThroughX11(pixels, DestinationInWindow())) return;
   SDL_Window* window = FrameSdlWindow();
-  if (!state.open || window == nullptr || state.updating || state.palette) return;
+  if (window == nullptr) return;
   if (state.path == PresentPath::kTexture) {
-    RedrawTexture(window);
+    RedrawTexture();
     return;
   }
-  const uint16_t* pixels = state.shownPixels;  // cleared with the source it belongs to
-  const SDL_Rect destination = DestinationInWindow(window);
-  if (ShowThroughX11(window, pixels, destination)) return;
+  const SDL_Rect destination = DestinationInWindow();
   if (pixels == nullptr && state.configured && state.hasFrame &&
       ShowSurfaceAgain(window, destination)) {
     return;
@@ -367,9 +401,11 @@ using sdl::state;
 
 uint32_t InitOverlay() {
   SDL_Window* window = sdl::FrameSdlWindow();
-  if (window == nullptr) return HWVIDEO_ERROR_NO_HW;
+  const bool foreignOverX11 = x11::ForeignFrameAttached();
+  if (window == nullptr && !foreignOverX11) return HWVIDEO_ERROR_NO_HW;
   if (state.open) return HWVIDEO_DONE;
-  state.open = sdl::OpenPath(window);
+  state.open = foreignOverX11 ? sdl::OpenForeignFramePath() : sdl::OpenPath(window);
+  sdl::ShowFullScreenWindow();
   return state.open ? HWVIDEO_DONE : HWVIDEO_ERROR_NO_HW;
 }
 
@@ -394,8 +430,7 @@ uint32_t backend::ConfigureOverlaySource(const OverlaySetup& setup,
                                          std::optional<SourceSize> source, bool allowed) {
   if (!state.open || !allowed) return HWVIDEO_ERROR;
   if (!source) return HWVIDEO_ERROR_PARAMETER;
-  if (state.path == PresentPath::kSurface && !state.palette &&
-      !sdl::WindowTakesASurface(sdl::FrameSdlWindow())) {
+  if (state.path == PresentPath::kSurface && !state.palette && !sdl::WindowTakesASurface()) {
     return HWVIDEO_ERROR_LOW_VRAM;
   }
   const auto width = static_cast<int>(source->width);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -28,10 +29,18 @@ constexpr int kBorderAttempts = 20;
 constexpr Uint32 kBorderWaitMilliseconds = 10;
 
 struct WindowState {
+  bool queueStarted = false;
   bool videoStarted = false;
   bool driversChosenHere = false;  // the user chose no video driver: StartSdlVideo did
   SDL_Window* window = nullptr;
   bool foreign = false;  // the window belongs to another program
+  // A window to cover the screen on X11 stays hidden until the overlay has made its renderer
+  // (ShowFullScreenWindow), and is then made full screen without SDL's switch.
+  bool hiddenUntilOverlay = false;
+  // The window covers the screen as the window manager (or, without one, its size) made it
+  // when it was first shown, which SDL was not asked for: SDL takes it for a plain window.
+  bool fullScreenUnknownToSdl = false;
+  std::string error;  // why the last window could not be had, where SDL was not asked
   bool pointerWanted = true;
   // Where the pointer was last seen over the window; none until its first event there.
   bool pointerKnown = false;
@@ -146,14 +155,21 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+bool FullScreen() {
+  return state.fullScreenUnknownToSdl ||
+         (sdl::Sdl().SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 // The pointer is hidden, when the program asks for that, over a window that fills the screen
 // or belongs to another program (a screensaver's); over a plain window it stays, so that the
 // window can still be moved and sized with it.
 void ApplyPointer() {
+  if (x11::ForeignFrameAttached()) {
+    x11::ShowPointerOverForeignFrame(state.pointerWanted);
+    return;
+  }
   if (!state.videoStarted) return;
-  const bool covering =
-      state.window != nullptr &&
-      (state.foreign || (sdl::Sdl().SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0);
+  const bool covering = state.window != nullptr && (state.foreign || FullScreen());
   sdl::Sdl().SDL_ShowCursor(state.pointerWanted || !covering ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -165,8 +181,14 @@ void SwitchFullScreenOnItsKeys(const SDL_KeyboardEvent& key) {
   const bool altReturn =
       key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
   if (!f11 && !altReturn) return;
-  const bool full = (sdl::Sdl().SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  sdl::Sdl().SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (state.fullScreenUnknownToSdl) {
+    // SDL takes the window for a plain one already: only the window manager is asked.
+    state.fullScreenUnknownToSdl = false;
+    x11::LeaveFullScreen(state.window);
+  } else {
+    sdl::Sdl().SDL_SetWindowFullscreen(state.window,
+                                       FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   ApplyPointer();
 }
 
@@ -251,6 +273,31 @@ void TranslatePointerEvent(const SDL_Event& event) {
   if (button || moved) QueueForClient(button ? WM_BUTTON1DOWN : WM_MOUSEMOVE, PackSize(x, y));
 }
 
+// The frame window as SDL makes it. On X11 a window that is to cover the screen is made a plain
+// one, hidden: a GL renderer would make the window anew (the first one thrown away), and SDL's
+// switch to full screen waits for the window manager (x11::FullScreenWay).
+SDL_Window* CreateFrameWindow(const std::string& title, bool fillScreen) {
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+  if (fillScreen && LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) == "x11") {
+    flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    state.hiddenUntilOverlay = true;
+  } else if (fillScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  return sdl::Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                     SDL_WINDOWPOS_UNDEFINED, kFirstWidth, kFirstHeight, flags);
+}
+
+// Moves and sizes the window, not yet shown, over the head it is on.
+void PlaceOverHead(SDL_Window* window) {
+  SDL_Rect head;
+  if (sdl::Sdl().SDL_GetDisplayBounds(std::max(sdl::Sdl().SDL_GetWindowDisplayIndex(window), 0),
+                                      &head) != 0)
+    return;
+  sdl::Sdl().SDL_SetWindowPosition(window, head.x, head.y);
+  sdl::Sdl().SDL_SetWindowSize(window, head.w, head.h);
+}
+
 // Takes a new window for the frame window; false when there is none.
 bool AdoptWindow(SDL_Window* window, bool foreign) {
   if (window == nullptr) return false;
@@ -292,10 +339,31 @@ void TranslateEvent(const SDL_Event& event) {
 
 void TakeSdlEvents() {
   if (!state.videoStarted) return;
+  ShowFullScreenWindow();  // where no overlay was opened
   SDL_Event event;
   while (sdl::Sdl().SDL_PollEvent(&event) != 0) TranslateEvent(event);
   // The loss of the window of another program asks for what the close button asks for.
   if (x11::TakeHostWindowLoss() && state.window != nullptr) QueueForClient(WM_CLOSE);
+}
+
+// Starts SDL's video, once; false (WindowSystemError says why) when SDL's library cannot be
+// loaded or its video cannot start.
+bool StartVideo() {
+  if (state.videoStarted) return true;
+  if (!SdlLoaded()) return false;
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  state.videoStarted = StartSdlVideo();
+  if (!state.videoStarted) return false;
+  std::atexit(Sdl().SDL_Quit);  // gives the screen back as the run ends
+  if (LowerCase(Sdl().SDL_GetCurrentVideoDriver()) == "x11") x11::WatchConnection();
+  return true;
+}
+
+std::string NoWindowOfId(uint64_t id) {
+  char text[64];
+  std::snprintf(text, sizeof text, "there is no X window 0x%llx",
+                static_cast<unsigned long long>(id));
+  return text;
 }
 
 }  // namespace
@@ -304,8 +372,38 @@ SDL_Window* FrameSdlWindow() {
   return state.window;
 }
 
+void ShowFullScreenWindow() {
+  if (!state.hiddenUntilOverlay || state.window == nullptr) return;
+  state.hiddenUntilOverlay = false;
+  SDL_Window* window = state.window;
+  const x11::FullScreenWay way = x11::PrepareFullScreen(window);
+  if (way == x11::FullScreenWay::kSdl) {
+    sdl::Sdl().SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (way == x11::FullScreenWay::kWindowSize) {
+    PlaceOverHead(window);
+  }
+  state.fullScreenUnknownToSdl = way != x11::FullScreenWay::kSdl;
+  sdl::Sdl().SDL_ShowWindow(window);
+  // The window manager has sized the window before it mapped it; SDL learns that from the
+  // events it has queued meanwhile, before the first frame is drawn for its size.
+  sdl::Sdl().SDL_PumpEvents();
+}
+
 bool FrameIsForeign() {
   return state.foreign;
+}
+
+bool FramePlace(TopDownRect& place) {
+  if (x11::ForeignFrameAttached()) {
+    place = x11::ForeignFramePlace();
+    return true;
+  }
+  if (state.window == nullptr) return false;
+  int x = 0, y = 0, width = 0, height = 0;
+  Sdl().SDL_GetWindowPosition(state.window, &x, &y);
+  Sdl().SDL_GetWindowSize(state.window, &width, &height);
+  place = {x, y, width, height};
+  return true;
 }
 
 int32_t DesktopHeight() {
@@ -318,25 +416,22 @@ namespace zolt::platform {
 
 using sdl::state;
 
-// Without SDL's library there is no window to be had: the queue starts all the same, and the
-// window that cannot be opened then says why (WindowSystemError).
+// SDL's video starts with the first window that needs it (StartVideo): on an X display that
+// answers, a window of another program is drawn in without SDL at all. Where none answers it
+// starts here, so that a video system that cannot start ends the run as no message queue;
+// without SDL's library there is no window to be had, and the window that cannot be opened
+// says why (WindowSystemError).
 bool StartMessageQueue() {
-  if (state.videoStarted) return true;
+  if (state.queueStarted) return true;
   // The stop signals are ours: SDL would turn only two of them into SDL_QUIT, and none while
   // a box is up.
   CatchStopSignals();
-  if (!sdl::SdlLoaded()) return true;
-  sdl::Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  state.videoStarted = sdl::StartSdlVideo();
-  if (!state.videoStarted) return false;
-  std::atexit(sdl::Sdl().SDL_Quit);  // gives the screen back as the run ends
-  if (LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) == "x11") {
-    x11::WatchConnection();
-  }
-  return state.videoStarted;
+  state.queueStarted = x11::OwnConnectionAnswers() || !sdl::SdlLoaded() || sdl::StartVideo();
+  return state.queueStarted;
 }
 
 std::string WindowSystemError() {
+  if (!state.error.empty()) return state.error;
   if (!sdl::SdlLoaded()) return sdl::SdlLoadError();
   const char* error = sdl::Sdl().SDL_GetError();
   return error != nullptr && error[0] != '\0' ? error : "unknown SDL error";
@@ -344,24 +439,34 @@ std::string WindowSystemError() {
 
 bool backend::OpenFrameWindow(const std::string& /*className*/, const std::string& title,
                               bool fillScreen) {
-  if (!state.videoStarted || sdl::VideoDriverShowsNothing()) return false;
-  const Uint32 flags =
-      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fillScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window =
-      sdl::Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  sdl::kFirstWidth, sdl::kFirstHeight, flags);
+  state.error.clear();
+  if (!sdl::StartVideo() || sdl::VideoDriverShowsNothing()) return false;
+  x11::CloseOwnConnection();  // SDL has a connection of its own
+  SDL_Window* window = sdl::CreateFrameWindow(title, fillScreen);
   if (window != nullptr) x11::CoverScreenWithoutWindowManager(window);
   return sdl::AdoptWindow(window, false);
 }
 
 bool backend::AttachNativeWindow(const std::string& /*className*/, uint64_t nativeWindow) {
-  if (!state.videoStarted) return false;
+  state.error.clear();
+  switch (x11::AttachForeignFrame(nativeWindow)) {
+    case x11::ForeignAttach::kAttached:
+      state.foreign = true;
+      sdl::ApplyPointer();
+      return true;
+    case x11::ForeignAttach::kNoWindow:
+      x11::CloseOwnConnection();
+      state.error = sdl::NoWindowOfId(nativeWindow);
+      return false;
+    case x11::ForeignAttach::kNotHere:
+      break;
+  }
+  if (!sdl::StartVideo()) return false;
   const bool exists =
       LowerCase(sdl::Sdl().SDL_GetCurrentVideoDriver()) != "x11" || x11::WindowExists(nativeWindow);
   x11::CloseOwnConnection();
   if (!exists) {
-    sdl::Sdl().SDL_SetError("there is no X window 0x%llx",
-                            static_cast<unsigned long long>(nativeWindow));
+    sdl::Sdl().SDL_SetError("%s", sdl::NoWindowOfId(nativeWindow).c_str());
     return false;
   }
   // Drawing into it goes through the window surface; no GL context is set up on a window
@@ -384,6 +489,11 @@ bool ForeignWindowsReachable() {
 }
 
 void backend::CloseFrameWindow() {
+  if (x11::ForeignFrameAttached()) {
+    x11::ReleaseForeignFrame();
+    state.foreign = false;
+    return;
+  }
   if (state.window == nullptr) return;
   // A hidden pointer would stay hidden over a window of another program that outlives us.
   sdl::Sdl().SDL_ShowCursor(SDL_ENABLE);
@@ -391,9 +501,12 @@ void backend::CloseFrameWindow() {
   x11::ForgetHostWindow();
   state.window = nullptr;
   state.foreign = false;
+  state.hiddenUntilOverlay = false;
+  state.fullScreenUnknownToSdl = false;
 }
 
 void backend::TakeNativeEvents() {
+  x11::TakeForeignFrameEvents();
   sdl::TakeSdlEvents();
 }
 
@@ -404,6 +517,7 @@ uint32_t DefaultWindowProcedure(WindowHandle /*window*/, uint32_t code, MessageP
 }
 
 ScreenSize QueryScreenSize() {
+  if (x11::ForeignFrameAttached()) return x11::ForeignFrameScreenSize();
   if (!state.videoStarted) return {};
   const int display =
       state.window != nullptr ? sdl::Sdl().SDL_GetWindowDisplayIndex(state.window) : 0;
@@ -430,11 +544,9 @@ void SetClientSize(WindowHandle frame, int32_t width, int32_t height) {
 }
 
 Rect ClientRectOnDesktop(WindowHandle client) {
-  if (client != kClientWindow || state.window == nullptr) return {};
-  int x = 0, y = 0, width = 0, height = 0;
-  sdl::Sdl().SDL_GetWindowPosition(state.window, &x, &y);
-  sdl::Sdl().SDL_GetWindowSize(state.window, &width, &height);
-  return DesktopRect({x, y, width, height}, sdl::DesktopHeight());
+  TopDownRect place;
+  if (client != kClientWindow || !sdl::FramePlace(place)) return {};
+  return DesktopRect(place, sdl::DesktopHeight());
 }
 
 void PaintClientArea(WindowHandle client, uint32_t rgb) {

@@ -6,8 +6,40 @@
 
 namespace zolt::platform::x11 {
 
+XWindowRef XWindowOf(SDL_Window* /*window*/) {
+  return {};
+}
+ForeignAttach AttachForeignFrame(uint64_t /*id*/) {
+  return ForeignAttach::kNotHere;
+}
+bool ForeignFrameAttached() {
+  return false;
+}
+void ReleaseForeignFrame() {}
+void TakeForeignFrameEvents() {}
+XWindowRef ForeignFrameWindow() {
+  return {};
+}
+ScreenSize ForeignFrameScreenSize() {
+  return {};
+}
+TopDownRect ForeignFramePlace() {
+  return {};
+}
+int ForeignFrameScreenDepth() {
+  return 0;
+}
+void ShowPointerOverForeignFrame(bool /*show*/) {}
+bool OwnConnectionAnswers() {
+  return false;
+}
+
 void WatchConnection() {}
 void CoverScreenWithoutWindowManager(SDL_Window* /*window*/) {}
+FullScreenWay PrepareFullScreen(SDL_Window* /*window*/) {
+  return FullScreenWay::kSdl;
+}
+void LeaveFullScreen(SDL_Window* /*window*/) {}
 void FollowForeignWindow(SDL_Window* /*window*/) {}
 void WatchHostWindow(SDL_Window* /*window*/) {}
 bool TakeHostWindowLoss() {
@@ -26,7 +58,7 @@ bool WindowHasPalette(SDL_Window* /*window*/) {
   return false;
 }
 
-bool OpenServerScaling(SDL_Window* /*window*/) {
+bool OpenServerScaling(const XWindowRef& /*target*/) {
   return false;
 }
 void CloseServerScaling() {}

@@ -12,15 +12,11 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
 }
 
 // A connection to the X server of our own, apart from SDL's (which it does not hand out before
-// there is a window), for the questions asked before the frame window exists: the root
-// window's id, and whether a window of that id exists. Opened once for both and closed once
-// the frame window is there.
+// there is a window), for the questions asked before the frame window exists (the root
+// window's id, and whether a window of that id exists) and for a window of another program
+// drawn in without SDL. Opened once, and closed once SDL has the frame window or the window
+// drawn in is let go.
 Display* ownDisplay = nullptr;
-
-Display* OwnDisplay() {
-  if (ownDisplay == nullptr) ownDisplay = XOpenDisplay(nullptr);
-  return ownDisplay;
-}
 
 bool ServerHasExtension(Display* display, const char* name) {
   int opcode = 0, event = 0, error = 0;
@@ -28,6 +24,11 @@ bool ServerHasExtension(Display* display, const char* name) {
 }
 
 }  // namespace
+
+Display* OwnDisplay() {
+  if (ownDisplay == nullptr) ownDisplay = XOpenDisplay(nullptr);
+  return ownDisplay;
+}
 
 void WatchConnection() {
   WatchForLostDisplay();
@@ -41,6 +42,10 @@ void FollowForeignWindow(SDL_Window* window) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
   XSelectInput(display, xwindow, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+}
+
+bool OwnConnectionAnswers() {
+  return OwnDisplay() != nullptr;
 }
 
 // Asked with the error handler held back, since Xlib's own would end the program on a bad id.

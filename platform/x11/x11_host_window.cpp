@@ -19,6 +19,7 @@ struct HostWindowState {
   std::vector<XID> tied;
   bool gone = false;
   bool closeAsked = false;
+  bool sdlWatches = false;  // SDL hands its X events to WatchForDestroyNotify
   XErrorHandler earlierHandler = nullptr;
 };
 
@@ -31,6 +32,13 @@ bool IsTiedToHost(XID resource) {
     if (tied == resource) return true;
   }
   return false;
+}
+
+// No host window, with the error handler that was there before ours kept.
+void ForgetHost() {
+  const XErrorHandler earlier = host.earlierHandler;
+  host = HostWindowState{};
+  host.earlierHandler = earlier;
 }
 
 // Xlib calls this for every failed request. Drawing into a window that its owner destroyed
@@ -50,9 +58,7 @@ int WatchForDestroyNotify(void* /*unused*/, SDL_Event* event) {
     return 0;
   }
   const XEvent& x = event->syswm.msg->msg.x11.event;
-  if (x.type == DestroyNotify && host.window != None && x.xdestroywindow.window == host.window) {
-    host.gone = true;
-  }
+  if (x.type == DestroyNotify) NoteWindowDestroyed(x.xdestroywindow.window);
   return 0;
 }
 
@@ -63,18 +69,28 @@ void CatchXErrors() {
   if (earlier != TakeXError) host.earlierHandler = earlier;
 }
 
+void WatchHostXWindow(Display* display, ::Window xwindow) {
+  ForgetHost();
+  // The destruction comes as a DestroyNotify to anyone who selected StructureNotifyMask.
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
+  host.window = xwindow;
+  XSelectInput(display, xwindow, attributes.your_event_mask | StructureNotifyMask);
+}
+
 void WatchHostWindow(SDL_Window* window) {
   Display* display = nullptr;
   ::Window xwindow = None;
   if (!X11WindowOf(window, display, xwindow)) return;
-  host = HostWindowState{None, {}, false, false, host.earlierHandler};
-  // The destruction comes as a DestroyNotify to anyone who selected StructureNotifyMask.
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
-  XSelectInput(display, xwindow, attributes.your_event_mask | StructureNotifyMask);
-  host.window = xwindow;
+  WatchHostXWindow(display, xwindow);
+  if (host.window == None) return;
   sdl::Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   sdl::Sdl().SDL_AddEventWatch(WatchForDestroyNotify, nullptr);
+  host.sdlWatches = true;
+}
+
+void NoteWindowDestroyed(::Window window) {
+  if (host.window != None && window == host.window) host.gone = true;
 }
 
 void TieToHostWindow(unsigned long resource) {
@@ -89,10 +105,13 @@ bool TakeHostWindowLoss() {
 
 void ForgetHostWindow() {
   if (host.window == None) return;
-  sdl::Sdl().SDL_DelEventWatch(WatchForDestroyNotify, nullptr);
-  sdl::Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  if (host.sdlWatches) {
+    sdl::Sdl().SDL_DelEventWatch(WatchForDestroyNotify, nullptr);
+    sdl::Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    host.sdlWatches = false;
+  }
   // A window that is gone stays excused: the clean-up still names it in requests.
-  if (!host.gone) host = HostWindowState{None, {}, false, false, host.earlierHandler};
+  if (!host.gone) ForgetHost();
 }
 
 }  // namespace zolt::platform::x11

@@ -64,6 +64,13 @@ bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
   return true;
 }
 
+XWindowRef XWindowOf(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xwindow = None;
+  if (!X11WindowOf(window, display, xwindow)) return {};
+  return {display, xwindow};
+}
+
 namespace {
 
 // Moves and sizes the window over the head it is on, unless it covers that already; false
@@ -86,6 +93,15 @@ bool CoverHead(SDL_Window* window, Display* display, Window xwindow,
   return XGetWindowAttributes(display, xwindow, &attributes) != 0;
 }
 
+// The X window behind an SDL window with its attributes, as the server has them once it has
+// done what was asked before; false when it is not an X11 window or can no longer be read.
+bool ReadX11Window(SDL_Window* window, Display*& display, Window& xwindow,
+                   XWindowAttributes& attributes) {
+  if (window == nullptr || !X11WindowOf(window, display, xwindow)) return false;
+  XSync(display, False);
+  return XGetWindowAttributes(display, xwindow, &attributes) != 0;
+}
+
 }  // namespace
 
 void CoverScreenWithoutWindowManager(SDL_Window* window) {
@@ -93,10 +109,8 @@ void CoverScreenWithoutWindowManager(SDL_Window* window) {
     return;
   Display* display = nullptr;
   Window xwindow = None;
-  if (!X11WindowOf(window, display, xwindow)) return;
   XWindowAttributes attributes;
-  XSync(display, False);
-  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return;
+  if (!ReadX11Window(window, display, xwindow, attributes)) return;
   if (WindowManagerRuns(display, attributes.root)) return;
   if (!CoverHead(window, display, xwindow, attributes)) return;
   int width = 0, height = 0;
@@ -104,6 +118,42 @@ void CoverScreenWithoutWindowManager(SDL_Window* window) {
   if (attributes.width != width || attributes.height != height) {
     SendRealGeometry(display, xwindow, attributes);
   }
+}
+
+FullScreenWay PrepareFullScreen(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xwindow = None;
+  XWindowAttributes attributes;
+  if (!ReadX11Window(window, display, xwindow, attributes)) return FullScreenWay::kSdl;
+  if (!WindowManagerRuns(display, attributes.root)) return FullScreenWay::kWindowSize;
+  const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                  PropModeAppend, reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+  return FullScreenWay::kWindowManager;
+}
+
+void LeaveFullScreen(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xwindow = None;
+  XWindowAttributes attributes;
+  if (!ReadX11Window(window, display, xwindow, attributes) ||
+      !WindowManagerRuns(display, attributes.root)) {
+    return;
+  }
+  constexpr long kRemove = 0;       // _NET_WM_STATE_REMOVE
+  constexpr long kApplication = 1;  // the request comes from a normal application
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xwindow;
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kRemove;
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = kApplication;
+  XSendEvent(display, attributes.root, False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &event);
+  XFlush(display);
 }
 
 }  // namespace zolt::platform::x11

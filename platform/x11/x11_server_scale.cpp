@@ -282,26 +282,42 @@ const uint16_t* HeldFrameRow(int32_t y) {
   return frame.heldRow.data();
 }
 
+// How frames go to the server: the depth of their picture, the pixels the program writes into
+// it and Render's format of them. The window's pixels, or 24-bit ones that the server converts
+// where the frame scaler cannot write the window's. Not the frame's own RGB565 pixels, though
+// half the bytes: Render scales them the slow way on Xvfb, bilinear and nearest (a 1920 x 1080
+// frame took 100 ms against 2 ms from 32-bit pixels, and --root at 1920 x 1080 four times the
+// server's processor).
+struct FrameFormat {
+  int depth = 0;
+  PixelLayout layout;
+  XRenderPictFormat* format = nullptr;
+};
+
+FrameFormat FrameFormatInUse() {
+  if (state.programCanScale) return {state.depth, state.windowLayout, state.windowFormat};
+  return {kConvertedDepth, kConvertedLayout,
+          XRenderFindStandardFormat(state.display, PictStandardRGB24)};
+}
+
 // The frame-sized picture, pixmap and Render source for frames of width x height, made anew
 // when the size changed.
 bool FrameFor(int width, int height) {
   ServerFrame& frame = state.frame;
+  const FrameFormat chosen = FrameFormatInUse();
   if (frame.picture.image != nullptr && frame.picture.width == width &&
       frame.picture.height == height) {
     return true;
   }
   DropFrame();
   Display* display = state.display;
-  const int depth = state.programCanScale ? state.depth : kConvertedDepth;
-  const PixelLayout layout = state.programCanScale ? state.windowLayout : kConvertedLayout;
-  XRenderPictFormat* format = state.programCanScale
-                                  ? state.windowFormat
-                                  : XRenderFindStandardFormat(display, PictStandardRGB24);
+  const int depth = chosen.depth;
+  XRenderPictFormat* format = chosen.format;
   if (format == nullptr || !MakePicture(frame.picture, depth, width, height)) return false;
   const XImage& image = *frame.picture.image;
   const bool fits =
-      state.programCanScale || (image.bits_per_pixel == 32 && InProcessorOrder(image));
-  if (!fits || !PlanFrameScale(frame.picture.scale, width, height, width, height, layout,
+      image.bits_per_pixel == chosen.layout.bytesPerPixel * 8 && InProcessorOrder(image);
+  if (!fits || !PlanFrameScale(frame.picture.scale, width, height, width, height, chosen.layout,
                                ScaleFilter::kNearest)) {
     DropFrame();
     return false;
@@ -566,12 +582,12 @@ bool ProgramImageFor(int width, int height, const SDL_Rect& destination, ScaleFi
 
 }  // namespace
 
-bool OpenServerScaling(SDL_Window* window) {
+bool OpenServerScaling(const XWindowRef& target) {
   CloseServerScaling();
-  Display* display = nullptr;
-  ::Window xwindow = None;
+  auto* display = static_cast<Display*>(target.display);
+  const ::Window xwindow = target.window;
   int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
-  if (!X11WindowOf(window, display, xwindow) || !XRenderQueryExtension(display, &event, &error)) {
+  if (display == nullptr || xwindow == None || !XRenderQueryExtension(display, &event, &error)) {
     return false;
   }
   Bool sharedPixmaps = False;

@@ -31,12 +31,13 @@
 #include <vector>
 
 #include "platform/frame_scaler.h"
+#include "platform/x11/x11_window.h"
 
 namespace zolt::platform::x11 {
 
-// Makes ready to show frames in the window; false where the window is not an X11 window of a
-// true- or direct-colour visual or the X server lacks Render.
-bool OpenServerScaling(SDL_Window* window);
+// Makes ready to show frames in the X window; false where it is not one of a true- or
+// direct-colour visual or the X server lacks Render.
+bool OpenServerScaling(const XWindowRef& target);
 void CloseServerScaling();
 // True when the server shows a frame of width x height at the destination (in the window's
 // pixels, within the window of that size) with this filter: nearest only by a whole ratio

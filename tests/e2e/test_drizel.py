@@ -188,7 +188,10 @@ def wait_for_welcome_box(server):
     (("--no-welcome",), lambda server: server.wait_for_glyphs("G"), None),
     # The box's own connection breaks too; the line is written once.
     ((), wait_for_welcome_box, "zolt: the connection to the display was lost\n"),
-], ids=["rain", "welcome box"])
+    # Drawn over the program's own connection, without SDL.
+    (("--root",), lambda server: server.wait_for_glyphs("G"),
+     "zolt: the connection to the display was lost\n"),
+], ids=["rain", "welcome box", "root window"])
 def test_display_goes_away(x_server, drizel, args, shown, stderr):
     server = x_server(640, 480, window_manager=False, fresh=True)
     program = drizel(server, *args)

@@ -1,6 +1,8 @@
 """The rain program's window and look options on the SDL back end, in Xvfb with openbox,
 checked on screenshots by numbers: --window gives a window smaller than the screen with green
-glyphs, F11 makes it full screen and Alt+Return gives it back; --window-id draws into a window
+glyphs, F11 makes it full screen and Alt+Return gives it back, and the default full screen
+gives a window at F11 and covers the screen again at Alt+Return, the pointer hidden over the
+full screen alone; --window-id draws into a window
 of another program (xmessage), follows its size, and SIGTERM ends the run by that signal,
 while an id of no window ends it with 1; the host window destroyed ends the run with 0 and no
 message, and grown to 32767 x 32767 with --zoom 2 ends it with 1 and a line saying so; --root draws on the root window; --colour red gives red glyphs; --zoom 2 shows every
@@ -31,23 +33,25 @@ def pointer_hidden(server):
     return server.pointer_pixels() == 0
 
 
-def test_window_full_screen_and_back_with_the_pointer(screen, drizel):
-    program = drizel(screen, "--window", "--no-welcome", "640", "480", "25")
+@pytest.mark.parametrize("options, first, switched", [
+    (["--window"], (640, 480), (1024, 768)),
+    ([], (1024, 768), (640, 480)),
+], ids=["window", "full screen"])
+def test_full_screen_switch_with_the_pointer(screen, drizel, options, first, switched):
+    program = drizel(screen, *options, "--no-welcome", "640", "480", "25")
     window = screen.wait_for_window(TITLE)
-    width, height, x, y = screen.geometry(window)
-    assert (width, height) == (640, 480)
-    screen.wait_for_frames("G", (width, height, x, y))
-    screen.move_pointer(x + width // 2, y + height // 2)
-    wait_for(lambda: pointer_shows(screen), "the pointer over a plain window")
-    screen.focus(window)
-    screen.key("F11")
-    wait_for(lambda: screen.size_is(window, 1024, 768), "F11 to make the window full screen")
-    screen.wait_for_frames("G")
-    screen.move_pointer(512, 384)
-    wait_for(lambda: pointer_hidden(screen), "the pointer hidden over the full-screen rain")
-    screen.focus(window)
-    screen.key("alt+Return")
-    wait_for(lambda: screen.size_is(window, 640, 480), "Alt+Return to give the window back")
+    for size, key in ((first, None), (switched, "F11"), (first, "alt+Return")):
+        if key:
+            screen.focus(window)
+            screen.key(key)
+        wait_for(lambda: screen.size_is(window, *size), f"{key or 'the start'} to give {size}")
+        width, height, x, y = screen.geometry(window)
+        screen.wait_for_frames("G", (width, height, x, y))
+        screen.move_pointer(x + width // 2, y + height // 2)
+        if size == (1024, 768):
+            wait_for(lambda: pointer_hidden(screen), "the pointer hidden over the full screen")
+        else:
+            wait_for(lambda: pointer_shows(screen), "the pointer over a plain window")
     assert program.stop() == -signal.SIGTERM
     screen.move_pointer(5, 5)
     wait_for(lambda: pointer_shows(screen), "the pointer to show again after the run")

@@ -44,7 +44,7 @@ class X11Present : public ::testing::Test {
       exposed = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
     }
     ASSERT_TRUE(exposed) << "the window never came on the screen";
-    ASSERT_TRUE(OpenServerScaling(window_));
+    ASSERT_TRUE(OpenServerScaling(XWindowOf(window_)));
   }
   void TearDown() override {
     CloseServerScaling();
