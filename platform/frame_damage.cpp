@@ -11,6 +11,21 @@ const uint16_t* RowOf(const uint16_t* pixels, std::ptrdiff_t pitch, int32_t y) {
   return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) + y * pitch);
 }
 
+// The changed bits of each column of the row, gathered into `changes`: four pixels at a
+// time in 64-bit words (whose lanes stay apart), the rest one by one.
+void GatherRow(const uint16_t* before, const uint16_t* now, int32_t width, uint16_t* changes) {
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    uint64_t a = 0, b = 0, gathered = 0;
+    std::memcpy(&a, before + x, 8);
+    std::memcpy(&b, now + x, 8);
+    std::memcpy(&gathered, changes + x, 8);
+    gathered |= a ^ b;
+    std::memcpy(changes + x, &gathered, 8);
+  }
+  for (; x < width; ++x) changes[x] |= before[x] ^ now[x];
+}
+
 // The changed columns of the band's rows [top, bottom) gathered in kept.columnChanges; the
 // first and last changed rows, or -1 where none changed.
 void GatherBand(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pitch, int32_t top,
@@ -20,7 +35,9 @@ void GatherBand(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pitch, i
   uint16_t* changes = kept.columnChanges.data();
   firstRow = lastRow = -1;
   for (int32_t y = top; y < bottom; ++y) {
-    const uint16_t* before = kept.pixels.data() + static_cast<std::size_t>(y) * width;
+    const uint16_t* before = kept.heldElsewhere
+                                 ? kept.heldElsewhere(y)
+                                 : kept.pixels.data() + static_cast<std::size_t>(y) * width;
     const uint16_t* now = RowOf(pixels, pitch, y);
     if (std::memcmp(before, now, rowBytes) == 0) continue;
     if (firstRow < 0) {
@@ -28,7 +45,7 @@ void GatherBand(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pitch, i
       firstRow = y;
     }
     lastRow = y;
-    for (int32_t x = 0; x < width; ++x) changes[x] |= before[x] ^ now[x];
+    GatherRow(before, now, width, changes);
   }
 }
 
@@ -87,27 +104,25 @@ void FindChangedRects(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pi
 
 const std::vector<FrameRect>& FrameChanges(FrameDamage& damage, const uint16_t* pixels,
                                            int32_t width, int32_t height, std::ptrdiff_t pitch,
-                                           bool stillShown, bool keepEveryFrame) {
+                                           bool stillShown) {
   KeptFrame& kept = damage.kept;
   const bool comparable = kept.valid && kept.width == width && kept.height == height;
   if (stillShown && comparable && damage.wholeFramesLeft == 0) {
     FindChangedRects(kept, pixels, pitch, damage.changed);
     KeepChangedRects(kept, pixels, pitch, damage.changed);
-    int64_t area = 0;
-    for (const FrameRect& rect : damage.changed) area += int64_t{rect.width} * rect.height;
-    // Most of the frame: sent whole, and the next frames without a look.
-    if (4 * area <= 3 * int64_t{width} * height) return damage.changed;
+    // The rectangles' pixels, and what each costs beside them.
+    int64_t cost = 0;
+    for (const FrameRect& rect : damage.changed) {
+      cost += int64_t{rect.width} * rect.height + kRectanglePixels;
+    }
+    if (3 * cost <= 2 * int64_t{width} * height) return damage.changed;
+    // Dearer than the whole frame would be: sent whole, and the next frames without a look.
     damage.wholeFramesLeft = kWholeFramesAfterBusy;
   } else if (damage.wholeFramesLeft > 0) {
     --damage.wholeFramesLeft;
   }
   damage.changed.assign(1, {0, 0, width, height});
-  // A frame that no comparison needs is not copied.
-  if (keepEveryFrame || damage.wholeFramesLeft == 0) {
-    KeepWholeFrame(kept, pixels, width, height, pitch);
-  } else {
-    kept.valid = false;
-  }
+  KeepWholeFrame(kept, pixels, width, height, pitch);
   return damage.changed;
 }
 
@@ -119,13 +134,15 @@ void KeepWholeFrame(KeptFrame& kept, const uint16_t* pixels, int32_t width, int3
                     std::ptrdiff_t pitch) {
   kept.width = width;
   kept.height = height;
+  kept.valid = true;
+  if (kept.heldElsewhere) return;
   kept.pixels.resize(static_cast<std::size_t>(width) * height);
   KeepChangedRects(kept, pixels, pitch, {{0, 0, width, height}});
-  kept.valid = true;
 }
 
 void KeepChangedRects(KeptFrame& kept, const uint16_t* pixels, std::ptrdiff_t pitch,
                       const std::vector<FrameRect>& changed) {
+  if (kept.heldElsewhere) return;
   for (const FrameRect& rect : changed) {
     for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
       std::memcpy(kept.pixels.data() + static_cast<std::size_t>(y) * kept.width + rect.x,

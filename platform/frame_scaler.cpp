@@ -348,6 +348,24 @@ FrameRect DestinationReach(const FrameScale& scale, const FrameRect& source) {
   return {left, top, right - left, bottom - top};
 }
 
+void UnconvertRow(const PixelLayout& layout, const void* row, int32_t count, uint16_t* out) {
+  if (layout.bytesPerPixel == 2) {
+    const auto* in = static_cast<const uint16_t*>(row);
+    // The exchange of red and blue, where there is one, undoes itself.
+    for (int32_t x = 0; x < count; ++x) out[x] = ConvertPixel16(in[x], layout);
+    return;
+  }
+  // A widened channel keeps its own bits at the top.
+  const auto* in = static_cast<const uint32_t*>(row);
+  for (int32_t x = 0; x < count; ++x) {
+    const uint32_t pixel = in[x];
+    const uint32_t red = (pixel >> layout.redShift) & 0xFF;
+    const uint32_t green = (pixel >> layout.greenShift) & 0xFF;
+    const uint32_t blue = (pixel >> layout.blueShift) & 0xFF;
+    out[x] = static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3));
+  }
+}
+
 const CpuPathTable<scaler::RowKernels>& ScalerKernelTable() {
   // Made on first use, as the vector forms' tables are made in their own translation units.
   static const CpuPathTable<RowKernels> table(

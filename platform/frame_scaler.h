@@ -89,6 +89,10 @@ void ScaleFrameRows(FrameScale& scale, const uint16_t* source, std::ptrdiff_t so
 void ScaleFrameRegion(FrameScale& scale, const uint16_t* source, std::ptrdiff_t sourcePitch,
                       void* destination, std::ptrdiff_t destinationPitch, const FrameRect& region);
 
+// The RGB565 pixels that a conversion at the same size into pixels of the layout came from
+// (the conversion loses nothing): count pixels of the row into `out`.
+void UnconvertRow(const PixelLayout& layout, const void* row, int32_t count, uint16_t* out);
+
 // Along one side, scaled from sourceSize to size pixels with the filter: the destination
 // pixels [first, end) that sample any of the source pixels [sourceFirst, sourceEnd), exactly as
 // a plan of that scale samples them (bilinear takes the next pixel only where it weighs it);

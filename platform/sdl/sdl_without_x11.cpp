@@ -91,6 +91,10 @@ void DropServerScaling() {}
 uint64_t ServerScaledFrames() {
   return 0;
 }
+uint64_t FramesSentInParts() {
+  return 0;
+}
+
 bool ReadWindowPixels(std::vector<uint8_t>& /*pixels*/) {
   return false;
 }

@@ -44,10 +44,13 @@ struct SharedPicture {
 };
 
 // The frame at its own size, and the pixmap of the server's that Render scales from; the
-// pixmap keeps the frame, so that only what changed is put into it again.
+// pixmap keeps the frame, so that only what changed is put into it again, and the picture
+// holds it too, for the next frame to be compared with (no copy of it is kept).
 struct ServerFrame {
   SharedPicture picture;
   FrameDamage damage;
+  std::vector<uint16_t> heldRow;   // a row of the frame that the picture holds
+  std::vector<FrameRect> reaches;  // of the changes, in the destination
   Pixmap pixmap = None;
   Picture source = None;
   GC gc = None;
@@ -90,6 +93,8 @@ struct ServerState {
   SDL_Rect shownAt = {0, 0, 0, 0};
   uint32_t shownBackground = 0;
   uint64_t serverFrames = 0;
+  uint64_t framesInParts = 0;
+  std::vector<XRectangle> clip;  // of a put or a composite, in the target's pixels
 };
 
 ServerState state;
@@ -269,6 +274,14 @@ void DropProgramImage() {
   if (state.shown == Shown::kByProgram) state.shown = Shown::kNothing;
 }
 
+// Row y of the frame that the frame's picture holds, as the frame's own pixels.
+const uint16_t* HeldFrameRow(int32_t y) {
+  ServerFrame& frame = state.frame;
+  UnconvertRow(frame.picture.scale.layout, PixelOf(frame.picture, 0, y), frame.picture.width,
+               frame.heldRow.data());
+  return frame.heldRow.data();
+}
+
 // How frames go to the server: the depth of their picture, the pixels the program writes into
 // it and Render's format of them. The window's pixels, or 24-bit ones that the server converts
 // where the frame scaler cannot write the window's. Not the frame's own RGB565 pixels, though
@@ -318,6 +331,8 @@ bool FrameFor(int width, int height) {
   frame.source = XRenderCreatePicture(display, frame.pixmap, format, CPRepeat, &attributes);
   TieToHostWindow(frame.pixmap);
   TieToHostWindow(frame.source);
+  frame.heldRow.resize(static_cast<std::size_t>(width));
+  frame.damage.kept.heldElsewhere = HeldFrameRow;
   return true;
 }
 
@@ -400,6 +415,39 @@ void FillAround(const SDL_Rect& target, int windowWidth, int windowHeight, uint3
   XRenderFillRectangles(state.display, PictOpSrc, state.windowPicture, &colour, shown, count);
 }
 
+// The rectangles cut to rows [top, bottom) into state.clip as X's, moved by dx, dy; the box
+// around them (in the rectangles' own pixels), empty where none is left.
+FrameRect ClipTo(const std::vector<FrameRect>& rects, int top, int bottom, int dx, int dy) {
+  state.clip.clear();
+  int left = INT32_MAX, right = 0, high = INT32_MAX, low = 0;
+  for (const FrameRect& rect : rects) {
+    const int first = std::max(rect.y, top), end = std::min(rect.y + rect.height, bottom);
+    if (first >= end || rect.width <= 0) continue;
+    state.clip.push_back({static_cast<short>(rect.x + dx), static_cast<short>(first + dy),
+                          static_cast<unsigned short>(rect.width),
+                          static_cast<unsigned short>(end - first)});
+    left = std::min(left, rect.x);
+    right = std::max(right, rect.x + rect.width);
+    high = std::min(high, first);
+    low = std::max(low, end);
+  }
+  if (state.clip.empty()) return {};
+  return {left, high, right - left, low - high};
+}
+
+// Puts the box of the picture into the target at x, y through the clip in state.clip (the
+// server copies only what it holds), or whole where the box is the only rectangle.
+void PutThroughClip(SharedPicture& picture, const FrameRect& box, Drawable target, GC gc, int x,
+                    int y) {
+  const bool clipped = state.clip.size() > 1;
+  if (clipped) {
+    XSetClipRectangles(state.display, gc, 0, 0, state.clip.data(),
+                       static_cast<int>(state.clip.size()), Unsorted);
+  }
+  PutPicture(picture, box, target, gc, x, y);
+  if (clipped) XSetClipMask(state.display, gc, None);
+}
+
 // Scales the frame's pixmap into the part of the destination (in its own pixels): at a
 // place of the destination the transform samples the same pixels whatever part is drawn.
 void Composite(const SDL_Rect& destination, const FrameRect& part) {
@@ -421,29 +469,58 @@ FrameRect ServerReach(int width, int height, const SDL_Rect& destination, ScaleF
   return {left, top, right - left, bottom - top};
 }
 
+// Scales the frame's pixmap into the parts of the destination that the changes reach, in one
+// composite through a clip of them (the whole destination for a whole frame).
+void CompositeReaches(int width, int height, const SDL_Rect& destination, ScaleFilter filter,
+                      const std::vector<FrameRect>& changed) {
+  const FrameRect whole = {0, 0, destination.w, destination.h};
+  if (IsWholeFrame(changed, width, height)) {
+    Composite(destination, whole);
+    return;
+  }
+  std::vector<FrameRect>& reaches = state.frame.reaches;
+  reaches.clear();
+  for (const FrameRect& rect : changed) {
+    reaches.push_back(ServerReach(width, height, destination, filter, rect));
+  }
+  const FrameRect box = ClipTo(reaches, 0, destination.h, destination.x, destination.y);
+  if (box.width == 0) return;
+  Display* display = state.display;
+  const bool clipped = state.clip.size() > 1;
+  if (clipped) {
+    XRenderSetPictureClipRectangles(display, state.windowPicture, 0, 0, state.clip.data(),
+                                    static_cast<int>(state.clip.size()));
+  }
+  Composite(destination, box);
+  if (clipped) {
+    XRenderPictureAttributes attributes{};
+    attributes.clip_mask = None;
+    XRenderChangePicture(display, state.windowPicture, CPClipMask, &attributes);
+  }
+}
+
 // Scales the parts of the destination (in its own pixels) from the kept frame and puts them
-// into the window, through the band's picture: each part in as many of its rows as it needs,
-// one after another, the memory written again only once the server has read it.
+// into the window band by band, each band's parts in one put through a clip of them: the parts'
+// rows of the band are scaled into the band's picture at their places, written only once the
+// server has read the band before.
 void PutProgramParts(const SDL_Rect& destination, const std::vector<FrameRect>& parts) {
   ProgramImage& program = state.program;
   SharedPicture& picture = program.picture;
   const KeptFrame& frame = program.damage.kept;
   const std::ptrdiff_t framePitch = std::ptrdiff_t{frame.width} * 2;
-  int used = picture.height;  // rows of the picture the server may still read
-  for (const FrameRect& part : parts) {
-    for (int first = part.y; first < part.y + part.height; first += picture.height) {
-      const int rows = std::min(picture.height, part.y + part.height - first);
-      if (used + rows > picture.height) {
-        BeforeWriting(picture);
-        used = 0;
-      }
-      const FrameRect band = {part.x, first, part.width, rows};
+  for (int top = 0; top < destination.h; top += picture.height) {
+    const int bottom = std::min(top + picture.height, destination.h);
+    const FrameRect box = ClipTo(parts, top, bottom, destination.x, destination.y);
+    if (box.width == 0) continue;
+    BeforeWriting(picture);
+    for (const XRectangle& rect : state.clip) {
+      const FrameRect rows = {rect.x - destination.x, rect.y - destination.y, rect.width,
+                              rect.height};
       ScaleFrameRegion(picture.scale, frame.pixels.data(), framePitch,
-                       PixelOf(picture, part.x, used), picture.image->bytes_per_line, band);
-      PutPicture(picture, {part.x, used, part.width, rows}, state.window, state.windowGc,
-                 destination.x + part.x, destination.y + first);
-      used += rows;
+                       PixelOf(picture, rows.x, rows.y - top), picture.image->bytes_per_line, rows);
     }
+    PutThroughClip(picture, {box.x, box.y - top, box.width, box.height}, state.window,
+                   state.windowGc, destination.x + box.x, destination.y + box.y);
   }
 }
 
@@ -469,6 +546,7 @@ bool StillShown(Shown way, const SDL_Rect& destination, uint32_t background) {
          background == state.shownBackground;
 }
 
+// Notes what the window shows, after a frame sent whole or in parts.
 void NoteShown(Shown way, const SDL_Rect& destination, uint32_t background) {
   state.shown = way;
   state.shownAt = destination;
@@ -547,9 +625,10 @@ void CloseServerScaling() {
   if (state.windowPicture != None) XRenderFreePicture(state.display, state.windowPicture);
   if (state.windowGc != None) XFreeGC(state.display, state.windowGc);
   XSync(state.display, False);
-  const uint64_t shown = state.serverFrames;
+  const uint64_t shown = state.serverFrames, inParts = state.framesInParts;
   state = ServerState{};
   state.serverFrames = shown;
+  state.framesInParts = inParts;
 }
 
 bool ServerScales(int width, int height, const SDL_Rect& destination, int windowWidth,
@@ -578,26 +657,22 @@ bool ShowScaledByServer(const uint16_t* pixels, int width, int height, std::ptrd
   const bool stillShown =
       StillShown(Shown::kByServer, destination, background) && frame.filter == filterCode;
   const std::vector<FrameRect>& changed =
-      FrameChanges(frame.damage, pixels, width, height, pitch, stillShown, false);
+      FrameChanges(frame.damage, pixels, width, height, pitch, stillShown);
   BeforeWriting(picture);
-  // Only what changed goes into the pixmap, which holds the rest of the frame.
+  // Only what changed goes into the pixmap, which holds the rest of the frame, in one put.
   for (const FrameRect& rect : changed) {
     ScaleFrameRegion(picture.scale, pixels, pitch, PixelOf(picture, rect.x, rect.y),
                      picture.image->bytes_per_line, rect);
-    PutPicture(picture, rect, frame.pixmap, frame.gc, rect.x, rect.y);
   }
+  const FrameRect box = ClipTo(changed, 0, height, 0, 0);
+  if (box.width > 0) PutThroughClip(picture, box, frame.pixmap, frame.gc, box.x, box.y);
   if (!stillShown) FillAround(destination, windowWidth, windowHeight, background);
   SetScaling(width, height, destination, filter);
-  if (IsWholeFrame(changed, width, height)) {
-    Composite(destination, {0, 0, destination.w, destination.h});
-  } else {
-    for (const FrameRect& rect : changed) {
-      Composite(destination, ServerReach(width, height, destination, filter, rect));
-    }
-  }
+  CompositeReaches(width, height, destination, filter, changed);
   // Sent, not waited for: the server reads and scales while the program makes the next frame.
   XFlush(state.display);
   NoteShown(Shown::kByServer, destination, background);
+  if (!IsWholeFrame(changed, width, height)) ++state.framesInParts;
   ++state.serverFrames;
   return true;
 }
@@ -612,12 +687,13 @@ bool ShowScaledByProgram(const uint16_t* pixels, int width, int height, std::ptr
   ProgramImage& program = state.program;
   const bool stillShown = StillShown(Shown::kByProgram, destination, background);
   const std::vector<FrameRect>& changed =
-      FrameChanges(program.damage, pixels, width, height, pitch, stillShown, true);
+      FrameChanges(program.damage, pixels, width, height, pitch, stillShown);
   if (!stillShown) FillAround(destination, windowWidth, windowHeight, background);
   ProgramParts(destination, changed, program.parts);
   PutProgramParts(destination, program.parts);
   XFlush(state.display);
   NoteShown(Shown::kByProgram, destination, background);
+  if (!IsWholeFrame(changed, width, height)) ++state.framesInParts;
   return true;
 }
 
@@ -669,6 +745,10 @@ void DropServerScaling() {
 
 uint64_t ServerScaledFrames() {
   return state.serverFrames;
+}
+
+uint64_t FramesSentInParts() {
+  return state.framesInParts;
 }
 
 bool ReadWindowPixels(std::vector<uint8_t>& pixels) {

@@ -71,6 +71,9 @@ void DropServerScaling();
 // The frames shown through the server since the program started, for the tests that check
 // which way frames took.
 uint64_t ServerScaledFrames();
+// The frames sent as the parts of them that changed (nothing included), either way, for the
+// tests that check that frames took that way.
+uint64_t FramesSentInParts();
 // The window's pixels as the server holds them once it has done all that was sent (rows of
 // the window's width, in its pixel format), for the tests that compare what frames left on the
 // screen; false where there is no window or the server cannot give them.

@@ -1,8 +1,10 @@
 // Random changes to an RGB565 frame, step by step, for the tests of what presentations send
 // again: nothing, the whole frame, the corners and a single pixel, or a few rectangles
-// anywhere (edges included), in turn.
+// anywhere (edges included) of sides up to largestSide, in turn by step % 5.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -10,7 +12,7 @@
 namespace zolt::platform {
 
 inline void ChangeFrame(std::mt19937& random, std::vector<uint16_t>& frame, int32_t width,
-                        int32_t height, int step) {
+                        int32_t height, int step, int32_t largestSide = INT32_MAX) {
   const auto below = [&](int32_t n) {
     return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
   };
@@ -35,7 +37,8 @@ inline void ChangeFrame(std::mt19937& random, std::vector<uint16_t>& frame, int3
     default:
       for (int n = 0; n < 1 + below(6); ++n) {
         const int32_t x = below(width), y = below(height);
-        paint(x, y, 1 + below(width - x), 1 + below(height - y));
+        paint(x, y, 1 + below(std::min(width - x, largestSide)),
+              1 + below(std::min(height - y, largestSide)));
       }
   }
 }

@@ -59,7 +59,7 @@ TEST(FrameChanges, SendsWholeFramesWhereComparingCannotPay) {
   FrameDamage damage;
   std::vector<uint16_t> frame(64 * 48, 0);
   const auto send = [&](bool stillShown) {
-    return FrameChanges(damage, frame.data(), 64, 48, 64 * 2, stillShown, false);
+    return FrameChanges(damage, frame.data(), 64, 48, 64 * 2, stillShown);
   };
   const std::vector<FrameRect> whole = {{0, 0, 64, 48}};
   EXPECT_EQ(send(true), whole) << "the first frame";

@@ -294,6 +294,24 @@ TEST(ScaleFrameRows, BandsGiveTheWholeFramesBytes) {
   }
 }
 
+// A frame converted at the same size into each layout gives its own pixels back.
+TEST(UnconvertRow, GivesBackTheFrameConvertedAtTheSameSize) {
+  std::mt19937 random(23);
+  std::vector<uint16_t> source(97 * 3);
+  for (uint16_t& pixel : source) pixel = static_cast<uint16_t>(random());
+  for (const PixelLayout& layout : {kXrgb8888, kXbgr8888, kArgb8888, kRgb565, kBgr565}) {
+    const std::vector<uint8_t> converted =
+        Scale(source, 97, 3, 97, 3, layout, ScaleFilter::kNearest);
+    std::vector<uint16_t> back(source.size());
+    for (int32_t y = 0; y < 3; ++y) {
+      UnconvertRow(layout, &converted[static_cast<std::size_t>(y) * 97 * layout.bytesPerPixel], 97,
+                   &back[static_cast<std::size_t>(y) * 97]);
+    }
+    EXPECT_EQ(back, source) << int{layout.bytesPerPixel} << " bytes, red at "
+                            << int{layout.redShift};
+  }
+}
+
 class VectorScalePaths : public ::testing::TestWithParam<CpuPath> {
  protected:
   void SetUp() override {

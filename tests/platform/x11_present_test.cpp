@@ -22,8 +22,8 @@
 namespace zolt::platform::x11 {
 namespace {
 
-constexpr int kWindowWidth = 200;
-constexpr int kWindowHeight = 150;
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
 constexpr uint32_t kBackground = 0x123456;
 
 class X11Present : public ::testing::Test {
@@ -71,12 +71,12 @@ struct Way {
 
 TEST_F(X11Present, ChangedPartsGiveTheWholeFramesPixels) {
   const Way ways[] = {
-      {"server, bilinear", true, ScaleFilter::kLinear, 64, 48, {7, 5, 160, 120}},
-      {"server, nearest at 3", true, ScaleFilter::kNearest, 50, 40, {7, 5, 150, 120}},
-      {"server, the same size", true, ScaleFilter::kNearest, 64, 48, {7, 5, 64, 48}},
-      {"program, bilinear", false, ScaleFilter::kLinear, 64, 48, {7, 5, 150, 113}},
-      {"program, bilinear at 2", false, ScaleFilter::kLinear, 64, 48, {3, 2, 128, 96}},
-      {"program, nearest", false, ScaleFilter::kNearest, 64, 48, {7, 5, 100, 75}},
+      {"server, bilinear", true, ScaleFilter::kLinear, 160, 120, {7, 5, 400, 300}},
+      {"server, nearest at 3", true, ScaleFilter::kNearest, 160, 120, {7, 5, 480, 360}},
+      {"server, the same size", true, ScaleFilter::kNearest, 160, 120, {7, 5, 160, 120}},
+      {"program, bilinear", false, ScaleFilter::kLinear, 160, 120, {7, 5, 401, 299}},
+      {"program, bilinear at 2", false, ScaleFilter::kLinear, 160, 120, {3, 2, 320, 240}},
+      {"program, nearest", false, ScaleFilter::kNearest, 160, 120, {7, 5, 250, 190}},
   };
   if (!ProgramScales()) GTEST_SKIP() << "the program cannot scale into this screen's pixels";
   for (const CpuPath path : {CpuPath::kPlain, CpuPath::kSse2, CpuPath::kAvx2}) {
@@ -94,8 +94,13 @@ TEST_F(X11Present, ChangedPartsGiveTheWholeFramesPixels) {
                                                   pitch, way.destination, kWindowWidth,
                                                   kWindowHeight, kBackground, way.filter);
       };
+      const uint64_t sentInParts = FramesSentInParts();
       for (int step = 0; step < 24; ++step) {
-        ChangeFrame(random, frame, way.sourceWidth, way.sourceHeight, step == 0 ? 1 : step);
+        // The whole frame first, then the corners, small rectangles or nothing, which go in
+        // parts (a frame changed whole would send the next ones whole).
+        const int kinds[] = {0, 2, 3};
+        ChangeFrame(random, frame, way.sourceWidth, way.sourceHeight,
+                    step == 0 ? 1 : kinds[step % 3], 24);
         ASSERT_TRUE(show()) << way.name;
         const std::vector<uint8_t> sent = WindowPixels();
         ASSERT_TRUE(ShowFrameAgain(way.sourceWidth, way.sourceHeight, way.destination, kWindowWidth,
@@ -109,6 +114,7 @@ TEST_F(X11Present, ChangedPartsGiveTheWholeFramesPixels) {
         ASSERT_EQ(sent, WindowPixels())
             << way.name << " on " << CpuPathName(path) << ", sent whole, at step " << step;
       }
+      EXPECT_GE(FramesSentInParts() - sentInParts, 16u) << way.name;
       DropServerScaling();
       DropProgramScaling();
     }
