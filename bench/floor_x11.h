@@ -1,7 +1,7 @@
-// What both floor programs share: the root window of $DISPLAY, a frame image in shared memory
-// of mode 0600, a writer that rewrites every pixel of it, and the pacing of 25 frames a second.
-// The floors are the least that a program showing a full-screen 32-bit picture through the X
-// server can cost; the rain benchmark measures them beside the programs it compares.
+// What the floor programs and first_rain share: the root window of $DISPLAY, an image in
+// shared memory of mode 0600, a writer that rewrites every pixel of it, and the pacing of 25
+// frames a second. The floors are the least that a program showing a full-screen 32-bit picture
+// through the X server can cost; the rain benchmark measures them beside the programs it compares.
 #pragma once
 
 #include <X11/Xlib.h>

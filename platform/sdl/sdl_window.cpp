@@ -483,7 +483,7 @@ uint64_t RootWindowId() {
   return x11::RootWindowId();
 }
 
-// SDL draws into windows of other programs on X alone.
+// Windows of other programs are drawn in on X alone.
 bool ForeignWindowsReachable() {
   return sdl::VariableSet("DISPLAY");
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -81,6 +84,27 @@ TEST(CreateImage, FrameSizedImagesStartOnAPage) {
   for (Image& frame : frames) FreeImage(frame);
   EXPECT_EQ(allocatedMemory, before);
 }
+
+#ifdef __linux__
+// A black image that nothing draws into (the background, only read) holds no pages of its own:
+// they read as zeros all the same, and take memory again only where written.
+TEST(CreateImage, ClearedFrameHoldsNoPagesUntilWritten) {
+  Image image;
+  CreateImage(image, 640, 480, true);
+  ASSERT_NE(image.pixels, nullptr);
+  const auto bytes = static_cast<std::size_t>(image.byteSize);
+  std::vector<unsigned char> resident((bytes + 4095) / 4096);
+  ASSERT_EQ(mincore(image.pixels, bytes, resident.data()), 0);
+  EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }),
+            0);
+  EXPECT_TRUE(
+      std::all_of(image.pixels, image.pixels + 640 * 480, [](uint16_t p) { return p == 0; }));
+  image.pixels[640 * 240] = 0xF800;
+  EXPECT_EQ(image.pixels[640 * 240], 0xF800);
+  EXPECT_EQ(image.pixels[640 * 240 + 1], 0);
+  FreeImage(image);
+}
+#endif
 
 TEST(FreeImage, ReleasesOnlyOwnedMemoryAndOnlyOnce) {
   uint16_t borrowed[4] = {};
