@@ -304,11 +304,11 @@ FrameFormat FrameFormatInUse() {
 // when the size changed.
 bool FrameFor(int width, int height) {
   ServerFrame& frame = state.frame;
-  const FrameFormat chosen = FrameFormatInUse();
   if (frame.picture.image != nullptr && frame.picture.width == width &&
       frame.picture.height == height) {
     return true;
   }
+  const FrameFormat chosen = FrameFormatInUse();
   DropFrame();
   Display* display = state.display;
   const int depth = chosen.depth;
